@@ -1,0 +1,46 @@
+#include "engine.h"
+
+#include <algorithm>
+#include <array>
+
+namespace buslink {
+
+Engine::Engine(Transport& transport, const Settings& settings, Statistics& statistics,
+               const Clock& clock, LinkListener& listener, const std::atomic<bool>& stop)
+    : settings_(settings),
+      listener_(listener),
+      port_(transport, settings, stop),
+      link_(port_, settings, statistics, clock, listener) {}
+
+void Engine::start(Millis now) {
+    // A port that does not open is retried by the polls (serial) or stays failed (FTDI).
+    port_.open(OpenMode::Bus);
+    if (settings_.isMaster()) {
+        link_.busInit(now);
+    } else {
+        link_.busReset(now);
+    }
+}
+
+void Engine::poll(Millis now) {
+    if (link_.busInitInProgress()) {
+        link_.tick(now);
+        return;
+    }
+    const PortChannel::Waiting waiting = port_.bytesWaiting();
+    if (waiting.lineBreak) {
+        link_.lineBreak(now);
+        return;
+    }
+    if (waiting.count > 0) {
+        std::array<uint8_t, kBytesPerPoll> bytes;
+        const size_t n = port_.read(bytes.data(), std::min(waiting.count, bytes.size()));
+        link_.feed(bytes.data(), n, now);
+        return;
+    }
+    listener_.idleBeforeLinkTimers(now);
+    link_.tick(now);
+    listener_.idleAfterLinkTimers(now);
+}
+
+}  // namespace buslink

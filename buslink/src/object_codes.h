@@ -1,0 +1,29 @@
+// Object codes of the bus frames and their names.
+#pragma once
+
+#include <cstdint>
+
+namespace buslink {
+
+namespace obj {
+constexpr uint8_t kReadRam = 0x01;
+constexpr uint8_t kReadEeprom = 0x05;
+constexpr uint8_t kReadRomChecksum = 0x09;
+constexpr uint8_t kReadGroup = 0x0B;
+constexpr uint8_t kReadXram = 0x11;
+constexpr uint8_t kReadXeeprom = 0x15;
+constexpr uint8_t kReadNvmem32 = 0x19;
+constexpr uint8_t kToken = 0xA9;
+constexpr uint8_t kTokenAck = 0xAA;
+constexpr uint8_t kNack = 0xF0;
+}  // namespace obj
+
+// An odd code asks for an answer, which carries the code plus one.
+constexpr bool isRequest(uint8_t code) {
+    return (code & 1) != 0;
+}
+
+// The name of a code, or "UNKNOWN".
+const char* objectName(uint8_t code);
+
+}  // namespace buslink

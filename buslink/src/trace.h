@@ -1,0 +1,9 @@
+// Debug trace of the library: technical lines for developers. They go to standard error
+// when the environment variable BUSLINK_TRACE is set, and nowhere otherwise.
+#pragma once
+
+namespace buslink {
+
+void trace(const char* text);
+
+}  // namespace buslink

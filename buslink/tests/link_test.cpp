@@ -1,0 +1,281 @@
+// The link on a memory line and virtual time: cutting frames, byte timeout, check-byte
+// errors, request timing (allowance, repeat, give-up), line breaks, bus init, lost port.
+#include <gtest/gtest.h>
+
+#include "link_fixture.h"
+#include "object_codes.h"
+
+namespace buslink::testing {
+namespace {
+
+const std::vector<uint8_t> kToken = frameBytes(0x04, 0x03, obj::kToken);
+const std::vector<uint8_t> kReadRam = frameBytes(0x01, 0x0E, obj::kReadRam, {1, 0, 0, 4});
+const std::vector<uint8_t> kReadRamAck = frameBytes(0x0E, 0x01, 0x02, {0x12, 0x34, 0x56, 0x78});
+
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<uint8_t> damaged(std::vector<uint8_t> frame) {
+    frame.back() ^= 0x01;
+    return frame;
+}
+
+class Receiving : public LinkFixture, public ::testing::Test {};
+
+TEST_F(Receiving, CutsBackToBackFramesByCount) {
+    arriveAt(1000, kToken + kReadRam + kReadRamAck);
+    ASSERT_EQ(listener.frames.size(), 3u);
+    EXPECT_EQ(listener.frames[0], (ReceivedFrame{0x04, 0x03, obj::kToken, {}}));
+    EXPECT_EQ(listener.frames[1], (ReceivedFrame{0x01, 0x0E, obj::kReadRam, {1, 0, 0, 4}}));
+    EXPECT_EQ(listener.frames[2], (ReceivedFrame{0x0E, 0x01, 0x02, {0x12, 0x34, 0x56, 0x78}}));
+    EXPECT_EQ(count(Counter::RxFrames), 3u);
+    EXPECT_EQ(count(Counter::RxBytes), kToken.size() + kReadRam.size() + kReadRamAck.size());
+    EXPECT_EQ(engine.link().busState(), BusState::Idle);
+}
+
+TEST_F(Receiving, FramesFromTheOwnAddressAreHandedUpButNotCounted) {
+    settings.ownAddress = 0x03;
+    arriveAt(1000, kToken);
+    EXPECT_EQ(listener.frames.size(), 1u);
+    EXPECT_EQ(count(Counter::RxFrames), 0u);
+}
+
+TEST_F(Receiving, BadCheckByteIsDroppedAndCountedOutsideBusInit) {
+    arriveAt(1000, damaged(kToken) + kReadRamAck);
+    EXPECT_EQ(listener.frames.size(), 1u);  // the following frame is cut correctly
+    EXPECT_EQ(count(Counter::CrcErrors), 1u);
+    EXPECT_EQ(listener.countEvents(StatusEvent::CheckByteError), 1u);
+
+    listener.busInitPhase = true;
+    arriveAt(1001, damaged(kToken));
+    EXPECT_EQ(count(Counter::CrcErrors), 1u);
+    EXPECT_EQ(listener.countEvents(StatusEvent::CheckByteError), 1u);
+}
+
+TEST_F(Receiving, GapOfMoreThan71MsDropsTheHalfFrame) {
+    struct Case {
+        Millis gap;
+        size_t frames;
+        uint32_t byteTimeouts;
+    };
+    for (const Case& c : {Case{60, 1, 0}, Case{71, 1, 0}, Case{72, 0, 1}, Case{90, 0, 1}}) {
+        LinkFixture f;
+        const std::vector<uint8_t> head(kReadRamAck.begin(), kReadRamAck.begin() + 4);
+        const std::vector<uint8_t> tail(kReadRamAck.begin() + 4, kReadRamAck.end());
+        f.arriveAt(1000, head);
+        EXPECT_EQ(f.engine.link().busState(), BusState::Receiving);
+        for (Millis t = 1001; t <= 1000 + c.gap; ++t) {
+            f.pollAt(t);
+        }
+        f.arriveAt(1000 + c.gap, tail);
+        EXPECT_EQ(f.listener.frames.size(), c.frames) << "gap " << c.gap;
+        EXPECT_EQ(f.count(Counter::ByteTimeouts), c.byteTimeouts) << "gap " << c.gap;
+        EXPECT_EQ(f.listener.countEvents(StatusEvent::ByteTimeout), c.byteTimeouts);
+    }
+}
+
+TEST_F(Receiving, OverlongFrameRestartsTheReceiverAtTheBufferEnd) {
+    // A header announcing 5000 data bytes, then enough bytes to fill the 4096-byte buffer.
+    std::vector<uint8_t> overlong{0x01, 0x02, 0x03, 0x13, 0x88};
+    overlong.resize(Receiver::kBufferSize, 0x55);
+    arriveAt(1000, overlong + std::vector<uint8_t>{0xEE} + kToken);
+    // The byte beyond the buffer is dropped; the next frame is received normally.
+    ASSERT_EQ(listener.frames.size(), 1u);
+    EXPECT_EQ(listener.frames[0].obj, obj::kToken);
+    EXPECT_EQ(count(Counter::CrcErrors), 0u);
+}
+
+class Requesting : public LinkFixture, public ::testing::Test {};
+
+TEST_F(Requesting, ReadRamAt1200BaudIsRepeatedAfter300MsAndGivenUpAfterTheSecond) {
+    settings.ownAddress = 0x0E;
+    clock.time = 0;
+    ASSERT_TRUE(send(0x01, 0x0E, obj::kReadRam, {1, 0, 0, 4}));
+    EXPECT_EQ(transport.takeWritten(), kReadRam);
+    EXPECT_EQ(engine.link().busState(), BusState::AwaitingAnswer);
+    EXPECT_EQ(count(Counter::TxFrames), 1u);
+    EXPECT_EQ(count(Counter::TxBytes), 10u);
+
+    pollAt(300);  // allowance 200 + 100 ms extra wait: not yet
+    EXPECT_TRUE(transport.takeWritten().empty());
+    pollAt(301);
+    EXPECT_EQ(transport.takeWritten(), kReadRam);
+    EXPECT_EQ(count(Counter::FrameRetries), 1u);
+    EXPECT_EQ(count(Counter::TxFrames), 1u);  // a request counts once
+
+    pollAt(601);
+    EXPECT_TRUE(listener.givenUp.empty());
+    pollAt(602);
+    EXPECT_TRUE(transport.takeWritten().empty());
+    ASSERT_EQ(listener.givenUp.size(), 1u);
+    EXPECT_EQ(listener.givenUp[0].da, 0x01);
+    EXPECT_EQ(listener.givenUp[0].obj, obj::kReadRam);
+    EXPECT_EQ(count(Counter::FrameTimeouts), 1u);
+    EXPECT_EQ(engine.link().busState(), BusState::Idle);
+    pollAt(5000);
+    EXPECT_EQ(listener.givenUp.size(), 1u);
+}
+
+TEST_F(Requesting, AnswerOrNackEndsTheWaitEvenWhenDamaged) {
+    const std::vector<std::vector<uint8_t>> answers{kReadRamAck, damaged(kReadRamAck),
+                                                    frameBytes(0x0E, 0x01, obj::kNack)};
+    for (const auto& answer : answers) {
+        LinkFixture f;
+        f.clock.time = 0;
+        f.send(0x01, 0x0E, obj::kReadRam, {1, 0, 0, 4});
+        f.transport.takeWritten();
+        f.arriveAt(50, answer);
+        EXPECT_EQ(f.engine.link().busState(), BusState::Idle);
+        ASSERT_EQ(f.listener.answers.size(), 1u);
+        EXPECT_EQ(f.listener.answers[0], (std::pair<uint8_t, Millis>{0x01, 50}));
+        for (Millis t = 51; t < 2000; t += 50) {
+            f.pollAt(t);
+        }
+        EXPECT_TRUE(f.transport.takeWritten().empty()) << "no repeat";
+        EXPECT_EQ(f.count(Counter::FrameRetries), 0u);
+        EXPECT_TRUE(f.listener.givenUp.empty());
+    }
+}
+
+TEST_F(Requesting, OtherFramesWhileWaitingKeepTheWait) {
+    clock.time = 0;
+    send(0x01, 0x0E, obj::kReadRam, {1, 0, 0, 4});
+    arriveAt(10, kReadRam);  // the echo of the request
+    EXPECT_EQ(engine.link().busState(), BusState::AwaitingAnswer);
+    EXPECT_EQ(listener.frames.size(), 1u);
+    pollAt(301);
+    EXPECT_EQ(count(Counter::FrameRetries), 1u);
+}
+
+TEST_F(Requesting, BroadcastIsWrittenOnceAndLeavesTheBusIdle) {
+    clock.time = 0;
+    send(kBroadcast, 0x0E, obj::kReadRam, {1, 0, 0, 4});
+    EXPECT_EQ(transport.takeWritten().size(), 10u);
+    EXPECT_EQ(engine.link().busState(), BusState::Idle);
+    for (Millis t = 1; t < 3000; t += 10) {
+        pollAt(t);
+    }
+    EXPECT_TRUE(transport.takeWritten().empty());
+    EXPECT_TRUE(listener.givenUp.empty());
+}
+
+TEST_F(Requesting, OverlongRequestIsRefusedWithoutDisturbingTheOneInProgress) {
+    clock.time = 0;
+    send(0x01, 0x0E, obj::kReadRam, {1, 0, 0, 4});
+    transport.takeWritten();
+    EXPECT_FALSE(send(0x01, 0x0E, 0x03, std::vector<uint8_t>(513, 0xAA)));
+    EXPECT_TRUE(transport.takeWritten().empty());
+    EXPECT_EQ(count(Counter::TxFrames), 1u);
+    pollAt(301);
+    EXPECT_EQ(transport.takeWritten(), kReadRam);  // the repeat is still the READ_RAM
+
+    EXPECT_TRUE(send(0x01, 0x0E, 0x03, std::vector<uint8_t>(512, 0xAA)));
+    EXPECT_EQ(transport.takeWritten().size(), 518u);
+}
+
+TEST_F(Requesting, NonRequestsAreWrittenOnceWithoutStatistics) {
+    EXPECT_TRUE(send(0x03, 0x04, obj::kTokenAck));
+    EXPECT_EQ(transport.takeWritten(), frameBytes(0x03, 0x04, obj::kTokenAck));
+    EXPECT_EQ(listener.countEvents(StatusEvent::FrameWritten), 1u);
+    EXPECT_EQ(count(Counter::TxFrames), 0u);
+    EXPECT_EQ(engine.link().busState(), BusState::NotSet);  // untouched by a plain write
+    EXPECT_TRUE(send(0x03, 0x04, 0x02, std::vector<uint8_t>(1000, 0x11)));  // no 512 limit
+    pollAt(5000);
+    EXPECT_TRUE(listener.givenUp.empty());
+}
+
+TEST_F(Requesting, ReadGroupIsNotedForTheNackThatMayFollow) {
+    send(0x05, 0x0E, obj::kReadGroup);
+    EXPECT_TRUE(engine.link().lastRequestWasReadGroup());
+    send(0x05, 0x0E, obj::kReadRomChecksum);
+    EXPECT_FALSE(engine.link().lastRequestWasReadGroup());
+}
+
+class LineEvents : public LinkFixture, public ::testing::Test {};
+
+TEST_F(LineEvents, LineBreaksAreCountedAndResetTheBusAtMostEvery250Ms) {
+    const std::vector<std::pair<Millis, unsigned>> breaks{{1000, 1}, {1100, 1}, {1249, 1},
+                                                          {1250, 2}, {1300, 2}, {1600, 3}};
+    uint32_t seen = 0;
+    for (const auto& [t, resets] : breaks) {
+        transport.injectBreak();
+        pollAt(t);
+        EXPECT_EQ(count(Counter::BusInits), ++seen);
+        EXPECT_EQ(listener.resets, resets) << "at " << t;
+    }
+}
+
+TEST_F(LineEvents, BusResetPurgesAndForgetsTheRequestInProgress) {
+    clock.time = 0;
+    send(0x01, 0x0E, obj::kReadRam, {1, 0, 0, 4});
+    transport.deliver(kToken);
+    engine.link().busReset(10);
+    EXPECT_EQ(engine.link().busState(), BusState::Idle);
+    for (Millis t = 11; t < 2000; t += 10) {
+        pollAt(t);
+    }
+    EXPECT_TRUE(listener.frames.empty());
+    EXPECT_EQ(count(Counter::FrameRetries), 0u);
+    EXPECT_TRUE(listener.givenUp.empty());
+}
+
+TEST_F(LineEvents, BusInitHoldsTheBreakFor200MsThenResets) {
+    settings.ownAddress = 3;
+    engine.start(1000);
+    EXPECT_TRUE(transport.breakOn());
+    transport.deliver(kToken);  // heard during the break, discarded with the purge
+    pollAt(1199);
+    EXPECT_TRUE(transport.breakOn());
+    EXPECT_EQ(listener.resets, 0u);
+    pollAt(1200);
+    EXPECT_FALSE(transport.breakOn());
+    EXPECT_EQ(listener.resets, 1u);
+    pollAt(1201);
+    EXPECT_TRUE(listener.frames.empty());
+}
+
+TEST_F(LineEvents, ListenerStartsWithABusResetOnly) {
+    engine.start(1000);  // own address not set: no break
+    EXPECT_FALSE(transport.breakOn());
+    EXPECT_EQ(listener.resets, 1u);
+    EXPECT_EQ(transport.lastMode(), OpenMode::Bus);
+    EXPECT_EQ(transport.lastBaud(), kDefaultBaud);
+}
+
+TEST_F(LineEvents, LostPortIsReopenedAndCountedAsALineBreak) {
+    const unsigned opensBefore = transport.opens();
+    transport.loseDevice();
+    pollAt(1000);
+    EXPECT_EQ(transport.opens(), opensBefore + 1);
+    EXPECT_EQ(engine.port().state(), PortState::Open);
+    EXPECT_EQ(count(Counter::BusInits), 1u);
+    EXPECT_EQ(listener.resets, 1u);
+
+    // A port that cannot be reopened is tried at every poll; each try counts.
+    transport.refuseOpens(true);
+    transport.loseDevice();
+    pollAt(1001);
+    pollAt(1002);
+    EXPECT_EQ(engine.port().state(), PortState::Closed);
+    EXPECT_EQ(count(Counter::BusInits), 3u);
+    transport.refuseOpens(false);
+    pollAt(1300);
+    EXPECT_EQ(engine.port().state(), PortState::Open);
+}
+
+TEST_F(LineEvents, LoopbackFeedsEveryWrittenFrameBackExactlyOnce) {
+    settings.loopback = true;
+    send(0x04, 0x03, obj::kToken);
+    send(0x03, 0x04, obj::kTokenAck);  // two writes before the next poll
+    for (Millis t = 1000; t < 1010; ++t) {
+        pollAt(t);
+    }
+    ASSERT_EQ(listener.frames.size(), 2u);
+    EXPECT_EQ(listener.frames[0].obj, obj::kToken);
+    EXPECT_EQ(listener.frames[1].obj, obj::kTokenAck);
+}
+
+}  // namespace
+}  // namespace buslink::testing
