@@ -47,6 +47,10 @@ public:
     // so check-byte errors are neither counted nor reported.
     virtual bool inBusInitPhase() const { return false; }
 
+    // A connection's worker starts (before the port opens) and ends (after it closed).
+    virtual void connectionStarting(Millis /*now*/) {}
+    virtual void connectionEnded() {}
+
     // Poll steps when no byte is waiting: before the link's own timers (connect and
     // supervision timers) and after them (the token step).
     virtual void idleBeforeLinkTimers(Millis /*now*/) {}

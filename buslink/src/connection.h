@@ -1,0 +1,61 @@
+// One connection: the engine over one port and the worker thread that drives it. The
+// worker opens the port, starts the bus, then polls at least every millisecond (woken
+// at once by arriving bytes) until it is asked to stop; it closes the port at the end.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "clock.h"
+#include "engine.h"
+#include "link_listener.h"
+#include "settings.h"
+#include "statistics.h"
+#include "transport.h"
+
+namespace buslink {
+
+enum class WorkerState : uint32_t { Stopped = 0, Running = 1, AskedToStop = 2 };
+
+class Connection {
+public:
+    Connection(std::unique_ptr<Transport> transport, const Settings& settings,
+               Statistics& statistics, const Clock& clock, LinkListener& listener);
+    // Stops the worker and waits for it.
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void start();
+    void requestStop();
+    // Waits until the worker has ended; never call it on the worker itself.
+    void join();
+    bool onWorkerThread() const { return std::this_thread::get_id() == workerId_.load(); }
+    WorkerState state() const { return state_.load(); }
+
+    // Runs f with the engine, serialised with the worker's polls. Reentrant: a callback
+    // on the worker may call it again.
+    template <class F>
+    decltype(auto) withEngine(F&& f) {
+        std::lock_guard lock(engineMutex_);
+        return f(engine_);
+    }
+
+private:
+    void run();
+
+    std::unique_ptr<Transport> transport_;
+    const Clock& clock_;
+    LinkListener& listener_;
+    std::atomic<bool> stop_{false};
+    std::atomic<WorkerState> state_{WorkerState::Stopped};
+    std::recursive_mutex engineMutex_;
+    Engine engine_;
+    std::thread thread_;
+    std::atomic<std::thread::id> workerId_{};
+};
+
+}  // namespace buslink

@@ -1,0 +1,48 @@
+// The library's one global state: settings, statistics, callbacks, the port prober and
+// the running connection. Destroyed when the library is unloaded, which clears the
+// callbacks and joins every thread the library started.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "callback_reporter.h"
+#include "clock.h"
+#include "connection.h"
+#include "port_probe.h"
+#include "settings.h"
+#include "statistics.h"
+
+namespace buslink {
+
+class Library {
+public:
+    static Library& instance();
+    ~Library();
+
+    uintptr_t online(uint32_t index);
+    uintptr_t onlineByName(const char* name);
+    void offline();
+    // Sends a frame on the running connection; false when refused or offline.
+    bool sendFrame(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data, uint16_t length);
+    void busInit();
+
+    Settings settings;
+    Statistics statistics;
+    CallbackReporter reporter;
+    PortProber prober;
+
+private:
+    Library() = default;
+    std::shared_ptr<Connection> current() const;
+    void stopAndJoin();
+
+    SteadyClock clock_;
+    std::mutex lifecycleMutex_;        // one phcOnline/phcOffline at a time
+    mutable std::mutex currentMutex_;  // guards the two pointers below, briefly
+    std::shared_ptr<Connection> connection_;
+    std::shared_ptr<Connection> stopping_;  // asked to stop by its own worker
+};
+
+}  // namespace buslink
