@@ -1,12 +1,19 @@
 #include "connection.h"
 
+#include <poll.h>
+
+#include <algorithm>
+
 #include "thread_priority.h"
 #include "trace.h"
 
 namespace buslink {
 namespace {
 
-constexpr int kPollIntervalMs = 1;
+// Every timer is run on its millisecond; with none pending the worker still looks at the
+// line this often, and a port without a descriptor is looked at every millisecond.
+constexpr int kLongestWaitMs = 50;
+constexpr int kPortlessWaitMs = 1;
 
 }  // namespace
 
@@ -30,8 +37,13 @@ void Connection::start() {
     thread_ = std::thread([this] { run(); });
 }
 
+void Connection::wake() {
+    wakeSignal_.raise();
+}
+
 void Connection::requestStop() {
     stop_ = true;
+    wake();
     WorkerState running = WorkerState::Running;
     state_.compare_exchange_strong(running, WorkerState::AskedToStop);
 }
@@ -52,8 +64,9 @@ void Connection::run() {
         engine.start(clock_.now());
     });
     while (!stop_.load()) {
-        // Only the worker opens and closes the port, so it may wait on it unlocked.
-        engine_.port().waitForInput(kPollIntervalMs);
+        const int timeout = withEngine(
+            [this](Engine& engine) { return engine.msUntilDue(clock_.now(), kLongestWaitMs); });
+        waitForActivity(timeout);
         withEngine([this](Engine& engine) { engine.poll(clock_.now()); });
     }
     withEngine([this](Engine& engine) {
@@ -61,6 +74,29 @@ void Connection::run() {
         listener_.connectionEnded();
     });
     state_ = WorkerState::Stopped;
+}
+
+void Connection::waitForActivity(int timeoutMs) {
+    if (timeoutMs == 0) {
+        return;
+    }
+    // Only the worker opens and closes the port, so it may wait on it unlocked.
+    const int port = engine_.port().pollHandle();
+    pollfd watch[2] = {{wakeSignal_.handle(), POLLIN, 0}, {port, POLLIN, 0}};
+    const nfds_t count = port >= 0 ? 2 : 1;
+    if (port < 0) {
+        timeoutMs = std::min(timeoutMs, kPortlessWaitMs);
+    }
+    if (::poll(watch, count, timeoutMs) <= 0) {
+        return;
+    }
+    if (watch[0].revents != 0) {
+        wakeSignal_.clear();
+    }
+    if (count == 2 && watch[1].revents != 0 && (watch[1].revents & POLLIN) == 0) {
+        // A hung-up port wakes poll() at once; pause instead of spinning on it.
+        ::poll(watch, 1, kPortlessWaitMs);
+    }
 }
 
 }  // namespace buslink

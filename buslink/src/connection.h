@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "wake_signal.h"
+
 #include "clock.h"
 #include "engine.h"
 #include "link_listener.h"
@@ -37,15 +39,28 @@ public:
     WorkerState state() const { return state_.load(); }
 
     // Runs f with the engine, serialised with the worker's polls. Reentrant: a callback
-    // on the worker may call it again.
+    // on the worker may call it again. From another thread, the worker is woken
+    // afterwards, since f may have set a timer or queued loopback bytes.
     template <class F>
     decltype(auto) withEngine(F&& f) {
+        struct WakeAfter {
+            Connection& connection;
+            ~WakeAfter() {
+                if (!connection.onWorkerThread()) {
+                    connection.wake();
+                }
+            }
+        } wakeAfter{*this};
         std::lock_guard lock(engineMutex_);
         return f(engine_);
     }
 
+    // Ends the worker's current wait for input.
+    void wake();
+
 private:
     void run();
+    void waitForActivity(int timeoutMs);
 
     std::unique_ptr<Transport> transport_;
     const Clock& clock_;
@@ -54,6 +69,7 @@ private:
     std::atomic<WorkerState> state_{WorkerState::Stopped};
     std::recursive_mutex engineMutex_;
     Engine engine_;
+    WakeSignal wakeSignal_;
     std::thread thread_;
     std::atomic<std::thread::id> workerId_{};
 };

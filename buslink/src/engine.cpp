@@ -22,6 +22,23 @@ void Engine::start(Millis now) {
     }
 }
 
+int Engine::msUntilDue(Millis now, int maxWait) const {
+    if (port_.hasLoopbackBytes()) {
+        return 0;
+    }
+    std::optional<Millis> due = link_.nextTimer();
+    if (port_.retrying() && (!due || *due > now + 1)) {
+        due = now + 1;
+    }
+    if (const auto handler = listener_.nextTimer(now); handler && (!due || *handler < *due)) {
+        due = handler;
+    }
+    if (!due) {
+        return maxWait;
+    }
+    return *due <= now ? 0 : static_cast<int>(std::min<Millis>(*due - now, maxWait));
+}
+
 void Engine::poll(Millis now) {
     if (link_.busInitInProgress()) {
         link_.tick(now);

@@ -26,6 +26,9 @@ public:
     // when the own address makes the PC a master, a bus reset otherwise.
     void start(Millis now);
     void poll(Millis now);
+    // Milliseconds the worker may wait for input before the next poll has work to do
+    // (0: poll at once), at most maxWait.
+    int msUntilDue(Millis now, int maxWait) const;
     void stop() { port_.close(); }
 
     PortChannel& port() { return port_; }

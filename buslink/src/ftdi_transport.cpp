@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <thread>
 
 namespace buslink {
 namespace {
@@ -206,11 +204,6 @@ void FtdiTransport::setBreak(bool on) {
     if (context_ != nullptr) {
         setLineProperties(on);
     }
-}
-
-void FtdiTransport::waitForInput(int timeoutMs) {
-    // libftdi cannot wait for input; its reads time out after a few milliseconds anyway.
-    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
 }
 
 }  // namespace buslink

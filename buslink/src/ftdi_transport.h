@@ -35,7 +35,7 @@ public:
     size_t read(uint8_t* buffer, size_t count) override;
     LineStatus status() override;
     void setBreak(bool on) override;
-    void waitForInput(int timeoutMs) override;
+    int pollHandle() const override { return -1; }
     bool retriesAfterLoss() const override { return false; }
 
 private:

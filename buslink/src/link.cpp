@@ -100,6 +100,19 @@ void Link::tick(Millis now) {
     }
 }
 
+std::optional<Millis> Link::nextTimer() const {
+    if (breakUntil_) {
+        return breakUntil_;
+    }
+    if (const auto last = receiver_.lastByteTime()) {
+        return *last + kByteTimeout + 1;
+    }
+    if (answerDeadline_) {
+        return *answerDeadline_ + kExtraAnswerWait + 1;
+    }
+    return std::nullopt;
+}
+
 // ---- sending ------------------------------------------------------------------------------
 
 bool Link::sendFrame(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data, uint16_t length) {

@@ -57,6 +57,9 @@ public:
     // most once per 250 ms.
     void lineBreak(Millis now);
 
+    // When tick next has work to do (break end, byte timeout, answer deadline), if ever.
+    std::optional<Millis> nextTimer() const;
+
     BusState busState() const { return busState_.load(); }
     bool lastRequestWasReadGroup() const { return lastRequestWasReadGroup_; }
     bool awaitingAnswer() const { return expectedAnswer_.has_value(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "clock.h"
 #include "frame.h"
@@ -50,6 +51,10 @@ public:
     // A connection's worker starts (before the port opens) and ends (after it closed).
     virtual void connectionStarting(Millis /*now*/) {}
     virtual void connectionEnded() {}
+
+    // When the handler next needs a poll for its own timers (now + 1 while it works every
+    // millisecond, for example while holding the token), if ever.
+    virtual std::optional<Millis> nextTimer(Millis /*now*/) const { return std::nullopt; }
 
     // Poll steps when no byte is waiting: before the link's own timers (connect and
     // supervision timers) and after them (the token step).

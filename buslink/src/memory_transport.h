@@ -24,16 +24,17 @@ public:
     size_t read(uint8_t* buffer, size_t count) override;
     LineStatus status() override;
     void setBreak(bool on) override;
-    void waitForInput(int /*timeoutMs*/) override {}
-    bool retriesAfterLoss() const override { return true; }
+    int pollHandle() const override { return -1; }
+    bool retriesAfterLoss() const override { return retries_; }
 
     // Test side.
     void deliver(const std::vector<uint8_t>& bytes);  // bytes arriving from the line
     void setEcho(bool on);                            // written bytes come back as input
     void injectBreak();
-    void loseDevice();                   // status fails until reopened
-    void refuseOpens(bool refuse);       // opens fail (device missing)
-    std::vector<uint8_t> takeWritten();  // everything written so far
+    void loseDevice();                                              // status fails until reopened
+    void refuseOpens(bool refuse);                                  // opens fail (device missing)
+    void setRetriesAfterLoss(bool retries) { retries_ = retries; }  // false: like FTDI
+    std::vector<uint8_t> takeWritten();                             // everything written so far
     bool breakOn() const;
     unsigned opens() const;
     std::optional<OpenMode> lastMode() const;
@@ -45,6 +46,7 @@ private:
     bool lost_ = false;
     bool refuseOpens_ = false;
     bool echo_ = false;
+    bool retries_ = true;
     bool breakOn_ = false;
     bool breakSeen_ = false;
     unsigned opens_ = 0;

@@ -32,7 +32,10 @@ public:
     size_t read(uint8_t* buffer, size_t count);
     Waiting bytesWaiting();
     void setBreak(bool on) { transport_.setBreak(on); }
-    void waitForInput(int timeoutMs) { transport_.waitForInput(timeoutMs); }
+    int pollHandle() const { return transport_.pollHandle(); }
+    bool hasLoopbackBytes() const { return settings_.loopback.load() && loopbackUnread() > 0; }
+    // A serial port that is not open is tried again at every poll.
+    bool retrying() const { return state_ != PortState::Open && transport_.retriesAfterLoss(); }
 
     PortState state() const { return state_; }
 

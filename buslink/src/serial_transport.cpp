@@ -9,8 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 #include "port_names.h"
 #include "serial_line.h"
@@ -147,20 +145,6 @@ void SerialTransport::setBreak(bool on) {
     if (fd_ >= 0) {
         (void)ioctl(fd_, on ? TIOCSBRK : TIOCCBRK);
     }
-}
-
-void SerialTransport::waitForInput(int timeoutMs) {
-    if (fd_ >= 0) {
-        pollfd watch{fd_, POLLIN, 0};
-        if (::poll(&watch, 1, timeoutMs) > 0 && (watch.revents & POLLIN) != 0) {
-            return;
-        }
-        if (watch.revents == 0) {
-            return;  // the timeout passed
-        }
-    }
-    // No port, or a hung-up one that would wake poll() at once: pause instead of spinning.
-    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
 }
 
 }  // namespace buslink

@@ -28,7 +28,7 @@ public:
     size_t read(uint8_t* buffer, size_t count) override;
     LineStatus status() override;
     void setBreak(bool on) override;
-    void waitForInput(int timeoutMs) override;
+    int pollHandle() const override { return fd_; }
     bool retriesAfterLoss() const override { return true; }
 
 private:

@@ -36,9 +36,9 @@ public:
     virtual size_t read(uint8_t* buffer, size_t count) = 0;
     virtual LineStatus status() = 0;
     virtual void setBreak(bool on) = 0;
-    // Waits at most timeoutMs for input or a change of the line; returns at once when
-    // the transport cannot wait (the caller then sleeps).
-    virtual void waitForInput(int timeoutMs) = 0;
+    // A descriptor that polls readable when input arrives or the line changes, or -1 when
+    // the transport has none (the worker then looks every millisecond).
+    virtual int pollHandle() const = 0;
     // Whether a lost device is tried again at every poll (serial ports) or stays failed
     // until the next connection (FTDI adapters).
     virtual bool retriesAfterLoss() const = 0;

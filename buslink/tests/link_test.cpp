@@ -265,6 +265,38 @@ TEST_F(LineEvents, LostPortIsReopenedAndCountedAsALineBreak) {
     EXPECT_EQ(engine.port().state(), PortState::Open);
 }
 
+TEST_F(LineEvents, LostAdapterThatDoesNotReopenStaysFailed) {
+    transport.setRetriesAfterLoss(false);
+    transport.refuseOpens(true);
+    transport.loseDevice();
+    for (Millis t = 1000; t < 1010; ++t) {
+        pollAt(t);
+    }
+    EXPECT_EQ(engine.port().state(), PortState::Failed);
+    EXPECT_EQ(count(Counter::BusInits), 1u);  // one reopen attempt, then no more
+}
+
+TEST_F(LineEvents, WorkerMayWaitUntilTheNextTimerIsDue) {
+    constexpr int kMax = 50;
+    EXPECT_EQ(engine.msUntilDue(1000, kMax), kMax);  // nothing pending
+    clock.time = 1000;
+    send(0x01, 0x0E, obj::kReadRam, {1, 0, 0, 4});  // repeat due after 1301
+    EXPECT_EQ(engine.msUntilDue(1000, kMax), kMax);
+    EXPECT_EQ(engine.msUntilDue(1290, kMax), 11);
+    EXPECT_EQ(engine.msUntilDue(1301, kMax), 0);
+    arriveAt(1100, {0x0E, 0x01});  // half frame: byte timeout due after 1171
+    EXPECT_EQ(engine.msUntilDue(1150, kMax), 22);
+    transport.loseDevice();
+    transport.refuseOpens(true);
+    pollAt(1160);
+    EXPECT_EQ(engine.msUntilDue(1160, kMax), 1);  // a closed serial port is retried each ms
+
+    LinkFixture looped;
+    looped.settings.loopback = true;
+    looped.send(0x03, 0x04, obj::kTokenAck);
+    EXPECT_EQ(looped.engine.msUntilDue(1000, kMax), 0);
+}
+
 TEST_F(LineEvents, LoopbackFeedsEveryWrittenFrameBackExactlyOnce) {
     settings.loopback = true;
     send(0x04, 0x03, obj::kToken);

@@ -197,6 +197,37 @@ TEST_F(Ports, LostPortIsCountedAsALineBreakAndReopenedWhenItReturns) {
     EXPECT_EQ(Recorder::instance().frames()[0].obj, 0xA9u);
 }
 
+TEST_F(Ports, LineIsEightBitsTwoStopBitsAtTheRateSetBeforeTheConnection) {
+    phcBaudrate(0);  // ignored: the rate stays 1200
+    connect(kCom3);
+    termios line = com3.lineSettings();
+    EXPECT_EQ(cfgetospeed(&line), B1200);
+    EXPECT_EQ(line.c_cflag & (CSIZE | PARENB | CSTOPB), static_cast<tcflag_t>(CS8 | CSTOPB));
+
+    phcBaudrate(9600);  // the open port keeps its rate until the next connection
+    EXPECT_EQ(cfgetospeed(&line), B1200);
+    phcOffline();
+    connect(kCom3);
+    line = com3.lineSettings();
+    EXPECT_EQ(cfgetospeed(&line), B9600);
+    phcBaudrate(1200);
+}
+
+void stopOnCommand(const void*, uint32_t, uint32_t, uint32_t obj, uint32_t, const uint8_t*,
+                   uint32_t) {
+    if (obj == 0x27) {
+        phcOffline();  // on the worker thread: it cannot wait for itself
+    }
+}
+
+TEST_F(Ports, OfflineFromACallbackStopsTheWorker) {
+    phcRegisterRxCallback(&stopOnCommand);
+    connect(kCom3);
+    com3.write({0x01, 0x0E, 0x27, 0x00, 0x00, 0x82});                  // a _COMMAND frame
+    ASSERT_TRUE(eventually([] { return probe(kCom3).result == 1; }));  // the port is released
+    EXPECT_NE(phcOnline(kCom3), 0u);  // and a new connection may start
+}
+
 TEST(ObjectDescriptions, OnlyTheLowByteCounts) {
     EXPECT_STREQ(phcObjectDesc(0x01), "READ_RAM");
     EXPECT_STREQ(phcObjectDesc(0x1AA), "TOKEN_ACK");

@@ -48,6 +48,12 @@ public:
             throw std::runtime_error("pty write failed");
         }
     }
+    // The line settings of the slave side, as the library set them.
+    termios lineSettings() const {
+        termios line{};
+        tcgetattr(master_, &line);
+        return line;
+    }
     // Everything the library has written so far.
     std::vector<uint8_t> drain() const {
         std::vector<uint8_t> bytes;

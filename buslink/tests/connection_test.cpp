@@ -1,0 +1,87 @@
+// The worker thread around the engine: it starts the bus, and a stop request ends it
+// even while a write cannot get onto the line.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "connection.h"
+#include "memory_transport.h"
+#include "pty_ports.h"
+
+namespace buslink::testing {
+namespace {
+
+class CountingListener final : public LinkListener {
+public:
+    void frameReceived(const FrameView&, Millis) override { ++frames; }
+    void busReset(Millis) override { ++resets; }
+    void requestGivenUp(const GivenUpRequest&, Millis) override {}
+    void status(StatusEvent, uint32_t) override {}
+    std::atomic<int> frames{0};
+    std::atomic<int> resets{0};
+};
+
+// A line whose output never drains: every write is refused.
+class StuckTransport final : public Transport {
+public:
+    OpenResult open(OpenMode, uint32_t) override { return OpenResult::Opened; }
+    void close() override {}
+    bool isOpen() const override { return true; }
+    void purge() override {}
+    size_t write(const uint8_t*, size_t) override {
+        ++writeAttempts;
+        return 0;
+    }
+    size_t read(uint8_t*, size_t) override { return 0; }
+    LineStatus status() override { return {false, false, 0, 1}; }
+    void setBreak(bool) override {}
+    int pollHandle() const override { return -1; }
+    bool retriesAfterLoss() const override { return true; }
+    std::atomic<int> writeAttempts{0};
+};
+
+struct ConnectionParts {
+    Settings settings;
+    Statistics statistics;
+    SteadyClock clock;
+    CountingListener listener;
+};
+
+TEST(Connection, WorkerStartsTheBusAndReceivesFrames) {
+    ConnectionParts parts;
+    auto transport = std::make_unique<MemoryTransport>();
+    MemoryTransport& line = *transport;
+    Connection connection(std::move(transport), parts.settings, parts.statistics, parts.clock,
+                          parts.listener);
+    connection.start();
+    EXPECT_EQ(connection.state(), WorkerState::Running);
+    ASSERT_TRUE(eventually([&] { return parts.listener.resets.load() == 1; }));
+    line.deliver({0x04, 0x03, 0xA9, 0x00, 0x00, 0x97});
+    ASSERT_TRUE(eventually([&] { return parts.listener.frames.load() == 1; }));
+    connection.requestStop();
+    connection.join();
+    EXPECT_EQ(connection.state(), WorkerState::Stopped);
+    EXPECT_FALSE(line.isOpen());
+}
+
+TEST(Connection, StopEndsAWriteThatCannotDrain) {
+    ConnectionParts parts;
+    auto transport = std::make_unique<StuckTransport>();
+    StuckTransport& line = *transport;
+    Connection connection(std::move(transport), parts.settings, parts.statistics, parts.clock,
+                          parts.listener);
+    connection.start();
+    std::thread sender([&] {
+        connection.withEngine(
+            [](Engine& engine) { engine.link().sendFrame(0x03, 0x04, 0xAA, nullptr, 0); });
+    });
+    ASSERT_TRUE(eventually([&] { return line.writeAttempts.load() > 0; }));
+    connection.requestStop();
+    connection.join();
+    sender.join();
+    EXPECT_EQ(connection.state(), WorkerState::Stopped);
+}
+
+}  // namespace
+}  // namespace buslink::testing
