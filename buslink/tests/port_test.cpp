@@ -93,8 +93,12 @@ protected:
     }
     // Connects and waits until the worker has opened the port and reset the bus.
     void connect(uint32_t index) {
+        connectWith([index] { return phcOnline(index); });
+    }
+    template <class Start>
+    void connectWith(Start start) {
         const size_t resets = Recorder::instance().eventCount(kEventBusReset);
-        ASSERT_NE(phcOnline(index), 0u);
+        ASSERT_NE(start(), 0u);
         ASSERT_TRUE(
             eventually([&] { return Recorder::instance().eventCount(kEventBusReset) > resets; }));
     }
@@ -122,7 +126,7 @@ TEST_F(Ports, ProbeDescribesLinkedPortsByTheirComNumber) {
 }
 
 TEST_F(Ports, OnlineByNamePicksTheLowerIndexFirst) {
-    ASSERT_NE(phcOnlineByName("com3"), 0u);
+    connectWith([] { return phcOnlineByName("com3"); });
     EXPECT_EQ(probe(kCom3).text, "COM3 [in use]");
     EXPECT_EQ(probe(kCom31).text, "COM31");
     EXPECT_EQ(phcOnlineByName("COM99"), 0u);  // nothing matches: the connection stays
