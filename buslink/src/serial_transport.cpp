@@ -85,28 +85,28 @@ void SerialTransport::purge() {
     }
 }
 
+size_t SerialTransport::transferred(ssize_t result) {
+    if (result < 0) {
+        // Nothing to take or no room just now is normal; anything else means the device
+        // is gone (EIO once a pseudo-terminal's other side has closed, ENXIO, ENODEV).
+        lost_ = !wouldBlock(errno);
+        return 0;
+    }
+    return static_cast<size_t>(result);
+}
+
 size_t SerialTransport::write(const uint8_t* bytes, size_t count) {
     if (fd_ < 0 || lost_) {
         return 0;
     }
-    const ssize_t written = ::write(fd_, bytes, count);
-    if (written < 0) {
-        lost_ = !wouldBlock(errno);
-        return 0;
-    }
-    return static_cast<size_t>(written);
+    return transferred(::write(fd_, bytes, count));
 }
 
 size_t SerialTransport::read(uint8_t* buffer, size_t count) {
     if (fd_ < 0 || lost_) {
         return 0;
     }
-    const ssize_t got = ::read(fd_, buffer, count);
-    if (got < 0) {
-        lost_ = !wouldBlock(errno);
-        return 0;
-    }
-    return static_cast<size_t>(got);
+    return transferred(::read(fd_, buffer, count));
 }
 
 bool SerialTransport::hungUp() const {

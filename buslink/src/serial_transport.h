@@ -3,6 +3,8 @@
 // under the same name is found again.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -32,6 +34,7 @@ public:
     bool retriesAfterLoss() const override { return true; }
 
 private:
+    size_t transferred(ssize_t result);
     bool hungUp() const;
     bool breakSeen();
 

@@ -41,42 +41,46 @@ public:
     std::atomic<int> writeAttempts{0};
 };
 
-struct ConnectionParts {
+// A connection over a line of the given kind, with everything it needs.
+template <class Line>
+struct WorkerOn {
+    std::unique_ptr<Transport> takeLine() {
+        auto owned = std::make_unique<Line>();
+        line = owned.get();
+        return owned;
+    }
+
     Settings settings;
     Statistics statistics;
     SteadyClock clock;
     CountingListener listener;
+    Line* line = nullptr;
+    Connection connection{takeLine(), settings, statistics, clock, listener};
 };
 
 TEST(Connection, WorkerStartsTheBusAndReceivesFrames) {
-    ConnectionParts parts;
-    auto transport = std::make_unique<MemoryTransport>();
-    MemoryTransport& line = *transport;
-    Connection connection(std::move(transport), parts.settings, parts.statistics, parts.clock,
-                          parts.listener);
+    WorkerOn<MemoryTransport> worker;
+    Connection& connection = worker.connection;
     connection.start();
     EXPECT_EQ(connection.state(), WorkerState::Running);
-    ASSERT_TRUE(eventually([&] { return parts.listener.resets.load() == 1; }));
-    line.deliver({0x04, 0x03, 0xA9, 0x00, 0x00, 0x97});
-    ASSERT_TRUE(eventually([&] { return parts.listener.frames.load() == 1; }));
+    ASSERT_TRUE(eventually([&] { return worker.listener.resets.load() == 1; }));
+    worker.line->deliver({0x04, 0x03, 0xA9, 0x00, 0x00, 0x97});
+    ASSERT_TRUE(eventually([&] { return worker.listener.frames.load() == 1; }));
     connection.requestStop();
     connection.join();
     EXPECT_EQ(connection.state(), WorkerState::Stopped);
-    EXPECT_FALSE(line.isOpen());
+    EXPECT_FALSE(worker.line->isOpen());
 }
 
 TEST(Connection, StopEndsAWriteThatCannotDrain) {
-    ConnectionParts parts;
-    auto transport = std::make_unique<StuckTransport>();
-    StuckTransport& line = *transport;
-    Connection connection(std::move(transport), parts.settings, parts.statistics, parts.clock,
-                          parts.listener);
+    WorkerOn<StuckTransport> worker;
+    Connection& connection = worker.connection;
     connection.start();
     std::thread sender([&] {
         connection.withEngine(
             [](Engine& engine) { engine.link().sendFrame(0x03, 0x04, 0xAA, nullptr, 0); });
     });
-    ASSERT_TRUE(eventually([&] { return line.writeAttempts.load() > 0; }));
+    ASSERT_TRUE(eventually([&] { return worker.line->writeAttempts.load() > 0; }));
     connection.requestStop();
     connection.join();
     sender.join();
