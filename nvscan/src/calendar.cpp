@@ -1,5 +1,7 @@
 #include "calendar.h"
 
+#include <cstring>
+
 namespace nvscan {
 namespace {
 
@@ -36,7 +38,8 @@ CivilDate civilFromDays(std::int64_t z) {
     return {static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2), month, day};
 }
 
-void appendDigits(std::string& out, std::uint64_t value, int width) {
+// Writes value with at least width digits.
+char* writeDigits(char* out, std::uint64_t value, int width) {
     char digits[20];
     int n = 0;
     do {
@@ -44,36 +47,67 @@ void appendDigits(std::string& out, std::uint64_t value, int width) {
         value /= 10;
     } while (value != 0);
     for (int i = n; i < width; ++i) {
-        out += '0';
+        *out++ = '0';
     }
     while (n > 0) {
-        out += digits[--n];
+        *out++ = digits[--n];
     }
+    return out;
 }
 
-}  // namespace
+char* writeTwoDigits(char* out, unsigned value) {
+    out[0] = static_cast<char>('0' + value / 10);
+    out[1] = static_cast<char>('0' + value % 10);
+    return out + 2;
+}
 
-void appendUtcTime(std::string& out, std::uint64_t t) {
+// "YYYY-MM-DD " of the controller day that holds t.
+char* writeDate(char* out, std::uint64_t t) {
     const std::uint64_t years = t / kSecondsPerYear;
     const auto months = static_cast<unsigned>(t % kSecondsPerYear / kSecondsPerMonth);
     const auto days = static_cast<unsigned>(t % kSecondsPerMonth / kSecondsPerDay);
-    const std::uint64_t secondOfDay = t % kSecondsPerDay;
 
     const std::int64_t firstOfMonth =
         daysFromCivil(kEpochYear + static_cast<std::int64_t>(years), months + 1, 1);
     const CivilDate date = civilFromDays(firstOfMonth + days);
 
-    appendDigits(out, static_cast<std::uint64_t>(date.year), 4);
-    out += '-';
-    appendDigits(out, date.month, 2);
-    out += '-';
-    appendDigits(out, date.day, 2);
-    out += ' ';
-    appendDigits(out, secondOfDay / 3600, 2);
-    out += ':';
-    appendDigits(out, secondOfDay / 60 % 60, 2);
-    out += ':';
-    appendDigits(out, secondOfDay % 60, 2);
+    out = writeDigits(out, static_cast<std::uint64_t>(date.year), 4);
+    *out++ = '-';
+    out = writeTwoDigits(out, date.month);
+    *out++ = '-';
+    out = writeTwoDigits(out, date.day);
+    *out++ = ' ';
+    return out;
+}
+
+// "hh:mm:ss" of t.
+char* writeTimeOfDay(char* out, std::uint64_t t) {
+    const auto secondOfDay = static_cast<unsigned>(t % kSecondsPerDay);
+    out = writeTwoDigits(out, secondOfDay / 3600);
+    *out++ = ':';
+    out = writeTwoDigits(out, secondOfDay / 60 % 60);
+    *out++ = ':';
+    return writeTwoDigits(out, secondOfDay % 60);
+}
+
+}  // namespace
+
+char* writeUtcTime(char* out, std::uint64_t t) {
+    return writeTimeOfDay(writeDate(out, t), t);
+}
+
+char* UtcTimeWriter::write(char* out, std::uint64_t t) {
+    if (t / kSecondsPerDay != day_) {
+        day_ = t / kSecondsPerDay;
+        dateLength_ = static_cast<std::size_t>(writeDate(date_, t) - date_);
+    }
+    std::memcpy(out, date_, dateLength_);
+    return writeTimeOfDay(out + dateLength_, t);
+}
+
+void appendUtcTime(std::string& out, std::uint64_t t) {
+    char text[kMaxUtcTimeLength];
+    out.append(text, writeUtcTime(text, t));
 }
 
 }  // namespace nvscan

@@ -3,6 +3,7 @@
 // rolls over into the next month (day 31 of April is the 1st of May).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,7 +18,23 @@ constexpr bool isValidTimestamp(std::uint32_t t) {
     return t >= kFirstValidTimestamp && t <= kLastValidTimestamp;
 }
 
-// Appends the UTC time as "YYYY-MM-DD hh:mm:ss".
+// The UTC time as "YYYY-MM-DD hh:mm:ss" (more year digits far in the future).
+constexpr std::size_t kMaxUtcTimeLength = 40;
+
+// Writes the text at out, which has room for kMaxUtcTimeLength bytes; returns its end.
+char* writeUtcTime(char* out, std::uint64_t controllerSeconds);
+
 void appendUtcTime(std::string& out, std::uint64_t controllerSeconds);
+
+// The same for many times in a row: the date is worked out once per day.
+class UtcTimeWriter {
+public:
+    char* write(char* out, std::uint64_t controllerSeconds);
+
+private:
+    std::uint64_t day_ = ~std::uint64_t{0};
+    char date_[kMaxUtcTimeLength] = {};  // "YYYY-MM-DD " of day_
+    std::size_t dateLength_ = 0;
+};
 
 }  // namespace nvscan

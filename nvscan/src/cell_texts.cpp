@@ -1,5 +1,6 @@
 #include "cell_texts.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "csv_text.h"
@@ -10,22 +11,14 @@ namespace {
 
 constexpr unsigned kTypeCount = 27;  // value types 0-26; higher ones read as decimal
 
-CellTexts::FieldTable fieldTable(unsigned type, const ErrorNames& names) {
-    CellTexts::FieldTable table;
-    for (unsigned v = 0; v < table.size(); ++v) {
-        appendField(table[v], valueText(type, static_cast<std::uint8_t>(v), names));
-    }
-    return table;
-}
-
 // The tables that do not depend on the list file, built on first use.
-const std::vector<CellTexts::FieldTable>& fixedTables() {
-    static const std::vector<CellTexts::FieldTable> tables = [] {
+const std::vector<FieldTable>& fixedTables() {
+    static const std::vector<FieldTable> tables = [] {
         const ErrorNames none;
-        std::vector<CellTexts::FieldTable> built;
+        std::vector<FieldTable> built;
         built.reserve(kTypeCount);
         for (unsigned type = 0; type < kTypeCount; ++type) {
-            built.push_back(fieldTable(type, none));
+            built.emplace_back(type, none);
         }
         return built;
     }();
@@ -34,8 +27,18 @@ const std::vector<CellTexts::FieldTable>& fixedTables() {
 
 }  // namespace
 
-CellTexts::CellTexts(const ErrorNames& errorNames)
-    : errorNumbers_(fieldTable(kErrorNumberType, errorNames)) {
+FieldTable::FieldTable(unsigned valueType, const ErrorNames& errorNames) {
+    for (unsigned v = 0; v < fields_.size(); ++v) {
+        const std::size_t start = text_.size();
+        appendField(text_, valueText(valueType, static_cast<std::uint8_t>(v), errorNames));
+        fields_[v] = {static_cast<std::uint32_t>(start),
+                      static_cast<std::uint32_t>(text_.size() - start)};
+        maxLength_ = std::max<std::size_t>(maxLength_, fields_[v].length);
+    }
+    text_.append(kCopyBlock, '\0');
+}
+
+CellTexts::CellTexts(const ErrorNames& errorNames) : errorNumbers_(kErrorNumberType, errorNames) {
     const auto& fixed = fixedTables();
     for (unsigned column = 0; column < kColumnCount; ++column) {
         const unsigned type = kColumns[column].valueType;

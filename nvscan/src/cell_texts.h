@@ -4,22 +4,54 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "columns.h"
 #include "labels.h"
 
 namespace nvscan {
 
+// The 256 fields of one value type, back to back in one block of text.
+class FieldTable {
+public:
+    // Fields are copied in whole blocks of this size, which is quicker than copying exactly
+    // their length; writers leave this much room after every field.
+    static constexpr std::size_t kCopyBlock = 32;
+
+    FieldTable(unsigned valueType, const ErrorNames& errorNames);
+
+    std::string_view field(std::uint8_t value) const {
+        return {text_.data() + fields_[value].offset, fields_[value].length};
+    }
+    std::size_t maxLength() const { return maxLength_; }
+
+    // Copies the field to out, which has room for its length + kCopyBlock; returns the end.
+    char* copy(char* out, std::uint8_t value) const {
+        const Field f = fields_[value];
+        const char* from = text_.data() + f.offset;
+        for (std::size_t done = 0; done < f.length; done += kCopyBlock) {
+            std::memcpy(out + done, from + done, kCopyBlock);
+        }
+        return out + f.length;
+    }
+
+private:
+    struct Field {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    std::string text_;  // ends in kCopyBlock spare bytes
+    std::array<Field, 256> fields_{};
+    std::size_t maxLength_ = 0;
+};
+
 class CellTexts {
 public:
-    using FieldTable = std::array<std::string, 256>;
-
     explicit CellTexts(const ErrorNames& errorNames);
 
-    const std::string& field(unsigned column, std::uint8_t value) const {
-        return (*tables_[column])[value];
-    }
+    const FieldTable& column(unsigned column) const { return *tables_[column]; }
 
 private:
     FieldTable errorNumbers_;  // depends on the list file, so built per file

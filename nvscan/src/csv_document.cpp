@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <string>
 #include <vector>
 
@@ -44,51 +43,95 @@ std::uint32_t timestampOrZero(const std::uint8_t* record, const LogLayout& layou
 
 // The columns of all records together, in column order.
 std::vector<unsigned> columnUnion(const StoredLog& log) {
-    std::bitset<kColumnCount> present;
+    static_assert(kColumnCount == 64, "one bit a column");
+    std::uint64_t present = 0;
     // With version 0 every record shares the first one's layout.
     const std::uint32_t looked = log.layout.version == 0 ? std::min(log.count, 1u) : log.count;
     for (std::uint32_t i = 0; i < looked; ++i) {
         const ColumnRange range = recordColumns(recordAt(log, i), log.layout);
-        for (unsigned c = range.first; c < range.first + range.count; ++c) {
-            present.set(c);
+        if (range.count != 0) {
+            present |= (~std::uint64_t{0} >> (kColumnCount - range.count)) << range.first;
         }
     }
     std::vector<unsigned> columns;
     for (unsigned c = 0; c < kColumnCount; ++c) {
-        if (present.test(c)) {
+        if ((present >> c) & 1) {
             columns.push_back(c);
         }
     }
     return columns;
 }
 
+// Text on its way to a sink: rows are written straight into reserved room and handed on
+// in large pieces.
+class OutputBuffer {
+public:
+    explicit OutputBuffer(ByteSink& sink) : sink_(sink) {}
+
+    // Room for size bytes at the end of the text.
+    char* reserve(std::size_t size) {
+        if (bytes_.size() < used_ + size) {
+            bytes_.resize(used_ + size);
+        }
+        return bytes_.data() + used_;
+    }
+    void commit(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
+
+    void append(std::string_view text) {
+        commit(std::copy(text.begin(), text.end(), reserve(text.size())));
+    }
+
+    // Passes the text on once there is plenty of it; false when the sink failed.
+    bool flushWhenFull() { return used_ < kFlushSize || flush(); }
+
+    bool flush() {
+        const bool ok = sink_.write({bytes_.data(), used_});
+        used_ = 0;
+        return ok;
+    }
+
+private:
+    ByteSink& sink_;
+    std::vector<char> bytes_;
+    std::size_t used_ = 0;
+};
+
 class TableWriter {
 public:
     TableWriter(const StoredLog& log, const ErrorNames& names, std::string_view lineEnd,
                 ByteSink& sink)
-        : log_(log), cells_(names), lineEnd_(lineEnd), sink_(sink), columns_(columnUnion(log)) {}
+        : log_(log), cells_(names), lineEnd_(lineEnd), out_(sink), columns_(columnUnion(log)) {
+        maxRowLength_ = kMaxUtcTimeLength + lineEnd_.size() + FieldTable::kCopyBlock;
+        for (unsigned c : columns_) {
+            tables_.push_back(&cells_.column(c));
+            maxRowLength_ += std::max(tables_.back()->maxLength(), kMissingValue.size());
+        }
+    }
 
     bool write() {
         writeHeader();
         const std::uint32_t newest = newestRecord(log_);
         for (std::uint32_t k = 0; k < log_.count; ++k) {
             writeRecord(recordAt(log_, (newest + log_.count - k) % log_.count));
-            if (out_.size() >= kFlushSize && !flush()) {
+            if (!out_.flushWhenFull()) {
                 return false;
             }
         }
-        return flush();
+        return out_.flush();
     }
 
     const ErrorCounts& errorCounts() const { return errorCounts_; }
 
 private:
+    static constexpr std::string_view kMissingValue = ", -";
+
     void writeHeader() {
-        out_ = "Timestamp (UTC)";
+        std::string header = "Timestamp (UTC)";
         for (unsigned c : columns_) {
-            appendField(out_, kColumns[c].header);
+            appendField(header, kColumns[c].header);
         }
-        out_ += lineEnd_;
+        header += lineEnd_;
+        out_.append(header);
     }
 
     void writeRecord(const std::uint8_t* record) {
@@ -103,19 +146,35 @@ private:
     }
 
     void writeRow(const Block& block, const ColumnRange& range) {
-        appendUtcTime(out_, block.time);
-        for (unsigned c : columns_) {
-            const unsigned offset = c - range.first;  // wraps for columns before the range
-            if (offset < range.count) {
-                out_ += cells_.field(c, block.values[offset]);
-            } else {
-                out_ += ", -";
-            }
-        }
-        out_ += lineEnd_;
+        char* p = times_.write(out_.reserve(maxRowLength_), block.time);
+        const bool showsEveryColumn =
+            range.count == columns_.size() && range.first == columns_.front();
+        p = showsEveryColumn ? writeEveryColumn(p, block.values)
+                             : writeSomeColumns(p, block, range);
+        out_.commit(std::copy(lineEnd_.begin(), lineEnd_.end(), p));
         if (log_.layout.kind == LogKind::ErrorLog) {
             countError(block.values[kErrorNumberColumn - range.first]);
         }
+    }
+
+    // The usual row: the record shows every column of the file.
+    char* writeEveryColumn(char* p, const std::uint8_t* values) const {
+        for (std::size_t i = 0; i < tables_.size(); ++i) {
+            p = tables_[i]->copy(p, values[i]);
+        }
+        return p;
+    }
+
+    char* writeSomeColumns(char* p, const Block& block, const ColumnRange& range) const {
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const unsigned offset = columns_[i] - range.first;  // wraps below the range
+            if (offset < range.count) {
+                p = tables_[i]->copy(p, block.values[offset]);
+            } else {
+                p = std::copy(kMissingValue.begin(), kMissingValue.end(), p);
+            }
+        }
+        return p;
     }
 
     void countError(std::uint8_t number) {
@@ -124,19 +183,15 @@ private:
         }
     }
 
-    bool flush() {
-        const bool ok = sink_.write(out_);
-        out_.clear();
-        return ok;
-    }
-
     const StoredLog& log_;
     const CellTexts cells_;
     const std::string_view lineEnd_;
-    ByteSink& sink_;
+    OutputBuffer out_;
     const std::vector<unsigned> columns_;
+    std::vector<const FieldTable*> tables_;  // one for each of columns_
+    std::size_t maxRowLength_ = 0;
+    UtcTimeWriter times_;
     std::vector<Block> blocks_;
-    std::string out_;
     ErrorCounts errorCounts_{};
 };
 
