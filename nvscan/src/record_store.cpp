@@ -35,7 +35,9 @@ int RecordStore::add(LogKind kind, const std::uint8_t* record, std::uint32_t len
     } else if (kind_ != kind) {
         return 0;  // one CSV file holds one log
     }
-    if (!geometry.complete() || length != geometry.recordSize) {
+    // A size too small for the log's layout is refused here too, whoever set the geometry.
+    if (!geometry.complete() || length != geometry.recordSize ||
+        length < minimumRecordSize(kind, geometry.version)) {
         return 1;
     }
     // One slot is always left free: the buffer holds at most size / length - 1 records.

@@ -68,11 +68,17 @@ TEST_F(RecordStoreTest, DropsBadRecordsButStillAnswersOne) {
     EXPECT_EQ(AddDataLogEntry(nullptr, 32, 5), 0);
 }
 
-// A record larger than the whole buffer must not pass the room test.
-TEST_F(RecordStoreTest, RecordLargerThanTheBufferIsNotStored) {
+// A record larger than the whole buffer must not pass the room test, and one too small
+// to hold its CRC and fields is not read at all.
+TEST_F(RecordStoreTest, RecordsThatCannotFitAreNotStored) {
     useLabels(labels(0, 0, 100, 64));
-    const Bytes record = dataRecord(100, 1);
-    EXPECT_EQ(AddDataLogEntry(record.data(), 100, 5), 1);
+    const Bytes large = dataRecord(100, 1);
+    EXPECT_EQ(AddDataLogEntry(large.data(), 100, 5), 1);
+    EXPECT_EQ(storedCount(), 0u);
+
+    useLabels(labels(0, 0, 1, 64));
+    const std::uint8_t tiny[1] = {0};
+    EXPECT_EQ(AddDataLogEntry(tiny, 1, 5), 1);
     EXPECT_EQ(storedCount(), 0u);
 }
 
