@@ -4,6 +4,7 @@
 // printed after the runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -138,18 +139,27 @@ BENCHMARK(BM_ParseBinaryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseBinaryFileReplacing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadAndCrc)->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual and remembers each one's time per iteration.
+// Prints the runs as usual and keeps each benchmark's best wall and CPU time per iteration
+// (the least disturbed of its repetitions on a shared machine).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    struct Best {
+        double real = 1e300;
+        double cpu = 1e300;
+    };
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+                Best& best = times[run.run_name.function_name];
+                best.real = std::min(best.real, run.GetAdjustedRealTime());
+                best.cpu = std::min(best.cpu, run.GetAdjustedCPUTime());
             }
         }
     }
-    std::map<std::string, double> seconds;
+
+    std::map<std::string, Best> times;
 };
 
 }  // namespace
@@ -158,11 +168,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto conversion = reporter.seconds.find("BM_ParseBinaryFile");
-    const auto plain = reporter.seconds.find("BM_PlainReadAndCrc");
-    if (conversion != reporter.seconds.end() && plain != reporter.seconds.end()) {
-        std::printf("conversion / plain pass: %.2fx (goal <= 3x)\n",
-                    conversion->second / plain->second);
+    const auto conversion = reporter.times.find("BM_ParseBinaryFile");
+    const auto plain = reporter.times.find("BM_PlainReadAndCrc");
+    if (conversion != reporter.times.end() && plain != reporter.times.end()) {
+        std::printf("conversion / plain pass (best runs): %.2fx wall, %.2fx CPU (goal <= 3x)\n",
+                    conversion->second.real / plain->second.real,
+                    conversion->second.cpu / plain->second.cpu);
     }
     std::filesystem::remove_all(fixture().dir);
     benchmark::Shutdown();

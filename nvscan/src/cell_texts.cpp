@@ -35,7 +35,8 @@ FieldTable::FieldTable(unsigned valueType, const ErrorNames& errorNames) {
                       static_cast<std::uint32_t>(text_.size() - start)};
         maxLength_ = std::max<std::size_t>(maxLength_, fields_[v].length);
     }
-    text_.append(kCopyBlock, '\0');
+    copyBlocks_ = (maxLength_ + kCopyBlock - 1) / kCopyBlock;
+    text_.append(maxLength_ + kCopyBlock, '\0');
 }
 
 CellTexts::CellTexts(const ErrorNames& errorNames) : errorNumbers_(kErrorNumberType, errorNames) {

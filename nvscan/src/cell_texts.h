@@ -16,8 +16,9 @@ namespace nvscan {
 // The 256 fields of one value type, back to back in one block of text.
 class FieldTable {
 public:
-    // Fields are copied in whole blocks of this size, which is quicker than copying exactly
-    // their length; writers leave this much room after every field.
+    // Every field of a table is copied as the same number of whole blocks of this size,
+    // enough for its longest field: quicker than copying exactly each field's length, and
+    // the same work in every row. Writers leave room for the longest field + kCopyBlock.
     static constexpr std::size_t kCopyBlock = 32;
 
     FieldTable(unsigned valueType, const ErrorNames& errorNames);
@@ -27,12 +28,12 @@ public:
     }
     std::size_t maxLength() const { return maxLength_; }
 
-    // Copies the field to out, which has room for its length + kCopyBlock; returns the end.
+    // Copies the field to out, which has room for maxLength() + kCopyBlock; returns the end.
     char* copy(char* out, std::uint8_t value) const {
         const Field f = fields_[value];
         const char* from = text_.data() + f.offset;
-        for (std::size_t done = 0; done < f.length; done += kCopyBlock) {
-            std::memcpy(out + done, from + done, kCopyBlock);
+        for (std::size_t block = 0; block < copyBlocks_; ++block) {
+            std::memcpy(out + block * kCopyBlock, from + block * kCopyBlock, kCopyBlock);
         }
         return out + f.length;
     }
@@ -42,9 +43,10 @@ private:
         std::uint32_t offset;
         std::uint32_t length;
     };
-    std::string text_;  // ends in kCopyBlock spare bytes
+    std::string text_;  // ends in maxLength_ + kCopyBlock spare bytes
     std::array<Field, 256> fields_{};
     std::size_t maxLength_ = 0;
+    std::size_t copyBlocks_ = 0;
 };
 
 class CellTexts {
