@@ -11,19 +11,20 @@ namespace {
 
 constexpr unsigned kTypeCount = 27;  // value types 0-26; higher ones read as decimal
 
-// The tables that do not depend on the list file, built on first use.
-const std::vector<FieldTable>& fixedTables() {
-    static const std::vector<FieldTable> tables = [] {
-        const ErrorNames none;
-        std::vector<FieldTable> built;
-        built.reserve(kTypeCount);
-        for (unsigned type = 0; type < kTypeCount; ++type) {
-            built.emplace_back(type, none);
-        }
-        return built;
-    }();
-    return tables;
+std::vector<FieldTable> buildFixedTables() {
+    const ErrorNames none;
+    std::vector<FieldTable> built;
+    built.reserve(kTypeCount);
+    for (unsigned type = 0; type < kTypeCount; ++type) {
+        built.emplace_back(type, none);
+    }
+    return built;
 }
+
+// The tables that do not depend on the list file. They are built when the library is
+// loaded, before its state (built on first use) exists, and so outlive that state: it
+// finishes an open CSV file with them while the library is being unloaded.
+const std::vector<FieldTable> kFixedTables = buildFixedTables();
 
 }  // namespace
 
@@ -40,10 +41,9 @@ FieldTable::FieldTable(unsigned valueType, const ErrorNames& errorNames) {
 }
 
 CellTexts::CellTexts(const ErrorNames& errorNames) : errorNumbers_(kErrorNumberType, errorNames) {
-    const auto& fixed = fixedTables();
     for (unsigned column = 0; column < kColumnCount; ++column) {
         const unsigned type = kColumns[column].valueType;
-        tables_[column] = type == kErrorNumberType ? &errorNumbers_ : &fixed.at(type);
+        tables_[column] = type == kErrorNumberType ? &errorNumbers_ : &kFixedTables.at(type);
     }
 }
 

@@ -21,9 +21,10 @@ Fn resolve(void* library, const char* name) {
     return reinterpret_cast<Fn>(symbol);
 }
 
-// Unloading the library finishes the open CSV file.
+// Unloading the library finishes the open CSV file, also after earlier conversions.
 TEST(SharedLibrary, ExportsTheInterfaceAndFinishesTheFileWhenUnloaded) {
     ScratchDir dir;
+    const std::string earlier = dir.path("earlier.csv");
     const std::string csv = dir.path("log.csv");
     void* lib = dlopen(NVSCAN_SHARED_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << dlerror();
@@ -34,18 +35,35 @@ TEST(SharedLibrary, ExportsTheInterfaceAndFinishesTheFileWhenUnloaded) {
     auto setUsingListFile = resolve<NvscanSetUsingListFileFn>(lib, "SetUsingListFile");
     auto createCsvFile = resolve<NvscanCreateCSVFileFn>(lib, "CreateCSVFile");
     auto addEntry = resolve<NvscanAddEntryFn>(lib, "AddEntry");
-    ASSERT_TRUE(resolve<NvscanCloseCSVFileFn>(lib, "CloseCSVFile"));
+    auto closeCsvFile = resolve<NvscanCloseCSVFileFn>(lib, "CloseCSVFile");
+    // One data-log record of two samples, in the 18-byte layout of v0.lst.
+    const Bytes record = Record(18)
+                             .le32(2, controllerTime(2021, 3, 4, 5, 6, 7))
+                             .byte(7, 120)  // T1 of the first sample: 60.0
+                             .byte(15, 3)   // status of the second: two demands
+                             .sealed();
+    const std::string expected =
+        "sep=,\r\nTimestamp (UTC), DHW flow sensor [l/min], T1_DHW sensor temperature [\xB0"
+        "C], "
+        "T2_Primary supply sensor [\xB0"
+        "C], T3_Primary return sensor [\xB0"
+        "C], System status\r\n"
+        "2021-03-04 05:06:08, 0.0, -60.0, -60.0, -60.0, 0b00000011: DHW-demand | CH-demand\r\n"
+        "2021-03-04 05:06:07, 0.0, 60.0, -60.0, -60.0, 0b00000000: -\r\n";
 
-    ASSERT_EQ(createCsvFile(csv.c_str()), 1);
-    ASSERT_EQ(setUsingListFile(dataFile("v1.lst").c_str()), 1);
-    const Bytes record = errorRecord(16, 1, 1, controllerTime(2021, 3, 4, 5, 6, 7), 12);
-    ASSERT_EQ(addEntry(record.data(), 16, 1), 1);
-    EXPECT_FALSE(std::filesystem::exists(csv));  // not in place before it is complete
+    ASSERT_EQ(setUsingListFile(dataFile("v0.lst").c_str()), 1);
+    for (const std::string& path : {earlier, csv}) {
+        ASSERT_EQ(createCsvFile(path.c_str()), 1);
+        ASSERT_EQ(addEntry(record.data(), 18, 5), 1);
+        EXPECT_FALSE(std::filesystem::exists(path));  // not in place before it is complete
+        if (path == earlier) {
+            ASSERT_EQ(closeCsvFile(), 1);
+        }
+    }
     ASSERT_EQ(dlclose(lib), 0);
 
-    EXPECT_EQ(readFile(csv),
-              "sep=,\r\nError number, Count\r\n12: E_OVERHEAT, 1\r\n\r\n"
-              "Timestamp (UTC), Error number\n2021-03-04 05:06:07, 12: E_OVERHEAT\n");
+    EXPECT_EQ(readFile(earlier), expected);
+    EXPECT_EQ(readFile(csv), expected);
     EXPECT_FALSE(std::filesystem::exists(csv + ".tmp"));
 }
 
