@@ -1,0 +1,19 @@
+// The 64 quantities a log can show, each with its CSV header and the value type that turns
+// its data byte into text.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace nvscan {
+
+constexpr unsigned kColumnCount = 64;
+
+struct Column {
+    std::string_view header;  // Windows-1252 bytes, as written to the file
+    unsigned valueType;
+};
+
+extern const std::array<Column, kColumnCount> kColumns;
+
+}  // namespace nvscan
