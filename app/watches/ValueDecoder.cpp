@@ -178,7 +178,7 @@ QString BufToStr(std::span<const std::uint8_t> buffer, TWatchModel& element,
     return QLatin1Char(' ') + trimmed;
 }
 
-std::int64_t ArrayToNumber(std::span<const std::uint8_t> buffer, TWatchModel& element) {
+std::int64_t ArrayBytesToNumber(std::span<const std::uint8_t> buffer, const TWatchModel& element) {
     if (!IsValueWatchType(element.DataRecord.WatchType))
         return -1;
     const int length = UsableArrayLength(element, buffer.size());
@@ -187,7 +187,14 @@ std::int64_t ArrayToNumber(std::span<const std::uint8_t> buffer, TWatchModel& el
     QString hex;
     InOrder(UsableBytes(buffer, length), element.DataRecord.DisplayLBF,
             [&](std::uint8_t b) { AppendHex(hex, b); });
-    const std::int32_t value = HexTextToInt(hex);
+    return HexTextToInt(hex);
+}
+
+std::int64_t ArrayToNumber(std::span<const std::uint8_t> buffer, TWatchModel& element) {
+    if (!IsValueWatchType(element.DataRecord.WatchType) ||
+        UsableArrayLength(element, buffer.size()) == 0)
+        return -1;
+    const std::int64_t value = ArrayBytesToNumber(buffer, element);
     element.ResultOutput = value;
     element.screenOutput = value;
     return value;

@@ -34,6 +34,8 @@ QString BufToStr(std::span<const std::uint8_t> buffer, TWatchModel& element,
 // The array read as one number (first byte most significant when DisplayLBF). Sets
 // ResultOutput and screenOutput. "invalid" / -1 on failure; empty text for types that
 // hold no value array.
+// The same number without storing it; -1 when it cannot be formed.
+std::int64_t ArrayBytesToNumber(std::span<const std::uint8_t> buffer, const TWatchModel& element);
 QString ArrayToNumberText(std::span<const std::uint8_t> buffer, TWatchModel& element);
 std::int64_t ArrayToNumber(std::span<const std::uint8_t> buffer, TWatchModel& element);
 
