@@ -120,7 +120,10 @@ bool ApplyListFileCollection(const std::vector<TListFileCandidate>& rows,
                              const QString& targetDir) {
     bool ok = QDir().mkpath(targetDir);
     for (const TListFileCandidate& row : rows) {
-        const QString target = QDir(targetDir).filePath(QFileInfo(row.Path).fileName());
+        // A file of the same name in another letter case is the same file to the user.
+        QString target = QDir(targetDir).filePath(QFileInfo(row.Path).fileName());
+        if (const QString existing = FindPathIgnoringCase(target); !existing.isEmpty())
+            target = existing;
         if (row.Checked) {
             ok = CopyReplacing(row.Path, target) && ok;
         } else if (QFileInfo::exists(target)) {
