@@ -1,0 +1,62 @@
+// orvane-cli: list files, references and formulas as the program sees them.
+//   orvane-cli listfile FILE
+//   orvane-cli resolve FILE REFERENCE [--type ram|eeprom|xram]
+//   orvane-cli formula "TEXT" [--x N --y N --z N]
+#include "cli/CliCommands.h"
+#include "platform/NumberFormat.h"
+
+#include <CLI/CLI.hpp>
+#include <QCoreApplication>
+#include <iostream>
+
+namespace {
+
+using namespace orvane::cli;
+
+// Numbers on the command line are read as the program reads them ("." or ",").
+double ParseNumber(const std::string& text, const char* name) {
+    const auto value = orvane::TryTextToFloat(QString::fromStdString(text));
+    if (!value)
+        throw CLI::ValidationError(name, "not a number: " + text);
+    return *value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    CLI::App app{"orvane-cli: the Orvane core on the command line"};
+    app.require_subcommand(1);
+
+    std::string file, reference, type = "ram", formula, x = "0", y = "0", z = "0";
+    auto* listfile = app.add_subcommand(
+        "listfile", "checksum, memory geometry and symbol tables of a list file");
+    listfile->add_option("FILE", file, "list file")->required();
+    auto* resolve = app.add_subcommand("resolve", "address of a reference in a list file");
+    resolve->add_option("FILE", file, "list file")->required();
+    resolve->add_option("REFERENCE", reference, "variable name")->required();
+    resolve->add_option("--type", type, "memory type: ram, eeprom or xram")
+        ->check(CLI::IsMember({"ram", "eeprom", "xram"}));
+    auto* evaluate = app.add_subcommand("formula", "value of a formula");
+    evaluate->add_option("TEXT", formula, "formula text")->required();
+    evaluate->add_option("--x", x, "value of x");
+    evaluate->add_option("--y", y, "value of y");
+    evaluate->add_option("--z", z, "value of z");
+
+    try {
+        app.parse(argc, argv);
+        const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+        if (*listfile)
+            return ListFileCommand(q(file), std::cout, std::cerr);
+        if (*resolve)
+            return ResolveCommand(q(file), q(reference), q(type), std::cout, std::cerr);
+        return FormulaCommand(q(formula), ParseNumber(x, "--x"), ParseNumber(y, "--y"),
+                              ParseNumber(z, "--z"), std::cout, std::cerr);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return kExitOk;
+    } catch (const CLI::Error& error) {
+        std::cerr << "orvane-cli: " << error.what() << '\n';
+        return kExitBadInput;
+    }
+}

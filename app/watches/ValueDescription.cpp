@@ -1,0 +1,119 @@
+#include "watches/ValueDescription.h"
+
+#include "platform/NumberFormat.h"
+#include "watches/WatchModel.h"
+
+#include <QRegularExpression>
+
+namespace orvane {
+
+namespace {
+
+constexpr qsizetype kMaxTokenLength = 2050;
+
+// "21,0" and "21,00" compare as "21"; "2,05" stays "2,05".
+QString WithoutZeroFraction(const QString& text) {
+    static const QRegularExpression zeroFraction(QStringLiteral("^(.+),0+$"));
+    const auto match = zeroFraction.match(text);
+    return match.hasMatch() ? match.captured(1) : text;
+}
+
+QStringList Tokens(const QString& text) {
+    static const QRegularExpression separators(QStringLiteral("[ \\t\\r\\n\\x{0}]+"));
+    QStringList tokens = text.split(separators, Qt::SkipEmptyParts);
+    for (QString& token : tokens) token.truncate(kMaxTokenLength);
+    return tokens;
+}
+
+std::optional<QString> MatchLine(const QString& line, const QString& token) {
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (line.isEmpty() || equals < 1 || line.trimmed() == QLatin1String("-=-"))
+        return std::nullopt;
+    const QString description = line.mid(equals + 1);
+    const QChar kind = line[0];
+    if (kind != QLatin1Char('<') && kind != QLatin1Char('>')) {
+        if (WithoutZeroFraction(line.left(equals)) != WithoutZeroFraction(token))
+            return std::nullopt;
+        return description;
+    }
+    const auto bound = TryTextToFloat(QStringView(line).mid(1, equals - 1));
+    const auto value = TryTextToFloat(token);
+    if (!bound || !value)
+        return std::nullopt;
+    const bool matches = kind == QLatin1Char('<') ? *value < *bound : *value > *bound;
+    return matches ? std::optional<QString>(description) : std::nullopt;
+}
+
+QString DescribeToken(const QStringList& valueList, const QString& token) {
+    QString result = token;
+    for (const QString& line : valueList) {
+        if (auto description = MatchLine(line, token)) {
+            result = *description;
+            break;
+        }
+    }
+    return result == QLatin1String("-32768") ? QStringLiteral("--") : result;
+}
+
+struct TColorLine {
+    QChar kind;
+    double bound;
+    TColor color;
+};
+
+std::optional<TColorLine> ReadColorLine(const QString& line) {
+    const qsizetype blank = line.indexOf(QLatin1Char(' '));
+    if (line.isEmpty() || blank < 2)
+        return std::nullopt;
+    const QChar kind = line[0];
+    if (kind != QLatin1Char('=') && kind != QLatin1Char('<') && kind != QLatin1Char('>')) {
+        return std::nullopt;
+    }
+    const auto bound = TryTextToFloat(QStringView(line).mid(1, blank - 1));
+    bool ok = false;
+    const QString rgbText = line.mid(blank + 1, 6);
+    const uint rgb = rgbText.toUInt(&ok, 16);
+    if (!bound || !ok || rgbText.size() != 6)
+        return std::nullopt;
+    const TColor color = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    return TColorLine{kind, *bound, color};
+}
+
+bool ColorLineMatches(const TColorLine& line, double value) {
+    if (line.kind == QLatin1Char('='))
+        return value == line.bound;
+    if (line.kind == QLatin1Char('<'))
+        return value < line.bound;
+    return value > line.bound;
+}
+
+}  // namespace
+
+QString DescribeValue(const TWatchModel& element, const QString& valueText) {
+    const QStringList& valueList = element.DataRecord.GeneralValueDescriptionList->ValueList;
+    QString result;
+    for (const QString& token : Tokens(valueText)) {
+        result += QLatin1Char(' ') + DescribeToken(valueList, token);
+    }
+    return result;
+}
+
+TValueColor LookupValueColor(const TWatchModel& element, TColor screenBackground) {
+    if (element.DataRecord.Locked)
+        return {kColorGrey, true};
+    TValueColor result{screenBackground, false};
+    for (const QString& line : element.DataRecord.GeneralValueDescriptionList->ColorList) {
+        if (line.trimmed().isEmpty())
+            continue;  // blank lines carry no meaning
+        const auto colorLine = ReadColorLine(line);
+        if (!colorLine) {
+            result.Color = kColorGrey;
+            return result;
+        }
+        if (ColorLineMatches(*colorLine, element.screenOutput))
+            result = {colorLine->color, true};
+    }
+    return result;
+}
+
+}  // namespace orvane

@@ -1,0 +1,25 @@
+#include "watches/WatchModel.h"
+
+#include <algorithm>
+
+namespace orvane {
+
+int GenerateWatchID(const TWatchList& activeElements, const TWatchList& passiveElements) {
+    int largest = 0;
+    for (const TWatchList* list : {&activeElements, &passiveElements}) {
+        for (const TWatchModel* watch : *list)
+            largest = std::max(largest, watch->DataRecord.WatchID);
+    }
+    return largest + 1;
+}
+
+TWatchModel* FindWatch(const TWatchList& watches, const QString& reference, int watchId) {
+    for (TWatchModel* watch : watches) {
+        if (watch->DataRecord.Reference == reference && watch->DataRecord.WatchID == watchId) {
+            return watch;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace orvane
