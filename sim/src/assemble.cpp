@@ -1,6 +1,7 @@
 #include "assemble.h"
 
 #include "live.h"
+#include "log_history.h"
 
 namespace orvane::sim {
 
@@ -28,6 +29,7 @@ void load(Controller& controller, const StationSpec& spec) {
             throw ScenarioError(spec.config.name + ": memory contents outside the memory");
         }
     }
+    writeLogHistory(core, spec.errorRecords, spec.dataRecords);
     core.setFactoryEeprom(core.memories().area(MemoryType::Eeprom));
     core.coldStart();
     if (spec.live == "boiler") {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flash_log.h"
 #include "memories.h"
 #include "sim_time.h"
 
@@ -32,12 +33,6 @@ struct VariableLayout {
     std::uint16_t ramTableEnd = 0x900;
 };
 
-// A ring of log records in the flash store.
-struct FlashSection {
-    std::uint32_t begin = 0;
-    std::uint32_t size = 0;
-};
-
 // Every device command a controller can support.
 std::vector<std::uint8_t> allCommands();
 
@@ -56,7 +51,8 @@ struct ControllerConfig {
     std::vector<std::uint8_t> commands = allCommands();
     bool autoMirror = true;  // EEPROM writes also appear in the RAM table
     bool lockMode = false;   // writes need RL_PC_ADDR or a recent unlock from the writer
-    std::vector<FlashSection> logSections;  // erased by clear-history
+    LogGeometry errorLog;    // sections in flash, erased by clear-history
+    LogGeometry dataLog;
     Micros testModeLease = millis(12000);
     Micros rebootSilence = millis(2000);
 

@@ -284,10 +284,10 @@ void ControllerCore::clearHistory() {
     memories_.write(MemoryType::Eeprom, layout.historyBegin, zeros);
     mirrorEeprom(layout.historyBegin, zeros.size());
     Bytes& flash = memories_.area(MemoryType::Flash);
-    for (const FlashSection& section : config_.logSections) {
-        const std::size_t end = std::min<std::size_t>(flash.size(), section.begin + section.size);
-        if (section.begin < end) {
-            std::fill(flash.begin() + section.begin, flash.begin() + end, 0xFF);
+    for (const LogGeometry* log : {&config_.errorLog, &config_.dataLog}) {
+        const std::size_t end = std::min<std::size_t>(flash.size(), log->begin + log->size);
+        if (log->present() && log->begin < end) {
+            std::fill(flash.begin() + log->begin, flash.begin() + end, 0xFF);
         }
     }
 }

@@ -110,6 +110,21 @@ void parseSizes(const json& sizes, MemorySizes& out, const std::string& where) {
     out.flash = numberIn(sizes, "flash", out.flash, 0x1000000, where);
 }
 
+LogGeometry parseLog(const json& item, const MemorySizes& sizes, std::uint32_t& records,
+                     const std::string& where) {
+    LogGeometry log;
+    log.version = static_cast<std::uint32_t>(numberIn(item, "version", 1, 0xFFFF, where));
+    log.begin = static_cast<std::uint32_t>(numberIn(item, "begin", 0, sizes.flash, where));
+    log.size = static_cast<std::uint32_t>(numberIn(item, "size", 0, sizes.flash, where));
+    log.recordSize = static_cast<std::uint32_t>(numberIn(item, "record_size", 16, 4096, where));
+    records = static_cast<std::uint32_t>(numberIn(item, "records", 0, 100000, where));
+    if (log.begin == 0 || log.begin + log.size > sizes.flash || log.recordSize < 4 ||
+        log.size < log.recordSize) {
+        reject(where + ": the section must begin above 0, lie inside the flash and hold a record");
+    }
+    return log;
+}
+
 StationSpec parseStation(const json& item, const std::string& where) {
     if (!item.is_object()) {
         reject(where + ": expected an object");
@@ -154,6 +169,14 @@ StationSpec parseStation(const json& item, const std::string& where) {
             spec.contents.push_back(
                 parseContent(content, where + ".memory[" + std::to_string(index++) + "]"));
         }
+    }
+    if (item.contains("error_log")) {
+        config.errorLog =
+            parseLog(item.at("error_log"), config.sizes, spec.errorRecords, where + ".error_log");
+    }
+    if (item.contains("data_log")) {
+        config.dataLog =
+            parseLog(item.at("data_log"), config.sizes, spec.dataRecords, where + ".data_log");
     }
     spec.live = item.value("live", std::string());
     if (!spec.live.empty() && spec.live != "boiler" && spec.live != "room-unit") {

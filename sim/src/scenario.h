@@ -25,6 +25,8 @@ struct MemoryContent {
 struct StationSpec {
     ControllerConfig config;
     std::vector<MemoryContent> contents;
+    std::uint32_t errorRecords = 0;  // history written into the logs at start
+    std::uint32_t dataRecords = 0;
     std::string live;  // "", "boiler" or "room-unit"
     // A master polls this slave now and then while it holds the token (0 = none).
     std::uint8_t polls = 0;

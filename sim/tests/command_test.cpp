@@ -28,7 +28,7 @@ protected:
     static ControllerConfig config() {
         ControllerConfig config;
         config.address = kAddress;
-        config.logSections = {{0x8000, 0x1000}};
+        config.errorLog = {1, 0x8000, 0x1000, 16};
         return config;
     }
 

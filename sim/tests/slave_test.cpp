@@ -17,7 +17,7 @@ ControllerConfig slaveConfig() {
     config.checksum = 0x0000ABCD;
     config.group = 0x0101;
     config.commands = {0x0F, 0x30, 0x40, 0x41, 0x50, 0x5A, 0x6A, 0xF0};
-    config.logSections = {{0x8000, 0x1000}};
+    config.errorLog = {1, 0x8000, 0x1000, 16};
     return config;
 }
 
