@@ -7,6 +7,7 @@
 
 #include "assemble.h"
 #include "line_trace.h"
+#include "list_file.h"
 #include "runner.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct Options {
     bool traceHex = false;
     std::string traceFile;
     std::string portsDir;
+    std::string filesDir;
 };
 
 orvane::sim::Scenario scenarioFor(const std::string& name) {
@@ -33,7 +35,13 @@ orvane::sim::Scenario scenarioFor(const std::string& name) {
 
 int run(const Options& options) {
     using namespace orvane::sim;
-    AssembledBus assembled = assemble(scenarioFor(options.scenario));
+    const Scenario scenario = scenarioFor(options.scenario);
+    AssembledBus assembled = assemble(scenario);
+    if (!options.filesDir.empty()) {
+        writeDeviceFiles(scenario, options.filesDir);
+        std::cout << "orvane-sim: list files and device lists written to " << options.filesDir
+                  << "\n";
+    }
     std::ofstream traceFile;
     std::ostream* traceOut = nullptr;
     if (!options.traceFile.empty()) {
@@ -92,6 +100,8 @@ int main(int argc, char** argv) {
     app.add_flag("--trace-hex", options.traceHex, "print every byte on the line in hex");
     app.add_option("--trace-file", options.traceFile, "write the trace to this file");
     app.add_option("--ports-dir", options.portsDir, "folder of the COM links");
+    app.add_option("--files", options.filesDir,
+                   "write list files and devicelist.ini for the program into this folder");
     CLI11_PARSE(app, argc, argv);
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
