@@ -32,6 +32,7 @@ void load(Controller& controller, const StationSpec& spec) {
     writeLogHistory(core, spec.errorRecords, spec.dataRecords);
     core.setFactoryEeprom(core.memories().area(MemoryType::Eeprom));
     core.coldStart();
+    core.setClock(2025, 11, 30, 12, 0, 0, 0);
     if (spec.live == "boiler") {
         controller.setLive(stepBoiler, kLivePeriod);
     } else if (spec.live == "room-unit") {

@@ -82,7 +82,44 @@ bool ControllerCore::takeRebooted() {
     return std::exchange(rebooted_, false);
 }
 
+void ControllerCore::setClock(int year, int month, int day, int hour, int minute, int second,
+                              Micros now) {
+    const std::uint8_t fields[6] = {
+        static_cast<std::uint8_t>(year - 2000), static_cast<std::uint8_t>(month),
+        static_cast<std::uint8_t>(day),         static_cast<std::uint8_t>(hour),
+        static_cast<std::uint8_t>(minute),      static_cast<std::uint8_t>(second)};
+    memories_.write(MemoryType::Ram, config_.layout.rtcYear, fields);
+    nextClockTick_ = now + millis(1000);
+}
+
+// One second of the clock in its RAM variables (year - 2000, month, day, hour, minute,
+// second), carrying into the next field; values the PC wrote out of range carry at once.
+void ControllerCore::advanceClock() {
+    Bytes& ram = memories_.area(MemoryType::Ram);
+    const std::size_t at = config_.layout.rtcYear;
+    if (at + 6 > ram.size()) {
+        return;
+    }
+    std::uint8_t* clock = &ram[at];
+    const int year = 2000 + clock[0];
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int monthDays[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int month = std::clamp<int>(clock[1], 1, 12);
+    const int limits[6] = {255, 12, monthDays[month - 1], 23, 59, 59};
+    const int firsts[6] = {0, 1, 1, 0, 0, 0};
+    for (int field = 5; field >= 0; --field) {
+        if (++clock[field] <= limits[field] && clock[field] >= firsts[field]) {
+            return;
+        }
+        clock[field] = static_cast<std::uint8_t>(firsts[field]);
+    }
+}
+
 void ControllerCore::tick(Micros now) {
+    while (now >= nextClockTick_) {
+        advanceClock();
+        nextClockTick_ += millis(1000);
+    }
     if (testModeActive() && now >= testModeUntil_) {
         testModeUntil_ = 0;
         setRamByte(config_.layout.testModeActive, 0);
@@ -95,7 +132,7 @@ void ControllerCore::tick(Micros now) {
 }
 
 Micros ControllerCore::wakeAt() const {
-    Micros next = testModeActive() ? testModeUntil_ : kNever;
+    Micros next = std::min(nextClockTick_, testModeActive() ? testModeUntil_ : kNever);
     if (rebootPending_) {
         next = std::min(next, silentUntil_);
     }

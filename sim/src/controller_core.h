@@ -40,7 +40,11 @@ public:
     // Copies an EEPROM range into its RAM mirror.
     void mirrorEeprom(std::size_t address, std::size_t length);
 
+    // Sets the real-time clock (year 2000-2255) and lets it run from `now`.
+    void setClock(int year, int month, int day, int hour, int minute, int second, Micros now);
+
 private:
+    void advanceClock();
     Frame ack(const Frame& request, Bytes data = {}) const;
     Frame nack(const Frame& request) const;
     std::optional<Frame> answerRead(const Frame& request, MemoryType type) const;
@@ -57,6 +61,7 @@ private:
     ControllerConfig config_;
     Memories memories_;
     Bytes factoryEeprom_;
+    Micros nextClockTick_ = kNever;
     Micros testModeUntil_ = 0;
     Micros silentUntil_ = 0;
     bool rebootPending_ = false;

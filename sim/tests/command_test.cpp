@@ -1,6 +1,8 @@
 // Device commands and their effects on a controller.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "bus_fixture.h"
 
 namespace orvane::sim {
@@ -146,6 +148,34 @@ TEST_F(CommandTest, LockModeNeedsThePcAddressOrAnUnlock) {
     EXPECT_EQ(write(layout().pcAddress, kPc), 0x04);
     EXPECT_EQ(write(0x300, 1), 0x04);
     EXPECT_EQ(other.core().memories().area(MemoryType::Ram)[0x300], 1);
+}
+
+}  // namespace
+}  // namespace orvane::sim
+
+namespace orvane::sim {
+namespace {
+
+TEST(Clock, RunsInItsRamVariablesWithCarries) {
+    struct Case {
+        std::array<int, 6> start;
+        int seconds;
+        Bytes expected;  // year - 2000, month, day, hour, minute, second
+    };
+    const Case cases[] = {
+        {{2024, 2, 28, 23, 59, 59}, 2, {24, 2, 29, 0, 0, 1}},
+        {{2023, 2, 28, 23, 59, 59}, 1, {23, 3, 1, 0, 0, 0}},
+        {{2025, 12, 31, 23, 59, 58}, 3, {26, 1, 1, 0, 0, 1}},
+        {{2025, 6, 10, 8, 0, 0}, 3661, {25, 6, 10, 9, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        ControllerCore core(ControllerConfig{});
+        core.setClock(c.start[0], c.start[1], c.start[2], c.start[3], c.start[4], c.start[5], 0);
+        core.tick(millis(1000) * c.seconds);
+        auto clock = core.memories().read(MemoryType::Ram, core.config().layout.rtcYear, 6);
+        ASSERT_TRUE(clock);
+        EXPECT_EQ(Bytes(clock->begin(), clock->end()), c.expected) << c.start[0];
+    }
 }
 
 }  // namespace
