@@ -33,6 +33,45 @@ void Controller::send(const Frame& frame, bool isAnswer) {
     transmitter_.send(encodeFrame(frame), earliest, !isAnswer);
 }
 
+void Controller::answer(const Frame& request, Frame reply) {
+    Micros earliest = now_ + core_.config().turnaround;
+    FrameGap gap;
+    const std::optional<Fault> fault = faults_.take(request.obj);
+    if (fault) {
+        ++counters_.faultsMade;
+        switch (fault->kind) {
+            case FaultKind::Silence:
+                return;
+            case FaultKind::Nack:
+                reply = Frame{reply.da, reply.sa, code::Nack, {}};
+                break;
+            case FaultKind::Late:
+                earliest += millis(fault->param);
+                break;
+            case FaultKind::WrongLength:
+                reply.data.resize(static_cast<std::size_t>(
+                    std::max<int>(0, static_cast<int>(reply.data.size()) + fault->param)));
+                break;
+            case FaultKind::Gap:
+                gap = {kHeaderSize, millis(fault->param)};
+                break;
+            case FaultKind::Interloper:
+                transmitter_.send(encodeFrame({0x7F, address(), code::ReadGroup, {}}), earliest,
+                                  false);
+                break;
+            case FaultKind::BadCheckByte:
+                break;
+        }
+    }
+    Bytes bytes = encodeFrame(reply);
+    if (fault && fault->kind == FaultKind::BadCheckByte) {
+        bytes.back() ^= 0x5A;
+    }
+    ++counters_.answersSent;
+    counters_.nacksSent += reply.obj == code::Nack ? 1 : 0;
+    transmitter_.send(std::move(bytes), earliest, false, gap);
+}
+
 bool Controller::lineIdle() const {
     return transmitter_.idle() && !cutter_.halfReceived();
 }
@@ -52,14 +91,19 @@ void Controller::hear(std::uint8_t byte, Micros at, bool own) {
     if (master_) {
         master_->heardByte();
     }
-    if (auto cut = cutter_.feed(byte, at); cut && cut->checkOk) {
-        frameHeard(cut->frame, at);
+    if (auto cut = cutter_.feed(byte, at)) {
+        if (cut->checkOk) {
+            frameHeard(cut->frame, at);
+        } else {
+            ++counters_.badFramesHeard;
+        }
     }
 }
 
 void Controller::frameHeard(const Frame& frame, Micros at) {
-    if (auto answer = core_.handle(frame, at)) {
-        send(*answer, true);
+    ++counters_.framesHeard;
+    if (auto reply = core_.handle(frame, at)) {
+        answer(frame, std::move(*reply));
     }
     if (!master_) {
         return;
@@ -91,7 +135,8 @@ void Controller::tick(Micros now) {
 Micros Controller::wakeAt() const {
     Micros next = std::min({core_.wakeAt(), cutter_.expiryTime(), nextLive_});
     Micros sendAt = transmitter_.wakeAt(lastHeard_);
-    if (cutter_.halfReceived()) {
+    if (cutter_.halfReceived() && !transmitter_.sending()) {
+        // Someone else's frame is half received: wait for it (or for its byte timeout).
         sendAt = std::max(sendAt, cutter_.expiryTime());
     }
     next = std::min(next, sendAt);

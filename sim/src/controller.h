@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "controller_core.h"
+#include "fault.h"
 #include "frame_cutter.h"
 #include "station.h"
 #include "token_master.h"
@@ -26,6 +27,16 @@ public:
     // What the master does while it holds the token (polls, identity questions).
     void setWork(std::function<std::optional<Frame>(Micros)> work);
 
+    struct Counters {
+        std::uint32_t framesHeard = 0;     // good frames, its own included
+        std::uint32_t badFramesHeard = 0;  // frames with a wrong check byte
+        std::uint32_t answersSent = 0;     // answers to requests, NACKs included
+        std::uint32_t nacksSent = 0;
+        std::uint32_t faultsMade = 0;
+    };
+    const Counters& counters() const { return counters_; }
+    FaultPlan& faults() { return faults_; }
+
     // Values the controller keeps moving by itself, updated every `period`.
     using LiveStep = std::function<void(ControllerCore&, Micros)>;
     void setLive(LiveStep step, Micros period);
@@ -39,6 +50,7 @@ public:
 private:
     void frameHeard(const Frame& frame, Micros at);
     void send(const Frame& frame, bool isAnswer);
+    void answer(const Frame& request, Frame answer);
     bool lineIdle() const;
 
     Wire& wire_;
@@ -47,6 +59,8 @@ private:
     Transmitter transmitter_;
     std::unique_ptr<TokenMaster> master_;
     std::function<std::optional<Frame>(Micros)> work_;
+    Counters counters_;
+    FaultPlan faults_;
     LiveStep live_;
     Micros livePeriod_ = 0;
     Micros nextLive_ = kNever;

@@ -82,6 +82,13 @@ bool ControllerCore::takeRebooted() {
     return std::exchange(rebooted_, false);
 }
 
+void ControllerCore::reboot(Micros now, std::optional<std::uint32_t> newChecksum) {
+    if (newChecksum) {
+        config_.checksum = *newChecksum;
+    }
+    applyCommand(0xF0, 0xFF, now);
+}
+
 void ControllerCore::setClock(int year, int month, int day, int hour, int minute, int second,
                               Micros now) {
     const std::uint8_t fields[6] = {

@@ -40,6 +40,9 @@ public:
     // Copies an EEPROM range into its RAM mirror.
     void mirrorEeprom(std::size_t address, std::size_t length);
 
+    // Reboots as after the reboot command, optionally into a firmware with another checksum.
+    void reboot(Micros now, std::optional<std::uint32_t> newChecksum);
+
     // Sets the real-time clock (year 2000-2255) and lets it run from `now`.
     void setClock(int year, int month, int day, int hour, int minute, int second, Micros now);
 

@@ -4,13 +4,14 @@
 
 namespace orvane::sim {
 
-void Transmitter::send(Bytes frame, Micros earliest, bool waitForQuietLine) {
-    queue_.push_back({std::move(frame), earliest, waitForQuietLine});
+void Transmitter::send(Bytes frame, Micros earliest, bool waitForQuietLine, FrameGap gap) {
+    queue_.push_back({std::move(frame), earliest, waitForQuietLine, gap});
 }
 
 void Transmitter::clear() {
     queue_.clear();
     position_ = 0;
+    resumeAt_ = kNever;
 }
 
 Micros Transmitter::startTime(const Pending& pending, Micros quietSince) const {
@@ -25,6 +26,16 @@ std::optional<std::uint8_t> Transmitter::next(Micros now, Micros quietSince, boo
     if (position_ == 0 && (halfReceived || now < startTime(front, quietSince))) {
         return std::nullopt;
     }
+    if (position_ > 0 && position_ == front.gap.after && front.gap.length > 0) {
+        if (resumeAt_ == kNever) {
+            resumeAt_ = now + front.gap.length;
+        }
+        if (now < resumeAt_) {
+            return std::nullopt;
+        }
+        resumeAt_ = kNever;
+        front.gap.length = 0;
+    }
     const std::uint8_t byte = front.bytes[position_++];
     if (position_ == front.bytes.size()) {
         queue_.pop_front();
@@ -34,8 +45,11 @@ std::optional<std::uint8_t> Transmitter::next(Micros now, Micros quietSince, boo
 }
 
 Micros Transmitter::wakeAt(Micros quietSince) const {
-    if (queue_.empty() || position_ > 0) {
+    if (queue_.empty()) {
         return kNever;
+    }
+    if (position_ > 0) {
+        return resumeAt_;
     }
     return startTime(queue_.front(), quietSince);
 }

@@ -10,13 +10,19 @@
 
 namespace orvane::sim {
 
+// A pause inside a frame: after `after` bytes the line stays idle for `length`.
+struct FrameGap {
+    std::size_t after = 0;
+    Micros length = 0;
+};
+
 class Transmitter {
 public:
     explicit Transmitter(Micros byteTime) : byteTime_(byteTime) {}
 
     // Queues a frame. An answer may start `earliest`; a frame the station starts on its own
     // also waits until the line has been quiet for one byte time.
-    void send(Bytes frame, Micros earliest, bool waitForQuietLine);
+    void send(Bytes frame, Micros earliest, bool waitForQuietLine, FrameGap gap = {});
 
     // The next byte, given when the line was last busy and whether a frame is half received.
     std::optional<std::uint8_t> next(Micros now, Micros quietSince, bool halfReceived);
@@ -33,6 +39,7 @@ private:
         Bytes bytes;
         Micros earliest;
         bool waitForQuietLine;
+        FrameGap gap;
     };
 
     Micros startTime(const Pending& pending, Micros quietSince) const;
@@ -40,6 +47,7 @@ private:
     Micros byteTime_;
     std::deque<Pending> queue_;
     std::size_t position_ = 0;
+    Micros resumeAt_ = kNever;  // end of a pause inside the frame being sent
 };
 
 }  // namespace orvane::sim
