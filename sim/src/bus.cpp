@@ -1,0 +1,27 @@
+#include "bus.h"
+
+namespace orvane::sim {
+
+Controller& Bus::addController(ControllerConfig config) {
+    config.baud = line_.baud;
+    auto& added = controllers_.emplace_back(std::make_unique<Controller>(std::move(config), wire_));
+    wire_.attach(added.get());
+    return *added;
+}
+
+PcPort& Bus::addPcPort(bool echo) {
+    auto& added = ports_.emplace_back(std::make_unique<PcPort>(line_));
+    wire_.attach(added.get(), echo);
+    return *added;
+}
+
+Controller* Bus::controller(std::uint8_t address) {
+    for (auto& controller : controllers_) {
+        if (controller->address() == address) {
+            return controller.get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace orvane::sim

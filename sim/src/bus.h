@@ -1,0 +1,37 @@
+// One simulated bus: the line, its controllers and the PC ports, without any operating
+// system parts. Tests drive it in virtual time; the runner drives it in real time.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "controller.h"
+#include "pc_port.h"
+#include "wire.h"
+
+namespace orvane::sim {
+
+class Bus {
+public:
+    explicit Bus(LineSettings line) : line_(line), wire_(line.baud) {}
+
+    Controller& addController(ControllerConfig config);
+    PcPort& addPcPort(bool echo = true);
+
+    // The controller at a bus address (null when there is none).
+    Controller* controller(std::uint8_t address);
+    const std::vector<std::unique_ptr<Controller>>& controllers() const { return controllers_; }
+
+    Wire& wire() { return wire_; }
+    const LineSettings& line() const { return line_; }
+    void runUntil(Micros until) { wire_.runUntil(until); }
+    void runFor(Micros duration) { wire_.runUntil(wire_.now() + duration); }
+
+private:
+    LineSettings line_;
+    Wire wire_;
+    std::vector<std::unique_ptr<Controller>> controllers_;
+    std::vector<std::unique_ptr<PcPort>> ports_;
+};
+
+}  // namespace orvane::sim

@@ -1,0 +1,349 @@
+#include "controller_core.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace orvane::sim {
+
+namespace {
+
+constexpr Micros kUnlockLifetime = millis(60000);
+
+std::size_t fieldAt(const Bytes& data, std::size_t offset, std::size_t width) {
+    return readBigEndian(std::span(data).subspan(offset, width));
+}
+
+}  // namespace
+
+std::uint8_t nextTestModeSequence(std::uint8_t sequence) {
+    const bool out = (sequence & 1) != 0;
+    sequence = static_cast<std::uint8_t>(sequence >> 1);
+    return out ? static_cast<std::uint8_t>(sequence ^ 0xB4) : sequence;
+}
+
+ControllerCore::ControllerCore(ControllerConfig config)
+    : config_(std::move(config)), memories_(config_.sizes) {
+    coldStart();
+}
+
+void ControllerCore::coldStart() {
+    if (factoryEeprom_.empty()) {
+        factoryEeprom_ = memories_.area(MemoryType::Eeprom);
+    }
+    const auto& layout = config_.layout;
+    Bytes& ram = memories_.area(MemoryType::Ram);
+    // The lockout and the clock survive a reboot; everything else starts from EEPROM.
+    const std::array<std::uint16_t, 8> kept{
+        layout.lockoutError,
+        layout.rtcYear,
+        static_cast<std::uint16_t>(layout.rtcYear + 1),
+        static_cast<std::uint16_t>(layout.rtcYear + 2),
+        static_cast<std::uint16_t>(layout.rtcYear + 3),
+        static_cast<std::uint16_t>(layout.rtcYear + 4),
+        static_cast<std::uint16_t>(layout.rtcYear + 5),
+        static_cast<std::uint16_t>(layout.bitArea + layout.lockoutBit / 8)};
+    std::array<std::uint8_t, kept.size()> saved{};
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        saved[i] = kept[i] < ram.size() ? ram[kept[i]] : 0;
+    }
+    std::fill(ram.begin(), ram.end(), 0);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        setRamByte(kept[i], saved[i]);
+    }
+    mirrorEeprom(0, memories_.area(MemoryType::Eeprom).size());
+    setRamByte(layout.group, static_cast<std::uint8_t>(config_.group >> 8));
+    setRamByte(layout.group + 1, static_cast<std::uint8_t>(config_.group));
+    testModeUntil_ = 0;
+    masterDisabled_ = false;
+    sequenceKnown_ = false;
+}
+
+void ControllerCore::setRamByte(std::uint16_t address, std::uint8_t value) {
+    Bytes& ram = memories_.area(MemoryType::Ram);
+    if (address < ram.size()) {
+        ram[address] = value;
+    }
+}
+
+void ControllerCore::mirrorEeprom(std::size_t address, std::size_t length) {
+    const auto& layout = config_.layout;
+    const Bytes& eeprom = memories_.area(MemoryType::Eeprom);
+    const std::size_t begin = layout.ramTableBegin;
+    for (std::size_t e = address; e < address + length && e < eeprom.size(); ++e) {
+        // Only addresses strictly inside the table are mirrored.
+        const std::size_t target = begin + e;
+        if (e > 0 && target < layout.ramTableEnd) {
+            setRamByte(static_cast<std::uint16_t>(target), eeprom[e]);
+        }
+    }
+}
+
+bool ControllerCore::takeRebooted() {
+    return std::exchange(rebooted_, false);
+}
+
+void ControllerCore::reboot(Micros now, std::optional<std::uint32_t> newChecksum) {
+    if (newChecksum) {
+        config_.checksum = *newChecksum;
+    }
+    applyCommand(0xF0, 0xFF, now);
+}
+
+void ControllerCore::setClock(int year, int month, int day, int hour, int minute, int second,
+                              Micros now) {
+    const std::uint8_t fields[6] = {
+        static_cast<std::uint8_t>(year - 2000), static_cast<std::uint8_t>(month),
+        static_cast<std::uint8_t>(day),         static_cast<std::uint8_t>(hour),
+        static_cast<std::uint8_t>(minute),      static_cast<std::uint8_t>(second)};
+    memories_.write(MemoryType::Ram, config_.layout.rtcYear, fields);
+    nextClockTick_ = now + millis(1000);
+}
+
+// One second of the clock in its RAM variables (year - 2000, month, day, hour, minute,
+// second), carrying into the next field; values the PC wrote out of range carry at once.
+void ControllerCore::advanceClock() {
+    Bytes& ram = memories_.area(MemoryType::Ram);
+    const std::size_t at = config_.layout.rtcYear;
+    if (at + 6 > ram.size()) {
+        return;
+    }
+    std::uint8_t* clock = &ram[at];
+    const int year = 2000 + clock[0];
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int monthDays[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int month = std::clamp<int>(clock[1], 1, 12);
+    const int limits[6] = {255, 12, monthDays[month - 1], 23, 59, 59};
+    const int firsts[6] = {0, 1, 1, 0, 0, 0};
+    for (int field = 5; field >= 0; --field) {
+        if (++clock[field] <= limits[field] && clock[field] >= firsts[field]) {
+            return;
+        }
+        clock[field] = static_cast<std::uint8_t>(firsts[field]);
+    }
+}
+
+void ControllerCore::tick(Micros now) {
+    while (now >= nextClockTick_) {
+        advanceClock();
+        nextClockTick_ += millis(1000);
+    }
+    if (testModeActive() && now >= testModeUntil_) {
+        testModeUntil_ = 0;
+        setRamByte(config_.layout.testModeActive, 0);
+    }
+    if (rebootPending_ && now >= silentUntil_) {
+        rebootPending_ = false;
+        coldStart();
+        rebooted_ = true;
+    }
+}
+
+Micros ControllerCore::wakeAt() const {
+    Micros next = std::min(nextClockTick_, testModeActive() ? testModeUntil_ : kNever);
+    if (rebootPending_) {
+        next = std::min(next, silentUntil_);
+    }
+    return next;
+}
+
+Frame ControllerCore::ack(const Frame& request, Bytes data) const {
+    return Frame{request.sa, config_.address, static_cast<std::uint8_t>(request.obj + 1),
+                 std::move(data)};
+}
+
+Frame ControllerCore::nack(const Frame& request) const {
+    return Frame{request.sa, config_.address, code::Nack, {}};
+}
+
+std::optional<Frame> ControllerCore::handle(const Frame& frame, Micros now) {
+    if (silent(now) || frame.sa == config_.address) {
+        return std::nullopt;
+    }
+    const bool broadcast = frame.da == kBroadcast;
+    if ((frame.da != config_.address && !broadcast) || (frame.obj & 1) == 0 ||
+        frame.obj == code::Token) {
+        return std::nullopt;
+    }
+    std::optional<Frame> answer;
+    if (auto type = readTarget(frame.obj)) {
+        answer = answerRead(frame, *type);
+    } else if (auto target = writeTarget(frame.obj)) {
+        answer = answerWrite(frame, *target, now);
+    } else if (frame.obj == code::ReadRomChecksum) {
+        Bytes data;
+        appendBigEndian(data, config_.checksum, 4);
+        answer = ack(frame, std::move(data));
+    } else if (frame.obj == code::ReadGroup) {
+        Bytes data;
+        appendBigEndian(data, config_.group, 2);
+        answer = ack(frame, std::move(data));
+    } else if (frame.obj == code::ReadNvmem32) {
+        answer = answerNvmem(frame);
+    } else if (frame.obj == code::Command) {
+        answer = answerCommand(frame, now);
+    } else {
+        answer = nack(frame);
+    }
+    if (broadcast) {
+        return std::nullopt;
+    }
+    return answer;
+}
+
+std::optional<Frame> ControllerCore::answerRead(const Frame& request, MemoryType type) const {
+    if (request.data.size() != 4) {
+        return nack(request);
+    }
+    auto bytes = memories_.read(type, fieldAt(request.data, 0, 2), fieldAt(request.data, 2, 2));
+    if (!bytes) {
+        return nack(request);
+    }
+    return ack(request, Bytes(bytes->begin(), bytes->end()));
+}
+
+std::optional<Frame> ControllerCore::answerNvmem(const Frame& request) const {
+    if (request.data.size() != 6) {
+        return nack(request);
+    }
+    auto bytes =
+        memories_.read(MemoryType::Flash, fieldAt(request.data, 0, 4), fieldAt(request.data, 4, 2));
+    if (!bytes) {
+        return nack(request);
+    }
+    return ack(request, Bytes(bytes->begin(), bytes->end()));
+}
+
+bool ControllerCore::writeAllowed(const Frame& request, Micros now) const {
+    if (!config_.lockMode) {
+        return true;
+    }
+    const auto& layout = config_.layout;
+    const Bytes& ram = memories_.area(MemoryType::Ram);
+    const bool announcesPcAddress = request.obj == code::WriteRam && request.data.size() == 3 &&
+                                    fieldAt(request.data, 0, 2) == layout.pcAddress;
+    const bool namedPc = layout.pcAddress < ram.size() && ram[layout.pcAddress] == request.sa;
+    const bool unlocked = unlockedBy_ == request.sa && now - unlockedAt_ <= kUnlockLifetime;
+    return announcesPcAddress || namedPc || unlocked;
+}
+
+std::optional<Frame> ControllerCore::answerWrite(const Frame& request, MemoryType type,
+                                                 Micros now) {
+    if (request.data.size() < 2) {
+        return nack(request);
+    }
+    const std::size_t address = fieldAt(request.data, 0, 2);
+    const auto bytes = std::span(request.data).subspan(2);
+    const std::uint16_t limit = config_.writeLimit[static_cast<std::size_t>(type)];
+    if ((limit != 0 && bytes.size() > limit) || !writeAllowed(request, now)) {
+        return nack(request);
+    }
+    if (type == MemoryType::Xram && address == config_.layout.testModeTag) {
+        acceptTestModeFrame(bytes);
+        return ack(request);
+    }
+    if (!memories_.write(type, address, bytes)) {
+        return nack(request);
+    }
+    if (type == MemoryType::Eeprom && config_.autoMirror) {
+        mirrorEeprom(address, bytes.size());
+    }
+    return ack(request);
+}
+
+void ControllerCore::acceptTestModeFrame(std::span<const std::uint8_t> written) {
+    if (!testModeActive() || written.empty()) {
+        return;
+    }
+    const std::uint8_t sequence = written[0];
+    if (sequenceKnown_ && sequence != expectedSequence_) {
+        const std::uint16_t counter = config_.layout.testModeMismatches;
+        setRamByte(counter,
+                   static_cast<std::uint8_t>(memories_.area(MemoryType::Ram)[counter] + 1));
+    }
+    sequenceKnown_ = true;
+    expectedSequence_ = nextTestModeSequence(sequence);
+    memories_.write(MemoryType::Xram, config_.layout.testModeTag, written);
+}
+
+std::optional<Frame> ControllerCore::answerCommand(const Frame& request, Micros now) {
+    if (request.data.empty() || !config_.supports(request.data[0])) {
+        return nack(request);
+    }
+    applyCommand(request.data[0], request.sa, now);
+    return ack(request, Bytes{request.data[0]});
+}
+
+void ControllerCore::applyCommand(std::uint8_t command, std::uint8_t from, Micros now) {
+    const auto& layout = config_.layout;
+    Bytes& ram = memories_.area(MemoryType::Ram);
+    switch (command) {
+        case 0x0F:
+            setRamByte(layout.lockoutError, 0);
+            setRamByte(layout.bitArea + layout.lockoutBit / 8,
+                       static_cast<std::uint8_t>(ram[layout.bitArea + layout.lockoutBit / 8] &
+                                                 ~(1u << (layout.lockoutBit % 8))));
+            break;
+        case 0x10:
+            setRamByte(layout.idleRequest, 1);
+            break;
+        case 0x20:
+            setRamByte(layout.firmwareUpdate, 1);
+            break;
+        case 0x30:
+            masterDisabled_ = true;
+            break;
+        case 0x40:
+            if (!testModeActive()) {
+                sequenceKnown_ = false;
+            }
+            testModeUntil_ = now + config_.testModeLease;
+            setRamByte(layout.testModeActive, 1);
+            break;
+        case 0x41:
+            testModeUntil_ = 0;
+            setRamByte(layout.testModeActive, 0);
+            break;
+        case 0x50:
+            clearHistory();
+            break;
+        case 0x5A:
+            unlockedBy_ = from;
+            unlockedAt_ = now;
+            break;
+        case 0x6A:
+            restoreDefault();
+            break;
+        case 0xF0:
+            rebootPending_ = true;
+            silentUntil_ = now + config_.rebootSilence;
+            break;
+        default:
+            break;
+    }
+}
+
+void ControllerCore::clearHistory() {
+    const auto& layout = config_.layout;
+    const Bytes zeros(layout.historyLength, 0);
+    memories_.write(MemoryType::Eeprom, layout.historyBegin, zeros);
+    mirrorEeprom(layout.historyBegin, zeros.size());
+    Bytes& flash = memories_.area(MemoryType::Flash);
+    for (const LogGeometry* log : {&config_.errorLog, &config_.dataLog}) {
+        const std::size_t end = std::min<std::size_t>(flash.size(), log->begin + log->size);
+        if (log->present() && log->begin < end) {
+            std::fill(flash.begin() + log->begin, flash.begin() + end, 0xFF);
+        }
+    }
+}
+
+void ControllerCore::restoreDefault() {
+    Bytes& eeprom = memories_.area(MemoryType::Eeprom);
+    const std::size_t from = std::min<std::size_t>(config_.layout.protectedEnd, eeprom.size());
+    const std::size_t to = std::min(eeprom.size(), factoryEeprom_.size());
+    for (std::size_t i = from; i < to; ++i) {
+        eeprom[i] = factoryEeprom_[i];
+    }
+    mirrorEeprom(0, eeprom.size());
+}
+
+}  // namespace orvane::sim

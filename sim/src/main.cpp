@@ -1,0 +1,114 @@
+// orvane-sim: the appliance bus and its controllers on pseudo-terminals.
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+
+#include "assemble.h"
+#include "line_trace.h"
+#include "list_file.h"
+#include "runner.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void requestStop(int) {
+    stopRequested = true;
+}
+
+struct Options {
+    std::string scenario = "demo";
+    double seconds = 0;
+    double speed = 1.0;
+    bool trace = false;
+    bool traceHex = false;
+    std::string traceFile;
+    std::string portsDir;
+    std::string filesDir;
+};
+
+orvane::sim::Scenario scenarioFor(const std::string& name) {
+    return name == "demo" ? orvane::sim::demoScenario() : orvane::sim::loadScenarioFile(name);
+}
+
+int run(const Options& options) {
+    using namespace orvane::sim;
+    const Scenario scenario = scenarioFor(options.scenario);
+    AssembledBus assembled = assemble(scenario);
+    if (!options.filesDir.empty()) {
+        writeDeviceFiles(scenario, options.filesDir);
+        std::cout << "orvane-sim: list files and device lists written to " << options.filesDir
+                  << "\n";
+    }
+    std::ofstream traceFile;
+    std::ostream* traceOut = nullptr;
+    if (!options.traceFile.empty()) {
+        traceFile.open(options.traceFile, std::ios::trunc);
+        if (!traceFile) {
+            std::cerr << "orvane-sim: cannot write " << options.traceFile << "\n";
+            return 1;
+        }
+        traceOut = &traceFile;
+    } else if (options.trace || options.traceHex) {
+        traceOut = &std::cout;
+    }
+    std::unique_ptr<LineTrace> trace;
+    if (traceOut != nullptr) {
+        trace = std::make_unique<LineTrace>(
+            *traceOut, options.traceHex ? LineTrace::Style::Hex : LineTrace::Style::Frames);
+        assembled.bus->wire().observe(
+            [&trace](std::uint8_t byte, Micros at) { trace->byte(byte, at); });
+    }
+    Runner runner(
+        *assembled.bus, options.speed,
+        options.portsDir.empty() ? portsFolder() : std::filesystem::path(options.portsDir));
+    const LineSettings line = assembled.bus->line();
+    std::cout << "orvane-sim: " << options.scenario << " bus at " << line.baud << " baud, "
+              << assembled.bus->controllers().size() << " controllers\n";
+    for (const auto& controller : assembled.bus->controllers()) {
+        const auto& config = controller->core().config();
+        std::printf("  station %3u (0x%02X) %-7s %-20s checksum %08X group %04X\n", config.address,
+                    config.address, config.isMaster() ? "master" : "slave", config.name.c_str(),
+                    config.checksum, config.group);
+    }
+    for (auto& [spec, port] : assembled.ports) {
+        runner.attach(*port, spec.name);
+        std::cout << "  PC port " << spec.name << " -> " << runner.slavePath(spec.name)
+                  << (spec.echo ? "" : " (no echo)") << "\n";
+    }
+    std::cout.flush();
+    const auto limit = options.seconds > 0
+                           ? std::chrono::milliseconds(static_cast<long>(options.seconds * 1000))
+                           : std::chrono::hours(24 * 365);
+    runner.run(stopRequested, limit);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"orvane-sim: the appliance bus and its controllers on pseudo-terminals"};
+    Options options;
+    app.add_option("scenario", options.scenario, "\"demo\" or a scenario JSON file")
+        ->capture_default_str();
+    app.add_option("-d,--duration", options.seconds, "seconds to run (0: until Ctrl-C)");
+    app.add_option("-s,--speed", options.speed, "how much faster than real time the line runs")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("-t,--trace", options.trace, "print every frame on the line");
+    app.add_flag("--trace-hex", options.traceHex, "print every byte on the line in hex");
+    app.add_option("--trace-file", options.traceFile, "write the trace to this file");
+    app.add_option("--ports-dir", options.portsDir, "folder of the COM links");
+    app.add_option("--files", options.filesDir,
+                   "write list files and devicelist.ini for the program into this folder");
+    CLI11_PARSE(app, argc, argv);
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    try {
+        return run(options);
+    } catch (const std::exception& error) {
+        std::cerr << "orvane-sim: " << error.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,237 @@
+#include "scenario.h"
+
+#include <charconv>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace orvane::sim {
+
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void reject(const std::string& why) {
+    throw ScenarioError(why);
+}
+
+// A number written as JSON number or as text ("0x1A2B", "100").
+std::uint64_t number(const json& value, const std::string& what) {
+    if (value.is_number_unsigned()) {
+        return value.get<std::uint64_t>();
+    }
+    if (value.is_number_integer() && value.get<std::int64_t>() >= 0) {
+        return static_cast<std::uint64_t>(value.get<std::int64_t>());
+    }
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+        const char* first = text.data() + (hex ? 2 : 0);
+        const char* last = text.data() + text.size();
+        std::uint64_t parsed = 0;
+        auto [end, error] = std::from_chars(first, last, parsed, hex ? 16 : 10);
+        if (error == std::errc() && end == last && first != last) {
+            return parsed;
+        }
+    }
+    reject(what + ": not a number");
+}
+
+std::uint64_t numberIn(const json& object, const char* key, std::uint64_t fallback,
+                       std::uint64_t max, const std::string& where) {
+    if (!object.contains(key)) {
+        return fallback;
+    }
+    const std::uint64_t value = number(object.at(key), where + "." + key);
+    if (value > max) {
+        reject(where + "." + key + ": " + std::to_string(value) + " is out of range");
+    }
+    return value;
+}
+
+bool flagIn(const json& object, const char* key, bool fallback, const std::string& where) {
+    if (!object.contains(key)) {
+        return fallback;
+    }
+    if (!object.at(key).is_boolean()) {
+        reject(where + "." + key + ": expected true or false");
+    }
+    return object.at(key).get<bool>();
+}
+
+Bytes hexText(const json& value, const std::string& where) {
+    if (!value.is_string()) {
+        reject(where + ": expected hex bytes as text");
+    }
+    Bytes bytes;
+    std::istringstream in(value.get<std::string>());
+    std::string pair;
+    while (in >> pair) {
+        std::uint8_t byte = 0;
+        auto [end, error] = std::from_chars(pair.data(), pair.data() + pair.size(), byte, 16);
+        if (error != std::errc() || end != pair.data() + pair.size() || pair.size() > 2) {
+            reject(where + ": '" + pair + "' is not a hex byte");
+        }
+        bytes.push_back(byte);
+    }
+    return bytes;
+}
+
+MemoryType memoryType(const json& value, const std::string& where) {
+    static const std::pair<const char*, MemoryType> kTypes[] = {
+        {"ram", MemoryType::Ram},     {"eeprom", MemoryType::Eeprom},
+        {"xram", MemoryType::Xram},   {"xeeprom", MemoryType::Xeeprom},
+        {"flash", MemoryType::Flash},
+    };
+    if (value.is_string()) {
+        for (const auto& [name, type] : kTypes) {
+            if (value.get<std::string>() == name) {
+                return type;
+            }
+        }
+    }
+    reject(where + ": memory type must be ram, eeprom, xram, xeeprom or flash");
+}
+
+MemoryContent parseContent(const json& item, const std::string& where) {
+    MemoryContent content;
+    content.type = memoryType(item.value("type", json()), where + ".type");
+    content.address = static_cast<std::uint32_t>(numberIn(item, "address", 0, 0xFFFFFFFF, where));
+    content.bytes = hexText(item.value("bytes", json("")), where + ".bytes");
+    return content;
+}
+
+void parseSizes(const json& sizes, MemorySizes& out, const std::string& where) {
+    out.ram = numberIn(sizes, "ram", out.ram, 0x10000, where);
+    out.eeprom = numberIn(sizes, "eeprom", out.eeprom, 0x10000, where);
+    out.xram = numberIn(sizes, "xram", out.xram, 0x10000, where);
+    out.xeeprom = numberIn(sizes, "xeeprom", out.xeeprom, 0x10000, where);
+    out.flash = numberIn(sizes, "flash", out.flash, 0x1000000, where);
+}
+
+LogGeometry parseLog(const json& item, const MemorySizes& sizes, std::uint32_t& records,
+                     const std::string& where) {
+    LogGeometry log;
+    log.version = static_cast<std::uint32_t>(numberIn(item, "version", 1, 0xFFFF, where));
+    log.begin = static_cast<std::uint32_t>(numberIn(item, "begin", 0, sizes.flash, where));
+    log.size = static_cast<std::uint32_t>(numberIn(item, "size", 0, sizes.flash, where));
+    log.recordSize = static_cast<std::uint32_t>(numberIn(item, "record_size", 16, 4096, where));
+    records = static_cast<std::uint32_t>(numberIn(item, "records", 0, 100000, where));
+    if (log.begin == 0 || log.begin + log.size > sizes.flash || log.recordSize < 4 ||
+        log.size < log.recordSize) {
+        reject(where + ": the section must begin above 0, lie inside the flash and hold a record");
+    }
+    return log;
+}
+
+StationSpec parseStation(const json& item, const std::string& where) {
+    if (!item.is_object()) {
+        reject(where + ": expected an object");
+    }
+    StationSpec spec;
+    ControllerConfig& config = spec.config;
+    config.name = item.value("name", config.name);
+    config.address = static_cast<std::uint8_t>(numberIn(item, "address", 0x64, 0xFD, where));
+    config.checksum =
+        static_cast<std::uint32_t>(numberIn(item, "checksum", config.checksum, 0xFFFFFFFF, where));
+    if (config.checksum == 0 || config.checksum == 0xFFFFFFFF || (config.checksum & 0xFFFF) == 0) {
+        reject(where + ".checksum: must not be 0, FFFFFFFF or end in 0000");
+    }
+    config.group = static_cast<std::uint16_t>(numberIn(item, "group", config.group, 0xFFFF, where));
+    config.turnaround =
+        millis(static_cast<std::int64_t>(numberIn(item, "turnaround_ms", 3, 500, where)));
+    config.activeTime =
+        millis(static_cast<std::int64_t>(numberIn(item, "active_time_ms", 150, 8000, where)));
+    config.autoMirror = flagIn(item, "auto_mirror", config.autoMirror, where);
+    config.lockMode = flagIn(item, "lock_mode", config.lockMode, where);
+    if (item.contains("commands")) {
+        config.commands.clear();
+        for (const json& command : item.at("commands")) {
+            config.commands.push_back(
+                static_cast<std::uint8_t>(number(command, where + ".commands") & 0xFF));
+        }
+    }
+    if (item.contains("sizes")) {
+        parseSizes(item.at("sizes"), config.sizes, where + ".sizes");
+    }
+    if (item.contains("write_limit")) {
+        const json& limits = item.at("write_limit");
+        const char* names[] = {"ram", "eeprom", "xram", "xeeprom"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            config.writeLimit[i] = static_cast<std::uint16_t>(
+                numberIn(limits, names[i], 0, 512, where + ".write_limit"));
+        }
+    }
+    if (item.contains("memory")) {
+        std::size_t index = 0;
+        for (const json& content : item.at("memory")) {
+            spec.contents.push_back(
+                parseContent(content, where + ".memory[" + std::to_string(index++) + "]"));
+        }
+    }
+    if (item.contains("error_log")) {
+        config.errorLog =
+            parseLog(item.at("error_log"), config.sizes, spec.errorRecords, where + ".error_log");
+    }
+    if (item.contains("data_log")) {
+        config.dataLog =
+            parseLog(item.at("data_log"), config.sizes, spec.dataRecords, where + ".data_log");
+    }
+    spec.live = item.value("live", std::string());
+    if (!spec.live.empty() && spec.live != "boiler" && spec.live != "room-unit") {
+        reject(where + ".live: expected boiler or room-unit");
+    }
+    spec.polls = static_cast<std::uint8_t>(numberIn(item, "polls", 0, 0xFD, where));
+    return spec;
+}
+
+}  // namespace
+
+Scenario parseScenario(const std::string& text) {
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::exception& error) {
+        reject(std::string("not JSON: ") + error.what());
+    }
+    if (!root.is_object()) {
+        reject("a scenario is a JSON object");
+    }
+    Scenario scenario;
+    try {
+        scenario.line.baud = static_cast<int>(numberIn(root, "baud", 1200, 1'000'000, "scenario"));
+        scenario.line.stopBits = static_cast<int>(numberIn(root, "stop_bits", 2, 2, "scenario"));
+        if (scenario.line.baud == 0 || scenario.line.stopBits == 0) {
+            reject("scenario: baud and stop_bits must not be 0");
+        }
+        for (const json& port : root.value("ports", json::array())) {
+            scenario.ports.push_back(
+                {port.value("name", std::string("COM7")), flagIn(port, "echo", true, "port")});
+        }
+        std::set<std::uint8_t> addresses;
+        std::size_t index = 0;
+        for (const json& station : root.value("stations", json::array())) {
+            StationSpec spec = parseStation(station, "stations[" + std::to_string(index++) + "]");
+            if (!addresses.insert(spec.config.address).second) {
+                reject("two stations at address " + std::to_string(spec.config.address));
+            }
+            scenario.stations.push_back(std::move(spec));
+        }
+    } catch (const json::exception& error) {
+        reject(std::string("unexpected value: ") + error.what());
+    }
+    return scenario;
+}
+
+Scenario loadScenarioFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        reject("cannot read " + path);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseScenario(text.str());
+}
+
+}  // namespace orvane::sim

@@ -1,0 +1,53 @@
+// A scenario: the line, the PC ports and the stations with their memories and behaviour.
+// Read from a JSON file, or the built-in demo bus.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "controller_config.h"
+#include "pc_port.h"
+
+namespace orvane::sim {
+
+struct PortSpec {
+    std::string name = "COM7";
+    bool echo = true;
+};
+
+struct MemoryContent {
+    MemoryType type = MemoryType::Ram;
+    std::uint32_t address = 0;
+    Bytes bytes;
+};
+
+struct StationSpec {
+    ControllerConfig config;
+    std::vector<MemoryContent> contents;
+    std::uint32_t errorRecords = 0;  // history written into the logs at start
+    std::uint32_t dataRecords = 0;
+    std::string live;  // "", "boiler" or "room-unit"
+    // A master polls this slave now and then while it holds the token (0 = none).
+    std::uint8_t polls = 0;
+};
+
+struct Scenario {
+    LineSettings line;
+    std::vector<PortSpec> ports;
+    std::vector<StationSpec> stations;
+};
+
+class ScenarioError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses scenario JSON; throws ScenarioError with a readable reason.
+Scenario parseScenario(const std::string& json);
+Scenario loadScenarioFile(const std::string& path);
+
+// The demo bus: a boiler controller as master at 1, a room unit as slave at 100.
+Scenario demoScenario();
+
+}  // namespace orvane::sim

@@ -1,0 +1,121 @@
+// Faults injected into a controller's answers, as the PC sees them on the line.
+#include <gtest/gtest.h>
+
+#include "bus_fixture.h"
+
+namespace orvane::sim {
+namespace {
+
+using testing::BusFixture;
+
+const Frame kRequest{0x64, 0x0E, code::ReadRam, {0x00, 0x80, 0x00, 0x04}};
+
+class FaultTest : public ::testing::Test {
+protected:
+    struct LineFrameView {
+        CutFrame cut;
+        Micros startAfterRequest;  // from the request's last byte to the frame's first byte end
+        Micros duration;           // first byte end to last byte end
+    };
+
+    FaultTest() : slave(fixture.bus.addController(ControllerConfig{})) {}
+
+    // Sends the request and returns every frame the line carried within 600 ms after it.
+    std::vector<LineFrameView> exchange() {
+        const std::size_t before = fixture.frames.size();
+        fixture.pcSends(kRequest);
+        fixture.runUntil([] { return false; }, millis(600));
+        std::vector<LineFrameView> seen;
+        for (std::size_t i = before + 1; i < fixture.frames.size(); ++i) {
+            const auto& f = fixture.frames[i];
+            seen.push_back({f.cut, f.firstByteEnd - fixture.frames[before].lastByteEnd,
+                            f.lastByteEnd - f.firstByteEnd});
+        }
+        return seen;
+    }
+
+    BusFixture fixture;
+    Controller& slave;
+};
+
+TEST_F(FaultTest, EachFaultShowsOnTheLine) {
+    const Micros byte = fixture.bus.wire().byteTime();
+    const Micros turnaround = millis(3);
+    struct Case {
+        const char* what;
+        Fault fault;
+        std::function<void(const std::vector<LineFrameView>&)> check;
+    };
+    const Case cases[] = {
+        {"bad check byte",
+         {FaultKind::BadCheckByte},
+         [](const auto& seen) {
+             ASSERT_EQ(seen.size(), 1u);
+             EXPECT_FALSE(seen[0].cut.checkOk);
+         }},
+        {"gap kept",
+         {FaultKind::Gap, 0, 60},
+         [&](const auto& seen) {
+             ASSERT_EQ(seen.size(), 1u);
+             EXPECT_TRUE(seen[0].cut.checkOk);
+             EXPECT_EQ(seen[0].duration, 9 * byte + millis(60));
+         }},
+        {"gap drops", {FaultKind::Gap, 0, 90}, [](const auto& seen) { EXPECT_TRUE(seen.empty()); }},
+        {"silence", {FaultKind::Silence}, [](const auto& seen) { EXPECT_TRUE(seen.empty()); }},
+        {"late",
+         {FaultKind::Late, 0, 250},
+         [&](const auto& seen) {
+             ASSERT_EQ(seen.size(), 1u);
+             EXPECT_EQ(seen[0].startAfterRequest, turnaround + millis(250) + byte);
+         }},
+        {"nack",
+         {FaultKind::Nack},
+         [](const auto& seen) {
+             ASSERT_EQ(seen.size(), 1u);
+             EXPECT_EQ(seen[0].cut.frame.obj, code::Nack);
+         }},
+        {"long",
+         {FaultKind::WrongLength, 0, 3},
+         [](const auto& seen) {
+             ASSERT_EQ(seen.size(), 1u);
+             EXPECT_EQ(seen[0].cut.frame.data.size(), 7u);
+         }},
+        {"short",
+         {FaultKind::WrongLength, 0, -5},
+         [](const auto& seen) {
+             ASSERT_EQ(seen.size(), 1u);
+             EXPECT_TRUE(seen[0].cut.frame.data.empty());
+         }},
+        {"interloper",
+         {FaultKind::Interloper},
+         [](const auto& seen) {
+             ASSERT_EQ(seen.size(), 2u);
+             EXPECT_EQ(seen[0].cut.frame, (Frame{0x7F, 0x64, code::ReadGroup, {}}));
+             EXPECT_EQ(seen[1].cut.frame.obj, code::ReadRam + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        slave.faults().add(c.fault);
+        c.check(exchange());
+        // A one-time fault is used up: the next exchange is normal again.
+        const auto normal = exchange();
+        ASSERT_EQ(normal.size(), 1u);
+        EXPECT_EQ(normal[0].cut.frame.obj, code::ReadRam + 1);
+    }
+}
+
+TEST_F(FaultTest, FaultsHitOnlyTheirCodeAndAlwaysFaultsStay) {
+    slave.faults().add({FaultKind::Silence, code::ReadGroup, 0, true});
+    EXPECT_EQ(exchange().size(), 1u);
+    for (int i = 0; i < 2; ++i) {
+        fixture.pcSends(Frame{0x64, 0x0E, code::ReadGroup, {}});
+        EXPECT_FALSE(fixture.waitForFrames(2, millis(500)));
+    }
+    EXPECT_EQ(slave.counters().faultsMade, 2u);
+    slave.faults().clear();
+    EXPECT_EQ(exchange().size(), 1u);
+}
+
+}  // namespace
+}  // namespace orvane::sim

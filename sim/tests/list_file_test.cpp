@@ -1,0 +1,133 @@
+// List files and device lists generated for simulated firmware.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "list_file.h"
+
+namespace orvane::sim {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> tokens(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string token; in >> token;) {
+        out.push_back(token);
+    }
+    return out;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class DemoListFile : public ::testing::Test {
+protected:
+    Scenario demo = demoScenario();
+    const StationSpec& boiler = demo.stations[0];
+    std::vector<std::string> lines = linesOf(listFileText(boiler));
+};
+
+TEST_F(DemoListFile, HasTheLineFormsTheProgramReads) {
+    const std::string text = listFileText(boiler);
+    for (const char* expected : {
+             "Label P_BOILERTYPE Symb.Const: 0x0010 ($0010)\n",
+             "Label S_VARIANT DATA Label: 0x0060 ($0060)\n",
+             "Label x_BoilerType DATA Label: 0x0240 ($0240)\n",
+             "Label RLTAG_TestModeInputData DATA Label: 0x0200 ($0200)\n",
+             "Label RL_PC_ADDR DATA Label: 0x0058 ($0058)\n",
+             "Label RtcSetUtcSecond DATA Label: 0x0055 ($0055)\n",
+             "Label b_Lockout BIT addr:  5\n",
+             "Label OV_E2PROM_SIZE Symb.Const: 2048 ($0800)\n",
+             "Label EEPROM_RAM_TABLE_BEGIN DATA Label: 0x0100 ($0100)\n",
+             "Label EEPROM_RAM_TABLE_END DATA Label: 0x0900 ($0900)\n",
+             "Label OV_NVS_FLASH_SIZE NVS Label: 0x00040000\n",
+             "Label OV_NVS_ERRORLOG_SECTION_BEGIN NVS Label: 0x00008000\n",
+             "Label OV_NVS_ERRORLOG_RECORD_SIZE NVS Label: 0x00000010\n",
+             "Label OV_NVS_DATALOG_RECORD_SIZE NVS Label: 0x00000100\n",
+             "Label E_FLAME_LOSS ERROR Label: 12\n",
+         }) {
+        EXPECT_TRUE(contains(text, expected)) << expected;
+    }
+}
+
+TEST_F(DemoListFile, ChecksumLineIsLastAndMatchesTheDevice) {
+    while (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "PROCESSOR CHECKSUM = 3C4D");
+    EXPECT_EQ(listFileName(boiler.config.checksum), "5E1A3C4D.lst");
+}
+
+TEST_F(DemoListFile, SurvivesTheStartUpStripPassAndTheRecordParser) {
+    for (const std::string& line : lines) {
+        const bool label = line.rfind("Label", 0) == 0;
+        if (!label) {
+            // The strip pass would remove (and rewrite) any other line with "$".
+            EXPECT_TRUE(!contains(line, "$") || contains(line, "CHECKSUM")) << line;
+            continue;
+        }
+        if (contains(line, "NVS Label:") || contains(line, "ERROR Label:")) {
+            EXPECT_EQ(tokens(line).size(), 5u) << line;
+        }
+        if (contains(line, " 0x") && !contains(line, "NVS Label:")) {
+            EXPECT_TRUE(contains(line, " ($"))
+                << "the cut at \" 0x\" would lose the value: " << line;
+        }
+        // Table markers match as substrings: only their own lines may hold them.
+        const std::string name = tokens(line)[1];
+        if (name != "EEPROM_RAM_TABLE_BEGIN" && name != "EEPROM_RAM_TABLE_END") {
+            EXPECT_FALSE(contains(line, "RAM_TABLE")) << line;
+        }
+    }
+}
+
+TEST(DeviceLists, NameTheListFilesCommandsAndWriteSizes) {
+    const Scenario demo = demoScenario();
+    const std::string global = globalDeviceListText(demo, "01/02/2026 03:04:05");
+    EXPECT_TRUE(contains(global, "[LastUpdate]\nTime=01/02/2026 03:04:05\n"));
+    EXPECT_TRUE(contains(global,
+                         "[Device_1]\nDeviceName=Demo boiler\nListFile=5E1A3C4D.lst\n"
+                         "SupportedCmdFrames=0x0F;0x10;0x20;0x30;0x40;0x41;0x50;0x6A;0xF0;\n"
+                         "SupportedComSets=0:1200;\n"));
+    EXPECT_TRUE(contains(global, "[Device_100]\nDeviceName=Demo room unit\n"));
+    EXPECT_TRUE(contains(global, "SupportedCmdFrames=0x0F;0x10;0x50;0x6A;0xF0;\n"));
+    const std::string folder =
+        folderDeviceListText(demo, productFolderName(demo.stations[0]), "01/02/2026 03:04:05");
+    EXPECT_TRUE(contains(folder,
+                         "[Device_1]\nDeviceName=Demo boiler\nwriteRamSize=32\n"
+                         "writeEepromSize=32\nwriteXRamSize=35\nWriteXEepromSize=32\n"));
+    EXPECT_FALSE(contains(folder, "Device_100"));
+}
+
+TEST(DeviceLists, AreWrittenInTheProductFolders) {
+    const auto folder =
+        std::filesystem::temp_directory_path() /
+        ("orvane-sim-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(folder);
+    writeDeviceFiles(demoScenario(), folder);
+    EXPECT_TRUE(std::filesystem::exists(folder / "devicelist.ini"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "ListFiles/Demo_boiler/devicelist.ini"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "ListFiles/Demo_boiler/lst/5E1A3C4D.lst"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "ListFiles/Demo_room_unit/lst/7C2E91B5.lst"));
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        files += entry.is_regular_file() ? 1 : 0;
+    }
+    EXPECT_EQ(files, 5u) << "no temporary files left behind";
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace orvane::sim

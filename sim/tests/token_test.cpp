@@ -1,0 +1,183 @@
+// Token passing of simulated masters: ring search, holding, passing, watchdogs, collisions.
+#include <gtest/gtest.h>
+
+#include "assemble.h"
+#include "bus_fixture.h"
+
+namespace orvane::sim {
+namespace {
+
+using testing::BusFixture;
+
+ControllerConfig masterAt(std::uint8_t address) {
+    ControllerConfig config;
+    config.address = address;
+    return config;
+}
+
+std::vector<std::uint8_t> tokenTargets(const BusFixture& fixture) {
+    std::vector<std::uint8_t> targets;
+    for (const auto& frame : fixture.frames) {
+        if (frame.cut.frame.obj == code::Token) {
+            targets.push_back(frame.cut.frame.da);
+        }
+    }
+    return targets;
+}
+
+TEST(TokenSearch, FirstOfferFollowsOwnAddressTimesHundredMs) {
+    BusFixture fixture;
+    fixture.bus.addController(masterAt(3));
+    ASSERT_TRUE(fixture.waitForFrames(1));
+    EXPECT_EQ(fixture.last(), (Frame{4, 3, code::Token, {}}));
+    EXPECT_EQ(fixture.frames[0].firstByteEnd, millis(300) + fixture.bus.wire().byteTime());
+    // Unanswered: the same offer again after the answer allowance and the extra wait.
+    ASSERT_TRUE(fixture.waitForFrames(1));
+    EXPECT_EQ(fixture.last().da, 4);
+    EXPECT_EQ(fixture.frames[1].firstByteEnd - fixture.frames[0].lastByteEnd,
+              millis(111 + 100) + 1 + fixture.bus.wire().byteTime());
+}
+
+TEST(TokenSearch, LoneMasterOffersEveryAddressThenHoldsAlone) {
+    BusFixture fixture;
+    Controller& master = fixture.bus.addController(masterAt(14));
+    ASSERT_TRUE(fixture.runUntil([&] { return master.master()->holdsToken(); }, millis(20000)));
+    std::vector<std::uint8_t> expected;
+    for (std::uint8_t offset = 1; offset <= 15; ++offset) {
+        const auto target = static_cast<std::uint8_t>((14 + offset) % 16);
+        expected.insert(expected.end(), {target, target});
+    }
+    expected.push_back(14);
+    EXPECT_EQ(tokenTargets(fixture), expected);
+    EXPECT_EQ(fixture.last(), (Frame{14, 14, code::TokenAck, {}}));
+    EXPECT_EQ(master.master()->nextMaster(), 14);
+    // Holding alone it stays quiet and never trips its watchdogs.
+    fixture.runUntil([] { return false; }, millis(40000));
+    EXPECT_EQ(fixture.last(), (Frame{14, 14, code::TokenAck, {}}));
+}
+
+TEST(TokenRing, PcThatTakesTheOfferBecomesNextMaster) {
+    BusFixture fixture;
+    Controller& master = fixture.bus.addController(masterAt(1));
+    ASSERT_TRUE(fixture.waitForFrames(1));
+    ASSERT_EQ(fixture.last(), (Frame{2, 1, code::Token, {}}));
+    fixture.pcSends(Frame{1, 2, code::TokenAck, {}});
+    ASSERT_TRUE(fixture.waitForFrames(1));
+    EXPECT_EQ(master.master()->nextMaster(), 2);
+    EXPECT_EQ(master.master()->linkState(), 3);
+    // The PC passes the token back: the master takes it, holds it for its active time,
+    // and passes it to the PC again.
+    fixture.pcSends(Frame{1, 2, code::Token, {}});
+    ASSERT_TRUE(fixture.waitForFrames(3));
+    EXPECT_EQ(fixture.frames[fixture.frames.size() - 2].cut.frame,
+              (Frame{2, 1, code::TokenAck, {}}));
+    EXPECT_EQ(fixture.last(), (Frame{2, 1, code::Token, {}}));
+    const Micros held =
+        fixture.frames.back().firstByteEnd - fixture.frames[fixture.frames.size() - 2].lastByteEnd;
+    EXPECT_GE(held, master.core().config().activeTime);
+    EXPECT_LT(held, master.core().config().activeTime + millis(20));
+}
+
+TEST(TokenRing, MasterWhoseTokenNobodyReturnsDoesABusInit) {
+    BusFixture fixture;
+    Controller& master = fixture.bus.addController(masterAt(1));
+    ASSERT_TRUE(fixture.waitForFrames(1));
+    fixture.pcSends(Frame{1, 2, code::TokenAck, {}});
+    ASSERT_TRUE(fixture.waitForFrames(1));
+    const Micros taken = fixture.bus.wire().now();
+    // 15 s without any TOKEN_ACK: bus init, then a fresh search 100 ms later.
+    ASSERT_TRUE(fixture.waitForFrames(1, millis(20000)));
+    EXPECT_EQ(fixture.last(), (Frame{2, 1, code::Token, {}}));
+    const Micros searchAgain = fixture.frames.back().firstByteEnd - taken;
+    EXPECT_GT(searchAgain, millis(15000 + 100));
+    EXPECT_LT(searchAgain, millis(15000 + 200));
+    EXPECT_EQ(master.master()->linkState(), 1);
+}
+
+TEST(TokenRing, MasterDisableStopsTokenPassing) {
+    BusFixture fixture;
+    Controller& master = fixture.bus.addController(masterAt(1));
+    ASSERT_TRUE(fixture.waitForFrames(1));
+    fixture.pcSends(Frame{1, 2, code::TokenAck, {}});
+    fixture.pcSends(Frame{1, 2, code::Command, {0x30}});
+    ASSERT_TRUE(fixture.waitForFrames(3));
+    EXPECT_EQ(fixture.last(), (Frame{2, 1, 0x28, {0x30}}));
+    fixture.pcSends(Frame{1, 2, code::Token, {}});
+    ASSERT_TRUE(fixture.waitForFrames(1));
+    EXPECT_FALSE(fixture.waitForFrames(1, millis(40000))) << "no TOKEN_ACK, no pass, no bus init";
+    fixture.pcSends(Frame{1, 2, code::ReadGroup, {}});
+    ASSERT_TRUE(fixture.waitForFrames(2));
+    EXPECT_EQ(fixture.last().obj, 0x0C) << "memory requests are still answered";
+    (void)master;
+}
+
+TEST(Line, BytesInTheSameSlotCollideAsTheirAnd) {
+    BusFixture fixture;
+    PcPort& second = fixture.bus.addPcPort();
+    fixture.pc.fromPc(Bytes{0xF0, 0x0F});
+    second.fromPc(Bytes{0x3C, 0xFF});
+    fixture.bus.runFor(millis(100));
+    const Bytes expected{0x30, 0x0F};
+    EXPECT_EQ(fixture.pc.takeForPc(), expected);
+    EXPECT_EQ(second.takeForPc(), expected);
+}
+
+TEST(Line, PortWithoutEchoHearsOnlyOthers) {
+    BusFixture fixture({1200, 2}, false);
+    PcPort& other = fixture.bus.addPcPort();
+    fixture.pc.fromPc(Bytes{0x11});
+    fixture.bus.runFor(millis(50));
+    other.fromPc(Bytes{0x22});
+    fixture.bus.runFor(millis(50));
+    EXPECT_EQ(fixture.pc.takeForPc(), Bytes{0x22});
+    EXPECT_EQ(other.takeForPc(), (Bytes{0x11, 0x22}));
+}
+
+TEST(Line, MismatchedPcSettingsGarbleBothWays) {
+    BusFixture fixture;
+    fixture.bus.addController(ControllerConfig{});
+    Bytes onLine;
+    fixture.bus.wire().observe([&](std::uint8_t byte, Micros) { onLine.push_back(byte); });
+    fixture.pc.setPcSettings({19200, 2});
+    const Bytes request = encodeFrame({0x64, 0x0E, code::ReadGroup, {}});
+    fixture.pc.fromPc(request);
+    fixture.bus.runFor(millis(500));
+    ASSERT_EQ(onLine.size(), request.size()) << "the controller did not understand it";
+    EXPECT_NE(onLine, request);
+    const Bytes heard = fixture.pc.takeForPc();
+    EXPECT_EQ(heard.size(), request.size());
+    EXPECT_NE(heard, onLine);
+    // Matching settings again: understood and answered.
+    fixture.pc.setPcSettings({1200, 2});
+    fixture.bus.runFor(millis(500));
+    fixture.pc.fromPc(request);
+    fixture.bus.runFor(millis(500));
+    EXPECT_EQ(fixture.pc.takeForPc().size(), request.size() + 8);
+}
+
+TEST(DemoBus, MasterPollsTheSlaveAndValuesMove) {
+    AssembledBus demo = assemble(demoScenario());
+    std::vector<Frame> frames;
+    FrameCutter cutter;
+    demo.bus->wire().observe([&](std::uint8_t byte, Micros at) {
+        if (auto cut = cutter.feed(byte, at); cut && cut->checkOk) {
+            frames.push_back(cut->frame);
+        }
+    });
+    Controller* boiler = demo.bus->controller(1);
+    ASSERT_NE(boiler, nullptr);
+    const Bytes& ram = boiler->core().memories().area(MemoryType::Ram);
+    demo.bus->runUntil(millis(1000));
+    const Bytes flowBefore(ram.begin() + 0x80, ram.begin() + 0x82);
+    demo.bus->runUntil(millis(30000));
+    EXPECT_NE(Bytes(ram.begin() + 0x80, ram.begin() + 0x82), flowBefore);
+    const auto poll = std::find(frames.begin(), frames.end(),
+                                Frame{0x64, 0x01, code::ReadRam, {0x00, 0x80, 0x00, 0x02}});
+    ASSERT_NE(poll, frames.end());
+    ASSERT_NE(poll + 1, frames.end());
+    EXPECT_EQ((poll + 1)->obj, 0x02);
+    EXPECT_EQ((poll + 1)->data.size(), 2u);
+}
+
+}  // namespace
+}  // namespace orvane::sim
