@@ -60,7 +60,11 @@ public:
 
 private:
     void run();
-    void waitForActivity(int timeoutMs);
+    // The bus protocol: poll whenever the line has bytes or a timer is due.
+    void runBusProtocol();
+    // Waits for input, a change of the port or a wake; true when the port woke it.
+    bool waitForActivity(int timeoutMs);
+    void waitForWake(int timeoutMs);
 
     std::unique_ptr<Transport> transport_;
     const Clock& clock_;
