@@ -5,13 +5,14 @@
 #include <cstring>
 #include <thread>
 
+#include "frame.h"
+
 namespace buslink {
 namespace {
 
 constexpr auto kWritePause = std::chrono::milliseconds(1);
 // A write not on the line after its transfer time plus this is abandoned.
 constexpr auto kDrainSlack = std::chrono::milliseconds(1000);
-constexpr uint64_t kBitTimesPerByte = 11;
 
 }  // namespace
 
