@@ -15,6 +15,8 @@ namespace {
 constexpr int kLongestWaitMs = 50;
 constexpr int kPortlessWaitMs = 1;
 
+thread_local bool isWorkerThread = false;
+
 }  // namespace
 
 Connection::Connection(std::unique_ptr<Transport> transport, const Settings& settings,
@@ -54,8 +56,13 @@ void Connection::join() {
     }
 }
 
+bool Connection::callingFromWorker() {
+    return isWorkerThread;
+}
+
 void Connection::run() {
     workerId_ = std::this_thread::get_id();
+    isWorkerThread = true;
     if (!raiseThreadPriority()) {
         trace("Setting Thread priority to Time Critical failed.");
     }

@@ -36,6 +36,8 @@ public:
     // Waits until the worker has ended; never call it on the worker itself.
     void join();
     bool onWorkerThread() const { return std::this_thread::get_id() == workerId_.load(); }
+    // True on the worker thread of any connection (inside a callback, for example).
+    static bool callingFromWorker();
     WorkerState state() const { return state_.load(); }
 
     // Runs f with the engine, serialised with the worker's polls. Reentrant: a callback
