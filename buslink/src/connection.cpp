@@ -15,6 +15,8 @@ namespace {
 constexpr int kLongestWaitMs = 50;
 constexpr int kPortlessWaitMs = 1;
 
+thread_local bool isWorkerThread = false;
+
 }  // namespace
 
 Connection::Connection(std::unique_ptr<Transport> transport, const Settings& settings,
@@ -54,8 +56,13 @@ void Connection::join() {
     }
 }
 
+bool Connection::callingFromWorker() {
+    return isWorkerThread;
+}
+
 void Connection::run() {
     workerId_ = std::this_thread::get_id();
+    isWorkerThread = true;
     if (!raiseThreadPriority()) {
         trace("Setting Thread priority to Time Critical failed.");
     }
@@ -63,12 +70,7 @@ void Connection::run() {
         listener_.connectionStarting(clock_.now());
         engine.start(clock_.now());
     });
-    while (!stop_.load()) {
-        const int timeout = withEngine(
-            [this](Engine& engine) { return engine.msUntilDue(clock_.now(), kLongestWaitMs); });
-        waitForActivity(timeout);
-        withEngine([this](Engine& engine) { engine.poll(clock_.now()); });
-    }
+    runBusProtocol();
     withEngine([this](Engine& engine) {
         engine.stop();
         listener_.connectionEnded();
@@ -76,26 +78,47 @@ void Connection::run() {
     state_ = WorkerState::Stopped;
 }
 
-void Connection::waitForActivity(int timeoutMs) {
-    if (timeoutMs == 0) {
-        return;
+void Connection::runBusProtocol() {
+    bool wokenForNothing = false;
+    while (!stop_.load()) {
+        const int timeout = withEngine(
+            [this](Engine& engine) { return engine.msUntilDue(clock_.now(), kLongestWaitMs); });
+        if (wokenForNothing) {
+            // The port woke the worker but gave no bytes (hung up, break, a bus init under
+            // way): pause, so that a port stuck in that state is not spun on.
+            waitForWake(kPortlessWaitMs);
+        }
+        const bool portWoke = waitForActivity(timeout);
+        const bool tookBytes =
+            withEngine([this](Engine& engine) { return engine.poll(clock_.now()); });
+        wokenForNothing = portWoke && !tookBytes;
     }
+}
+
+bool Connection::waitForActivity(int timeoutMs) {
     // Only the worker opens and closes the port, so it may wait on it unlocked.
     const int port = engine_.port().pollHandle();
-    pollfd watch[2] = {{wakeSignal_.handle(), POLLIN, 0}, {port, POLLIN, 0}};
-    const nfds_t count = port >= 0 ? 2 : 1;
-    if (port < 0) {
-        timeoutMs = std::min(timeoutMs, kPortlessWaitMs);
+    if (timeoutMs == 0) {
+        return false;
     }
-    if (::poll(watch, count, timeoutMs) <= 0) {
-        return;
+    if (port < 0) {
+        waitForWake(std::min(timeoutMs, kPortlessWaitMs));
+        return false;
+    }
+    pollfd watch[2] = {{wakeSignal_.handle(), POLLIN, 0}, {port, POLLIN, 0}};
+    if (::poll(watch, 2, timeoutMs) <= 0) {
+        return false;
     }
     if (watch[0].revents != 0) {
         wakeSignal_.clear();
     }
-    if (count == 2 && watch[1].revents != 0 && (watch[1].revents & POLLIN) == 0) {
-        // A hung-up port wakes poll() at once; pause instead of spinning on it.
-        ::poll(watch, 1, kPortlessWaitMs);
+    return watch[1].revents != 0;
+}
+
+void Connection::waitForWake(int timeoutMs) {
+    pollfd watch{wakeSignal_.handle(), POLLIN, 0};
+    if (::poll(&watch, 1, timeoutMs) > 0) {
+        wakeSignal_.clear();
     }
 }
 

@@ -36,6 +36,8 @@ public:
     // Waits until the worker has ended; never call it on the worker itself.
     void join();
     bool onWorkerThread() const { return std::this_thread::get_id() == workerId_.load(); }
+    // True on the worker thread of any connection (inside a callback, for example).
+    static bool callingFromWorker();
     WorkerState state() const { return state_.load(); }
 
     // Runs f with the engine, serialised with the worker's polls. Reentrant: a callback
@@ -60,7 +62,11 @@ public:
 
 private:
     void run();
-    void waitForActivity(int timeoutMs);
+    // The bus protocol: poll whenever the line has bytes or a timer is due.
+    void runBusProtocol();
+    // Waits for input, a change of the port or a wake; true when the port woke it.
+    bool waitForActivity(int timeoutMs);
+    void waitForWake(int timeoutMs);
 
     std::unique_ptr<Transport> transport_;
     const Clock& clock_;

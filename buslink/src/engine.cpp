@@ -39,25 +39,26 @@ int Engine::msUntilDue(Millis now, int maxWait) const {
     return *due <= now ? 0 : static_cast<int>(std::min<Millis>(*due - now, maxWait));
 }
 
-void Engine::poll(Millis now) {
+bool Engine::poll(Millis now) {
     if (link_.busInitInProgress()) {
         link_.tick(now);
-        return;
+        return false;
     }
     const PortChannel::Waiting waiting = port_.bytesWaiting();
     if (waiting.lineBreak) {
         link_.lineBreak(now);
-        return;
+        return false;
     }
     if (waiting.count > 0) {
         std::array<uint8_t, kBytesPerPoll> bytes;
         const size_t n = port_.read(bytes.data(), std::min(waiting.count, bytes.size()));
         link_.feed(bytes.data(), n, now);
-        return;
+        return n > 0;
     }
     listener_.idleBeforeLinkTimers(now);
     link_.tick(now);
     listener_.idleAfterLinkTimers(now);
+    return false;
 }
 
 }  // namespace buslink

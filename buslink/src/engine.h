@@ -25,7 +25,8 @@ public:
     // Opens the port for the bus protocol and starts the bus: a bus init (200 ms break)
     // when the own address makes the PC a master, a bus reset otherwise.
     void start(Millis now);
-    void poll(Millis now);
+    // Returns true when it took bytes from the line.
+    bool poll(Millis now);
     // Milliseconds the worker may wait for input before the next poll has work to do
     // (0: poll at once), at most maxWait.
     int msUntilDue(Millis now, int maxWait) const;

@@ -6,7 +6,6 @@
 namespace buslink {
 namespace {
 
-constexpr uint32_t kBitTimesPerByte = 11;
 constexpr uint32_t kAnswerHeaderAndCheck = 5;
 
 uint32_t bigEndian16(const uint8_t* bytes) {

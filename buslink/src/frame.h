@@ -12,6 +12,7 @@ constexpr size_t kHeaderSize = 5;            // DA, SA, OBJ, L high, L low
 constexpr size_t kFrameOverhead = 6;         // header and check byte
 constexpr size_t kLongestRequestData = 512;  // requests with more data bytes are refused
 constexpr uint8_t kBroadcast = 0xFE;
+constexpr uint32_t kBitTimesPerByte = 11;  // start, 8 data bits, parity or stop, stop
 
 // A received frame as handed up from the receiver; data points into the receive buffer
 // and is valid only while the frame is being handled.

@@ -36,7 +36,7 @@ std::shared_ptr<Connection> Library::current() const {
 }
 
 uintptr_t Library::online(uint32_t index) {
-    if (const auto running = current(); running && running->onWorkerThread()) {
+    if (Connection::callingFromWorker()) {
         return 0;  // a callback cannot restart its own connection
     }
     std::lock_guard lifecycle(lifecycleMutex_);
@@ -74,12 +74,14 @@ uintptr_t Library::onlineByName(const char* name) {
 }
 
 void Library::offline() {
-    if (const auto running = current(); running && running->onWorkerThread()) {
+    if (Connection::callingFromWorker()) {
         // Called from a callback: the worker cannot wait for itself. It stops after this
         // poll and is joined by the next phcOnline/phcOffline or the unload.
-        running->requestStop();
         std::lock_guard lock(currentMutex_);
-        stopping_ = std::move(connection_);
+        if (connection_) {
+            connection_->requestStop();
+            stopping_ = std::move(connection_);
+        }
         return;
     }
     std::lock_guard lifecycle(lifecycleMutex_);

@@ -151,19 +151,24 @@ void Link::transmitRequest() {
 
     const uint8_t da = request_[0];
     const uint8_t obj = request_[2];
-    const auto length = static_cast<uint16_t>(request_.size() - kFrameOverhead);
-    const uint32_t answer = expectedAnswerSize(obj, request_.data() + kHeaderSize, length);
-    answerDeadline_ =
-        clock_.now() + answerAllowanceMs(static_cast<uint32_t>(request_.size()), answer, baud());
-    listener_.status(StatusEvent::FrameWritten, 0);
     if (da == kBroadcast) {
+        // Nobody answers a broadcast.
         expectedAnswer_.reset();
         answerDeadline_.reset();
         setBusState(BusState::Idle);
     } else {
+        answerDeadline_ = clock_.now() + requestAllowance();
         expectedAnswer_ = static_cast<uint8_t>(obj + 1);
         setBusState(BusState::AwaitingAnswer);
     }
+    // Reported last, so that a status callback finds the request's state complete.
+    listener_.status(StatusEvent::FrameWritten, 0);
+}
+
+Millis Link::requestAllowance() const {
+    const auto length = static_cast<uint16_t>(request_.size() - kFrameOverhead);
+    const uint32_t answer = expectedAnswerSize(request_[2], request_.data() + kHeaderSize, length);
+    return answerAllowanceMs(static_cast<uint32_t>(request_.size()), answer, baud());
 }
 
 void Link::giveUpRequest(Millis now) {

@@ -70,6 +70,7 @@ private:
     void frameComplete(Millis now);
     void endWaitIfAnswer(const FrameView& frame, Millis now);
     void transmitRequest();
+    Millis requestAllowance() const;
     void giveUpRequest(Millis now);
     void forgetRequest();
     void setBusState(BusState state) { busState_.store(state); }

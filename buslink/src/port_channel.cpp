@@ -5,13 +5,14 @@
 #include <cstring>
 #include <thread>
 
+#include "frame.h"
+
 namespace buslink {
 namespace {
 
 constexpr auto kWritePause = std::chrono::milliseconds(1);
-// A write that is not on the line after its transfer time plus this is abandoned.
+// A write not on the line after its transfer time plus this is abandoned.
 constexpr auto kDrainSlack = std::chrono::milliseconds(1000);
-constexpr uint64_t kBitTimesPerByte = 11;
 
 }  // namespace
 
@@ -44,18 +45,24 @@ void PortChannel::purge() {
 }
 
 void PortChannel::write(const uint8_t* bytes, size_t count) {
-    writeAll(bytes, count);
+    // A line that takes nothing (a peer that never reads) must not hold the worker: the
+    // write is abandoned after its transfer time plus a second.
+    const uint64_t baud = std::max<uint64_t>(settings_.baud.load(), 1);
+    const auto transfer = std::chrono::milliseconds(count * kBitTimesPerByte * 1000 / baud);
+    const auto giveUpAt = std::chrono::steady_clock::now() + transfer + kDrainSlack;
+    writeAll(bytes, count, giveUpAt);
     if (settings_.loopback.load()) {
         // Appended rather than replaced, so that every written frame comes back once even
         // when two writes happen between polls.
         loopback_.insert(loopback_.end(), bytes, bytes + count);
     }
-    waitUntilSent(count);
+    waitUntilSent(giveUpAt);
 }
 
-void PortChannel::writeAll(const uint8_t* bytes, size_t count) {
+void PortChannel::writeAll(const uint8_t* bytes, size_t count, SteadyTime giveUpAt) {
     size_t written = 0;
-    while (written < count && !stop_.load() && transport_.isOpen()) {
+    while (written < count && !stop_.load() && transport_.isOpen() &&
+           std::chrono::steady_clock::now() <= giveUpAt) {
         const size_t taken = transport_.write(bytes + written, count - written);
         written += taken;
         if (taken == 0) {
@@ -64,10 +71,7 @@ void PortChannel::writeAll(const uint8_t* bytes, size_t count) {
     }
 }
 
-void PortChannel::waitUntilSent(size_t count) {
-    const uint64_t baud = std::max<uint64_t>(settings_.baud.load(), 1);
-    const auto transfer = std::chrono::milliseconds(count * kBitTimesPerByte * 1000 / baud);
-    const auto giveUpAt = std::chrono::steady_clock::now() + transfer + kDrainSlack;
+void PortChannel::waitUntilSent(SteadyTime giveUpAt) {
     while (!stop_.load() && transport_.isOpen()) {
         const LineStatus status = transport_.status();
         if (status.lineBreak) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -40,8 +41,9 @@ public:
     PortState state() const { return state_; }
 
 private:
-    void writeAll(const uint8_t* bytes, size_t count);
-    void waitUntilSent(size_t count);
+    using SteadyTime = std::chrono::steady_clock::time_point;
+    void writeAll(const uint8_t* bytes, size_t count, SteadyTime giveUpAt);
+    void waitUntilSent(SteadyTime giveUpAt);
     size_t loopbackUnread() const { return loopback_.size() - loopbackRead_; }
     Waiting reopenLostPort();
 

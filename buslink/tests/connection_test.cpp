@@ -87,5 +87,17 @@ TEST(Connection, StopEndsAWriteThatCannotDrain) {
     EXPECT_EQ(connection.state(), WorkerState::Stopped);
 }
 
+TEST(Connection, WriteToALineThatTakesNothingIsAbandonedWithoutAStop) {
+    StuckTransport line;
+    Settings settings;
+    settings.baud = 115200;
+    const std::atomic<bool> stop{false};
+    PortChannel port(line, settings, stop);
+    port.open(OpenMode::Bus);
+    const uint8_t token[] = {0x04, 0x03, 0xA9, 0x00, 0x00, 0x97};
+    port.write(token, sizeof token);  // returns after the transfer time and a second
+    EXPECT_GT(line.writeAttempts.load(), 1);
+}
+
 }  // namespace
 }  // namespace buslink::testing

@@ -2,6 +2,7 @@
 // connecting by index and by name, loopback, a lost port and its reopen.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -217,10 +218,13 @@ TEST_F(Ports, LineIsEightBitsTwoStopBitsAtTheRateSetBeforeTheConnection) {
     phcBaudrate(1200);
 }
 
+std::atomic<uintptr_t> restartFromCallback{1};
+
 void stopOnCommand(const void*, uint32_t, uint32_t, uint32_t obj, uint32_t, const uint8_t*,
                    uint32_t) {
     if (obj == 0x27) {
-        phcOffline();  // on the worker thread: it cannot wait for itself
+        phcOffline();                             // on the worker thread: it cannot wait for itself
+        restartFromCallback = phcOnline(32 + 3);  // nor restart itself
     }
 }
 
@@ -229,6 +233,7 @@ TEST_F(Ports, OfflineFromACallbackStopsTheWorker) {
     connect(kCom3);
     com3.write({0x01, 0x0E, 0x27, 0x00, 0x00, 0x82});                  // a _COMMAND frame
     ASSERT_TRUE(eventually([] { return probe(kCom3).result == 1; }));  // the port is released
+    EXPECT_EQ(restartFromCallback.load(), 0u);
     EXPECT_NE(phcOnline(kCom3), 0u);  // and a new connection may start
 }
 
