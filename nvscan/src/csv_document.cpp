@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::string_view kLf = "\n";
 constexpr std::size_t kFlushSize = 1 << 20;
-constexpr unsigned kErrorNumberColumn = 42;
 
 using ErrorCounts = std::array<std::uint32_t, kErrorNameCount>;
 
