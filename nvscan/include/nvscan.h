@@ -42,10 +42,13 @@ extern "C" {
  * stored are dropped. 1 when the file was read and a buffer could be set up. */
 NVSCAN_API int NVSCAN_CALL SetUsingListFile(const char* listFilePath) NVSCAN_NOEXCEPT;
 
-/* Adds one record, choosing the log by its length (data log first, then error log).
- * entrySize is accepted for compatibility and ignored. 0 when the length fits neither log,
- * there is no record buffer, or the CSV file already holds the other log; otherwise 1,
- * also when the record was dropped (wrong CRC, erased slot, no room left). */
+/* Adds one record, choosing the log by its length: as a data-log record when it has the
+ * data-log record size, then as an error-log record when it has the error-log record size;
+ * the result is that of the last of these adds. entrySize is accepted for compatibility and
+ * ignored. 0 when the length fits neither log, there is no record buffer, or the CSV file
+ * already holds the other log (so with equal record sizes the error-log add that follows an
+ * accepted data-log record answers 0); otherwise 1, also when the record was dropped
+ * (wrong CRC, erased slot, no room left). */
 NVSCAN_API int NVSCAN_CALL AddEntry(const unsigned char* record, unsigned int length,
                                     unsigned int entrySize) NVSCAN_NOEXCEPT;
 

@@ -19,7 +19,7 @@ public:
     // Every field of a table is copied as the same number of whole blocks of this size,
     // enough for its longest field: quicker than copying exactly each field's length, and
     // the same work in every row. Writers leave room for the longest field + kCopyBlock.
-    static constexpr std::size_t kCopyBlock = 32;
+    static constexpr std::size_t kCopyBlock = 16;
 
     FieldTable(unsigned valueType, const ErrorNames& errorNames);
 
@@ -30,9 +30,11 @@ public:
 
     // Copies the field to out, which has room for maxLength() + kCopyBlock; returns the end.
     char* copy(char* out, std::uint8_t value) const {
+        // Locals, so that the stores below (through char*) do not force them to be re-read.
         const Field f = fields_[value];
         const char* from = text_.data() + f.offset;
-        for (std::size_t block = 0; block < copyBlocks_; ++block) {
+        const std::size_t blocks = copyBlocks_;
+        for (std::size_t block = 0; block < blocks; ++block) {
             std::memcpy(out + block * kCopyBlock, from + block * kCopyBlock, kCopyBlock);
         }
         return out + f.length;

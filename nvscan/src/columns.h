@@ -8,6 +8,7 @@
 namespace nvscan {
 
 constexpr unsigned kColumnCount = 64;
+constexpr unsigned kErrorNumberColumn = 42;  // the one column of an error log
 
 struct Column {
     std::string_view header;  // Windows-1252 bytes, as written to the file

@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::string_view kLf = "\n";
 constexpr std::size_t kFlushSize = 1 << 20;
-constexpr unsigned kErrorNumberColumn = 42;
 
 using ErrorCounts = std::array<std::uint32_t, kErrorNameCount>;
 
@@ -159,8 +158,10 @@ private:
 
     // The usual row: the record shows every column of the file.
     char* writeEveryColumn(char* p, const std::uint8_t* values) const {
-        for (std::size_t i = 0; i < tables_.size(); ++i) {
-            p = tables_[i]->copy(p, values[i]);
+        const FieldTable* const* tables = tables_.data();
+        const std::size_t count = tables_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            p = tables[i]->copy(p, values[i]);
         }
         return p;
     }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "csv_document.h"
-#include "csv_text.h"
 #include "list_file.h"
 #include "record_layout.h"
 

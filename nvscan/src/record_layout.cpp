@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "columns.h"
 #include "crc16.h"
 
 namespace nvscan {
@@ -9,7 +10,6 @@ namespace {
 
 constexpr std::uint32_t kHeaderSize = 6;  // sequence number and timestamp
 
-constexpr unsigned kErrorNumberColumn = 42;
 constexpr std::uint32_t kErrorNumberOffsetV0 = 6;
 constexpr std::uint32_t kErrorNumberOffset = 8;
 

@@ -122,6 +122,8 @@ TEST_F(CsvFiles, ParseBinaryFileRefusesWhatItCannotConvert) {
     };
     const std::string missing = dir.path("missing.bin");
     const std::string badCsv = dir.path("missing/log.csv");
+    const std::string folder = dir.path("folder");
+    std::filesystem::create_directory(folder);
     const Case cases[] = {
         {"no section path", nullptr, list.c_str(), 0, csv.c_str()},
         {"no list-file path", section.c_str(), nullptr, 0, csv.c_str()},
@@ -130,6 +132,7 @@ TEST_F(CsvFiles, ParseBinaryFileRefusesWhatItCannotConvert) {
         {"list file missing", section.c_str(), missing.c_str(), 0, csv.c_str()},
         {"log not in the list file", section.c_str(), noErrorLog.c_str(), 0, csv.c_str()},
         {"section file missing", missing.c_str(), list.c_str(), 0, csv.c_str()},
+        {"section unreadable (a folder)", folder.c_str(), list.c_str(), 0, csv.c_str()},
         {"CSV cannot be created", section.c_str(), list.c_str(), 0, badCsv.c_str()},
     };
     for (const Case& c : cases) {
