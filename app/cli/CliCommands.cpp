@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "watches/Formula.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <iomanip>
 
@@ -63,10 +64,10 @@ void PrintTable(const char* name, const QStringList& table, std::ostream& out) {
 // The checksum as four hexadecimal digits; a checksum line whose digits are not
 // hexadecimal reads as all bits set.
 QString ChecksumText(const QString& path) {
-    const auto content = ReadTextFile(path);
-    if (!content)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("none");
-    const std::optional<std::uint32_t> checksum = ChecksumFromText(content->text);
+    const std::optional<std::uint32_t> checksum = ChecksumFromBytes(file.readAll());
     if (!checksum.has_value())
         return QStringLiteral("none");
     const std::uint32_t value = checksum.value_or(0);

@@ -5,6 +5,7 @@
 #include "platform/DebugTrace.h"
 #include "platform/TextFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace orvane {
@@ -80,10 +81,10 @@ TListFile GetListFileCheckSum(const QString& fileName, const QString& programDir
     if (!result.MyFile.Found)
         return result;
     result.LastModified = ModificationTime(result.MyFile.Path);
-    const auto content = ReadTextFile(result.MyFile.Path);
-    if (!content)
+    QFile file(result.MyFile.Path);
+    if (!file.open(QIODevice::ReadOnly))
         return result;
-    if (const auto checksum = ChecksumFromText(content->text)) {
+    if (const auto checksum = ChecksumFromBytes(file.readAll())) {
         result.ListFileChecksum = *checksum;
         result.Found = true;
     }
@@ -91,10 +92,17 @@ TListFile GetListFileCheckSum(const QString& fileName, const QString& programDir
 }
 
 bool ReadListFile(const QString& path, TDeviceRecord& device, bool* rlTagsSeen, QString* error) {
-    const auto content = ReadTextFile(path, error);
-    if (!content)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
         return false;
-    const TListFileParse parse = ParseListFileLines(SplitLines(content->text), device);
+    }
+    const QByteArray bytes = file.readAll();
+    const bool utf8 = bytes.startsWith(kUtf8ByteOrderMark);
+    const TListFileParse parse =
+        ParseListFileBytes(QByteArrayView(bytes).sliced(utf8 ? 3 : 0),
+                           utf8 ? TTextEncoding::Utf8WithBom : TTextEncoding::Windows1252, device);
     if (rlTagsSeen)
         *rlTagsSeen = parse.RlTagsSeen;
     device.ListFileDate = ModificationTime(path);

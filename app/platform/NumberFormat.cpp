@@ -42,9 +42,9 @@ bool HasNumberShape(std::string_view text, char point) {
     return i == text.size();
 }
 
-std::optional<double> ParseShapedNumber(std::string text) {
+std::optional<double> ParseShapedNumber(std::string_view text) {
     if (!text.empty() && text.front() == '+')
-        text.erase(0, 1);
+        text.remove_prefix(1);
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range) {
@@ -80,7 +80,7 @@ QString FloatToFixedText(double value, int decimals) {
 std::optional<double> PlainTextToFloat(std::string_view text) {
     if (!HasNumberShape(text, '.'))
         return std::nullopt;
-    return ParseShapedNumber(std::string(text));
+    return ParseShapedNumber(text);
 }
 
 std::optional<double> TryTextToFloat(QStringView text) {

@@ -10,8 +10,6 @@ namespace orvane {
 
 namespace {
 
-constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-
 struct IconvCloser {
     void operator()(void* handle) const { iconv_close(static_cast<iconv_t>(handle)); }
 };
@@ -94,7 +92,7 @@ QByteArray EncodeWindows1252(QStringView text) {
 
 TTextFileContent DecodeTextFile(QByteArrayView bytes) {
     TTextFileContent content;
-    if (bytes.startsWith(QByteArrayView(kUtf8Bom))) {
+    if (bytes.startsWith(QByteArrayView(kUtf8ByteOrderMark))) {
         content.encoding = TTextEncoding::Utf8WithBom;
         content.text = QString::fromUtf8(bytes.sliced(3));
     } else {
@@ -124,7 +122,7 @@ bool WriteTextFile(const QString& path, const TTextFileContent& content, QString
         return false;
     }
     const QByteArray bytes = content.encoding == TTextEncoding::Utf8WithBom
-                                 ? QByteArray(kUtf8Bom) + content.text.toUtf8()
+                                 ? QByteArray(kUtf8ByteOrderMark) + content.text.toUtf8()
                                  : EncodeWindows1252(content.text);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)

@@ -10,6 +10,8 @@
 
 namespace orvane {
 
+inline constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
 enum class TTextEncoding { Windows1252, Utf8WithBom };
 
 struct TTextFileContent {

@@ -56,37 +56,39 @@ struct TSplit {
     bool hasConstant = false;
 };
 
-// Rightmost occurrence of `op` with balanced parentheses after it, or npos.
-size_t FindOperatorAtDepthZero(std::string_view text, std::string_view op) {
-    if (text.size() < op.size())
-        return std::string_view::npos;
-    int balance = 0;  // ')' minus '(' in the text after the candidate
-    for (size_t end = text.size(); end-- > 0;) {
-        // `end` is the last character of a candidate occurrence ending there.
-        if (end + 1 < text.size()) {
-            const char after = text[end + 1];
-            if (after == ')')
+// The loosest operator that stands at parenthesis depth zero (as many ")" as "(" after
+// it), at its rightmost occurrence. One scan from the right serves every operator:
+// operator characters are never parentheses, so the depth after an occurrence is the
+// depth after its first character.
+std::optional<TSplit> SplitAtOperator(std::string_view text) {
+    std::array<size_t, kBinaryOperators.size()> rightmost;
+    rightmost.fill(std::string_view::npos);
+    size_t loosest = kBinaryOperators.size();
+    int balance = 0;  // ')' minus '(' after the position
+    for (size_t at = text.size(); at-- > 0 && loosest > 0;) {
+        if (at + 1 < text.size()) {
+            if (text[at + 1] == ')')
                 ++balance;
-            if (after == '(')
+            if (text[at + 1] == '(')
                 --balance;
         }
-        if (end + 1 < op.size())
-            break;
-        const size_t start = end + 1 - op.size();
-        if (balance == 0 && text.compare(start, op.size(), op) == 0)
-            return start;
-    }
-    return std::string_view::npos;
-}
-
-std::optional<TSplit> SplitAtOperator(std::string_view text) {
-    for (const auto& [name, operation] : kBinaryOperators) {
-        const size_t at = FindOperatorAtDepthZero(text, name);
-        if (at != std::string_view::npos) {
-            return TSplit{operation, text.substr(0, at), text.substr(at + name.size())};
+        if (balance != 0)
+            continue;
+        for (size_t i = 0; i < loosest; ++i) {
+            const std::string_view name = kBinaryOperators[i].name;
+            if (rightmost[i] == std::string_view::npos && text[at] == name[0] &&
+                text.compare(at, name.size(), name) == 0) {
+                rightmost[i] = at;
+                loosest = i;
+                break;
+            }
         }
     }
-    return std::nullopt;
+    if (loosest == kBinaryOperators.size())
+        return std::nullopt;
+    const auto& [name, operation] = kBinaryOperators[loosest];
+    const size_t at = rightmost[loosest];
+    return TSplit{operation, text.substr(0, at), text.substr(at + name.size())};
 }
 
 TSplit SplitNamed(std::string_view text) {

@@ -68,10 +68,10 @@ TEST_F(ListFileFixture, ReadsSymbolsGeometryAndMarkers) {
 }
 
 TEST(ListFileParser, SymbolEntriesAndZeroEepromSize) {
-    EXPECT_EQ(SymbolEntry(u"Y BIT addr:  5", QLatin1String("BIT addr:")), QStringLiteral("Y=5"));
-    EXPECT_EQ(SymbolEntry(u"Y BIT addr: 123", QLatin1String("BIT addr:")), QStringLiteral("Y=123"));
-    EXPECT_EQ(SymbolEntry(u"X DATA Label: 0x0100", QLatin1String("DATA Label:")),
-              QStringLiteral("X=0x0100"));
+    EXPECT_EQ(SymbolEntry("Y BIT addr:  5", "BIT addr:"), "Y=5");
+    EXPECT_EQ(SymbolEntry("Y BIT addr: 123", "BIT addr:"), "Y=123");
+    EXPECT_EQ(SymbolEntry("X DATA Label: 0x0100", "DATA Label:"), "X=0x0100");
+    EXPECT_EQ(SymbolEntry("XDATA Label: 5", "DATA Label:"), "X=5");
     TDeviceRecord device;
     ParseListFileLines({QStringLiteral("Label OV_E2PROM_SIZE Symb.Const: 0 ($0000)")}, device);
     EXPECT_EQ(device.OV_E2Size, -1);
@@ -90,8 +90,7 @@ TEST(ListFileParser, ChecksumLineAndItsBadForms) {
         {"Checksum = 12AB", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ChecksumFromText(QString::fromLatin1(c.text)), c.checksum) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(ChecksumFromBytes(c.text), c.checksum) << c.text;
 }
 
 TEST_F(ListFileFixture, GetAddressFromListFilePerMemoryType) {
@@ -248,7 +247,7 @@ TEST_F(ListFileFixture, StripPassThinsDirtyFilesAndLeavesCleanOnesUntouched) {
     ParseListFileLines(SplitLines(QString::fromLatin1(kFixture)), before);
     ParseListFileLines(SplitLines(dirty->text), after);
     EXPECT_EQ(after.RamList, before.RamList);
-    EXPECT_EQ(ChecksumFromText(dirty->text), 0x12ABu);
+    EXPECT_EQ(ChecksumFromBytes(dirty->text.toLatin1()), 0x12ABu);
 }
 
 TEST(ListFileCollection, ChecksumOfTheLastNonEmptyLine) {
