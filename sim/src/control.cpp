@@ -73,45 +73,27 @@ std::string ControlCommands::execute(std::string_view line) {
     if (!(args >> command)) {
         return "error: empty command";
     }
+    using Handler = std::string (ControlCommands::*)(std::istream&);
+    static const std::pair<const char*, Handler> kCommands[] = {
+        {"help", &ControlCommands::helpCommand},
+        {"peek", &ControlCommands::peek},
+        {"poke", &ControlCommands::poke},
+        {"fault", &ControlCommands::fault},
+        {"clear-faults", &ControlCommands::clearFaults},
+        {"counters", &ControlCommands::counters},
+        {"token", &ControlCommands::token},
+        {"master-disable", &ControlCommands::masterDisable},
+        {"reboot", &ControlCommands::reboot},
+        {"break", &ControlCommands::lineBreak},
+        {"lose-port", &ControlCommands::losePort},
+        {"return-port", &ControlCommands::returnPort},
+        {"trace", &ControlCommands::trace},
+    };
     try {
-        if (command == "help") {
-            return help();
-        }
-        if (command == "peek") {
-            return peek(args);
-        }
-        if (command == "poke") {
-            return poke(args);
-        }
-        if (command == "fault") {
-            return fault(args);
-        }
-        if (command == "clear-faults") {
-            station(args).faults().clear();
-            return "ok";
-        }
-        if (command == "counters") {
-            return counters(args);
-        }
-        if (command == "token") {
-            return token(args);
-        }
-        if (command == "master-disable") {
-            station(args).core().disableMaster();
-            return "ok";
-        }
-        if (command == "reboot") {
-            return reboot(args);
-        }
-        if (command == "break") {
-            bus_.wire().sendBreak();
-            return "ok";
-        }
-        if (command == "lose-port" || command == "return-port") {
-            return port(args, command == "lose-port");
-        }
-        if (command == "trace") {
-            return trace(args);
+        for (const auto& [name, handler] : kCommands) {
+            if (command == name) {
+                return (this->*handler)(args);
+            }
         }
         return "error: unknown command '" + command + "' (try help)";
     } catch (const CommandError& error) {
@@ -238,6 +220,33 @@ std::string ControlCommands::trace(std::istream& args) {
     traceObserver_ =
         bus_.wire().observe([this](std::uint8_t byte, Micros at) { trace_->byte(byte, at); });
     return "ok";
+}
+
+std::string ControlCommands::helpCommand(std::istream&) {
+    return help();
+}
+
+std::string ControlCommands::clearFaults(std::istream& args) {
+    station(args).faults().clear();
+    return "ok";
+}
+
+std::string ControlCommands::masterDisable(std::istream& args) {
+    station(args).core().disableMaster();
+    return "ok";
+}
+
+std::string ControlCommands::lineBreak(std::istream&) {
+    bus_.wire().sendBreak();
+    return "ok";
+}
+
+std::string ControlCommands::losePort(std::istream& args) {
+    return port(args, true);
+}
+
+std::string ControlCommands::returnPort(std::istream& args) {
+    return port(args, false);
 }
 
 std::string ControlCommands::port(std::istream& args, bool lose) {

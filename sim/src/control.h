@@ -33,6 +33,12 @@ public:
     static const char* help();
 
 private:
+    std::string helpCommand(std::istream& args);
+    std::string clearFaults(std::istream& args);
+    std::string masterDisable(std::istream& args);
+    std::string lineBreak(std::istream& args);
+    std::string losePort(std::istream& args);
+    std::string returnPort(std::istream& args);
     std::string peek(std::istream& args);
     std::string poke(std::istream& args);
     std::string fault(std::istream& args);
