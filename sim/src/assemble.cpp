@@ -22,8 +22,8 @@ std::function<std::optional<Frame>(Micros)> slavePoller(std::uint8_t own, std::u
     };
 }
 
-void load(Controller& controller, const StationSpec& spec) {
-    ControllerCore& core = controller.core();
+// Memories, logs and clock as the scenario gives them.
+void loadContents(ControllerCore& core, const StationSpec& spec) {
     for (const MemoryContent& content : spec.contents) {
         if (!core.memories().write(content.type, content.address, content.bytes)) {
             throw ScenarioError(spec.config.name + ": memory contents outside the memory");
@@ -33,6 +33,10 @@ void load(Controller& controller, const StationSpec& spec) {
     core.setFactoryEeprom(core.memories().area(MemoryType::Eeprom));
     core.coldStart();
     core.setClock(2025, 11, 30, 12, 0, 0, 0);
+}
+
+void load(Controller& controller, const StationSpec& spec) {
+    loadContents(controller.core(), spec);
     if (spec.live == "boiler") {
         controller.setLive(stepBoiler, kLivePeriod);
     } else if (spec.live == "room-unit") {
@@ -49,7 +53,11 @@ AssembledBus assemble(const Scenario& scenario) {
     AssembledBus assembled;
     assembled.bus = std::make_unique<Bus>(scenario.line);
     for (const StationSpec& spec : scenario.stations) {
-        load(assembled.bus->addController(spec.config), spec);
+        if (scenario.pointToPoint) {
+            loadContents(assembled.bus->addPointToPointDevice(spec.config).core(), spec);
+        } else {
+            load(assembled.bus->addController(spec.config), spec);
+        }
     }
     for (const PortSpec& port : scenario.ports) {
         assembled.ports.emplace_back(port, &assembled.bus->addPcPort(port.echo));

@@ -15,6 +15,17 @@ PcPort& Bus::addPcPort(bool echo) {
     return *added;
 }
 
+PointToPointDevice& Bus::addPointToPointDevice(ControllerConfig config) {
+    config.baud = line_.baud;
+    config.address = 0;
+    if (device_) {
+        wire_.detach(device_.get());
+    }
+    device_ = std::make_unique<PointToPointDevice>(std::move(config));
+    wire_.attach(device_.get());
+    return *device_;
+}
+
 Controller* Bus::controller(std::uint8_t address) {
     for (auto& controller : controllers_) {
         if (controller->address() == address) {

@@ -7,6 +7,7 @@
 
 #include "controller.h"
 #include "pc_port.h"
+#include "point_to_point.h"
 #include "wire.h"
 
 namespace orvane::sim {
@@ -17,6 +18,9 @@ public:
 
     Controller& addController(ControllerConfig config);
     PcPort& addPcPort(bool echo = true);
+    // The device of the point-to-point protocol (one per line, station 0).
+    PointToPointDevice& addPointToPointDevice(ControllerConfig config);
+    PointToPointDevice* pointToPointDevice() { return device_.get(); }
 
     // The controller at a bus address (null when there is none).
     Controller* controller(std::uint8_t address);
@@ -32,6 +36,7 @@ private:
     Wire wire_;
     std::vector<std::unique_ptr<Controller>> controllers_;
     std::vector<std::unique_ptr<PcPort>> ports_;
+    std::unique_ptr<PointToPointDevice> device_;
 };
 
 }  // namespace orvane::sim

@@ -128,6 +128,7 @@ void Controller::tick(Micros now) {
         }
     }
     if (master_ && !core_.silent(now)) {
+        master_->setDisabled(core_.masterDisabled());
         master_->tick(now, lineIdle());
     }
 }

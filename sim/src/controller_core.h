@@ -30,6 +30,8 @@ public:
     // True once after a reboot finished (the token state starts over).
     bool takeRebooted();
     bool masterDisabled() const { return masterDisabled_; }
+    // As the master-disable command: no more token passing until the next reboot.
+    void disableMaster() { masterDisabled_ = true; }
     bool testModeActive() const { return testModeUntil_ != kNever && testModeUntil_ > 0; }
 
     // The EEPROM image that restore-default brings back.

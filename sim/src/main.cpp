@@ -27,6 +27,7 @@ struct Options {
     std::string traceFile;
     std::string portsDir;
     std::string filesDir;
+    std::string controlPath;
 };
 
 orvane::sim::Scenario scenarioFor(const std::string& name) {
@@ -78,6 +79,13 @@ int run(const Options& options) {
         std::cout << "  PC port " << spec.name << " -> " << runner.slavePath(spec.name)
                   << (spec.echo ? "" : " (no echo)") << "\n";
     }
+    ControlCommands commands(*assembled.bus, &runner);
+    std::unique_ptr<ControlSocket> control;
+    if (!options.controlPath.empty()) {
+        control = std::make_unique<ControlSocket>(options.controlPath);
+        runner.serveControl(*control, commands);
+        std::cout << "  control socket " << options.controlPath << "\n";
+    }
     std::cout.flush();
     const auto limit = options.seconds > 0
                            ? std::chrono::milliseconds(static_cast<long>(options.seconds * 1000))
@@ -100,6 +108,8 @@ int main(int argc, char** argv) {
     app.add_flag("--trace-hex", options.traceHex, "print every byte on the line in hex");
     app.add_option("--trace-file", options.traceFile, "write the trace to this file");
     app.add_option("--ports-dir", options.portsDir, "folder of the COM links");
+    app.add_option("--control", options.controlPath,
+                   "take control commands (peek, poke, fault, ...) on this Unix socket");
     app.add_option("--files", options.filesDir,
                    "write list files and devicelist.ini for the program into this folder");
     CLI11_PARSE(app, argc, argv);

@@ -49,34 +49,39 @@ bool Memories::write(MemoryType type, std::size_t address, std::span<const std::
     return true;
 }
 
+namespace {
+
+struct MemoryCodes {
+    std::uint8_t read;
+    std::uint8_t write;
+    MemoryType type;
+};
+
+constexpr MemoryCodes kMemoryCodes[] = {
+    {code::ReadRam, code::WriteRam, MemoryType::Ram},
+    {code::ReadEeprom, code::WriteEeprom, MemoryType::Eeprom},
+    {code::ReadXram, code::WriteXram, MemoryType::Xram},
+    {code::ReadXeeprom, code::WriteXeeprom, MemoryType::Xeeprom},
+};
+
+}  // namespace
+
 std::optional<MemoryType> readTarget(std::uint8_t obj) {
-    switch (obj) {
-        case code::ReadRam:
-            return MemoryType::Ram;
-        case code::ReadEeprom:
-            return MemoryType::Eeprom;
-        case code::ReadXram:
-            return MemoryType::Xram;
-        case code::ReadXeeprom:
-            return MemoryType::Xeeprom;
-        default:
-            return std::nullopt;
+    for (const MemoryCodes& codes : kMemoryCodes) {
+        if (codes.read == obj) {
+            return codes.type;
+        }
     }
+    return std::nullopt;
 }
 
 std::optional<MemoryType> writeTarget(std::uint8_t obj) {
-    switch (obj) {
-        case code::WriteRam:
-            return MemoryType::Ram;
-        case code::WriteEeprom:
-            return MemoryType::Eeprom;
-        case code::WriteXram:
-            return MemoryType::Xram;
-        case code::WriteXeeprom:
-            return MemoryType::Xeeprom;
-        default:
-            return std::nullopt;
+    for (const MemoryCodes& codes : kMemoryCodes) {
+        if (codes.write == obj) {
+            return codes.type;
+        }
     }
+    return std::nullopt;
 }
 
 }  // namespace orvane::sim

@@ -50,19 +50,39 @@ Runner::Endpoint* Runner::find(const std::string& name) {
 
 void Runner::losePort(const std::string& name) {
     std::lock_guard lock(mutex_);
-    if (Endpoint* endpoint = find(name)) {
-        endpoint->link.reset();
-        endpoint->pty.reset();
-        endpoint->pcOpen = false;
-        endpoint->port->setConnected(false);
-    }
+    losePortNow(name);
 }
 
 void Runner::returnPort(const std::string& name) {
     std::lock_guard lock(mutex_);
-    if (Endpoint* endpoint = find(name); endpoint != nullptr && !endpoint->pty) {
-        open(*endpoint);
+    returnPortNow(name);
+}
+
+bool Runner::losePortNow(const std::string& name) {
+    Endpoint* endpoint = find(name);
+    if (endpoint == nullptr || !endpoint->pty) {
+        return false;
     }
+    endpoint->link.reset();
+    endpoint->pty.reset();
+    endpoint->pcOpen = false;
+    endpoint->port->setConnected(false);
+    return true;
+}
+
+bool Runner::returnPortNow(const std::string& name) {
+    Endpoint* endpoint = find(name);
+    if (endpoint == nullptr || endpoint->pty) {
+        return false;
+    }
+    open(*endpoint);
+    return true;
+}
+
+void Runner::serveControl(ControlSocket& socket, ControlCommands& commands) {
+    std::lock_guard lock(mutex_);
+    controlSocket_ = &socket;
+    controlCommands_ = &commands;
 }
 
 std::string Runner::slavePath(const std::string& name) {
@@ -122,9 +142,15 @@ void Runner::exchange(Endpoint& endpoint) {
 
 void Runner::waitForWork(Micros next) {
     std::vector<pollfd> fds;
-    for (const auto& endpoint : endpoints_) {
-        if (endpoint.pty && endpoint.pcOpen) {
-            fds.push_back({endpoint.pty->masterFd(), POLLIN, 0});
+    {
+        std::lock_guard lock(mutex_);
+        if (controlSocket_ != nullptr) {
+            controlSocket_->addPollFds(fds);
+        }
+        for (const auto& endpoint : endpoints_) {
+            if (endpoint.pty && endpoint.pcOpen) {
+                fds.push_back({endpoint.pty->masterFd(), POLLIN, 0});
+            }
         }
     }
     const Micros now = simulatedNow();
@@ -141,6 +167,9 @@ void Runner::run(const std::atomic<bool>& stop, std::chrono::milliseconds limit)
         Micros next = kNever;
         {
             std::lock_guard lock(mutex_);
+            if (controlSocket_ != nullptr) {
+                controlSocket_->serve(*controlCommands_);
+            }
             for (auto& endpoint : endpoints_) {
                 exchange(endpoint);
             }

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "bus.h"
+#include "control.h"
+#include "control_socket.h"
 #include "pty.h"
 
 namespace orvane::sim {
 
-class Runner {
+class Runner : public PortSwitch {
 public:
     Runner(Bus& bus, double speed, std::filesystem::path portsFolder);
 
@@ -34,6 +36,12 @@ public:
     // Port loss: the pty goes away (the PC's reads fail) until the port returns.
     void losePort(const std::string& name);
     void returnPort(const std::string& name);
+    // The same for callers that already hold the lock (control commands in the loop).
+    bool losePortNow(const std::string& name) override;
+    bool returnPortNow(const std::string& name) override;
+
+    // Serves the control socket from the loop (both must outlive the run).
+    void serveControl(ControlSocket& socket, ControlCommands& commands);
 
     // The slave device behind a COM name (empty when the port is lost or unknown).
     std::string slavePath(const std::string& name);
@@ -61,6 +69,8 @@ private:
     std::filesystem::path portsFolder_;
     std::vector<Endpoint> endpoints_;
     std::chrono::steady_clock::time_point start_;
+    ControlSocket* controlSocket_ = nullptr;
+    ControlCommands* controlCommands_ = nullptr;
     std::mutex mutex_;
 };
 

@@ -200,14 +200,20 @@ Scenario parseScenario(const std::string& text) {
     }
     Scenario scenario;
     try {
+        const std::string protocol = root.value("protocol", std::string("bus"));
+        if (protocol != "bus" && protocol != "point-to-point") {
+            reject("scenario.protocol: expected bus or point-to-point");
+        }
+        scenario.pointToPoint = protocol == "point-to-point";
         scenario.line.baud = static_cast<int>(numberIn(root, "baud", 1200, 1'000'000, "scenario"));
-        scenario.line.stopBits = static_cast<int>(numberIn(root, "stop_bits", 2, 2, "scenario"));
+        scenario.line.stopBits = static_cast<int>(
+            numberIn(root, "stop_bits", scenario.pointToPoint ? 1 : 2, 2, "scenario"));
         if (scenario.line.baud == 0 || scenario.line.stopBits == 0) {
             reject("scenario: baud and stop_bits must not be 0");
         }
         for (const json& port : root.value("ports", json::array())) {
-            scenario.ports.push_back(
-                {port.value("name", std::string("COM7")), flagIn(port, "echo", true, "port")});
+            scenario.ports.push_back({port.value("name", std::string("COM7")),
+                                      flagIn(port, "echo", !scenario.pointToPoint, "port")});
         }
         std::set<std::uint8_t> addresses;
         std::size_t index = 0;
@@ -220,6 +226,9 @@ Scenario parseScenario(const std::string& text) {
         }
     } catch (const json::exception& error) {
         reject(std::string("unexpected value: ") + error.what());
+    }
+    if (scenario.pointToPoint && scenario.stations.size() != 1) {
+        reject("a point-to-point line has exactly one station");
     }
     return scenario;
 }

@@ -34,6 +34,8 @@ struct StationSpec {
 
 struct Scenario {
     LineSettings line;
+    // The point-to-point protocol: one device, 8N1, ports without echo.
+    bool pointToPoint = false;
     std::vector<PortSpec> ports;
     std::vector<StationSpec> stations;
 };

@@ -20,6 +20,15 @@ void Wire::setEcho(Station* station, bool echo) {
     }
 }
 
+int Wire::observe(ByteObserver observer) {
+    observers_.emplace_back(nextObserverId_, std::move(observer));
+    return nextObserverId_++;
+}
+
+void Wire::unobserve(int id) {
+    std::erase_if(observers_, [id](const auto& entry) { return entry.first == id; });
+}
+
 Micros Wire::nextEvent() const {
     Micros next = slot_ ? slot_->end : kNever;
     for (const auto& attached : stations_) {
@@ -79,8 +88,8 @@ void Wire::finishSlot() {
     const Slot slot = *slot_;
     slot_.reset();
     quietSince_ = slot.end;
-    if (observer_) {
-        observer_(slot.value, slot.end);
+    for (const auto& [id, observer] : observers_) {
+        observer(slot.value, slot.end);
     }
     // Copy: a station may detach itself while hearing.
     const auto stations = stations_;

@@ -38,8 +38,9 @@ public:
     // Holds the line in the break state: every station resets as after a bus init.
     void sendBreak();
 
-    // Sees every byte that leaves the line (for traces).
-    void observe(ByteObserver observer) { observer_ = std::move(observer); }
+    // Sees every byte that leaves the line (for traces). Returns an id for unobserve().
+    int observe(ByteObserver observer);
+    void unobserve(int id);
 
 private:
     struct Attached {
@@ -62,7 +63,8 @@ private:
     Micros quietSince_ = 0;
     std::optional<Slot> slot_;
     std::vector<Attached> stations_;
-    ByteObserver observer_;
+    std::vector<std::pair<int, ByteObserver>> observers_;
+    int nextObserverId_ = 1;
 };
 
 }  // namespace orvane::sim

@@ -2,6 +2,8 @@
 // the COM link, as the bus library does.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -72,17 +74,25 @@ protected:
         ControllerConfig slave;
         slave.address = 0x64;
         slave.checksum = 0x0000ABCD;
-        scenario.stations.push_back({slave, {}, "", 0});
+        StationSpec station;
+        station.config = slave;
+        scenario.stations.push_back(station);
         scenario.ports.push_back({"COM41", true});
         assembled_ = assemble(scenario);
         runner_ = std::make_unique<Runner>(*assembled_.bus, 1.0, folder_);
         runner_->attach(*assembled_.ports[0].second, "COM41");
+        std::filesystem::create_directories(folder_);
+        commands_ = std::make_unique<ControlCommands>(*assembled_.bus, runner_.get());
+        control_ = std::make_unique<ControlSocket>(folder_ / "control");
+        runner_->serveControl(*control_, *commands_);
         thread_ = std::thread([this] { runner_->run(stop_, std::chrono::minutes(5)); });
     }
     ~PtyTest() override {
         stop_ = true;
         thread_.join();
         runner_.reset();
+        control_.reset();
+        commands_.reset();
         std::filesystem::remove_all(folder_);
     }
 
@@ -91,6 +101,8 @@ protected:
     std::filesystem::path folder_;
     AssembledBus assembled_;
     std::unique_ptr<Runner> runner_;
+    std::unique_ptr<ControlCommands> commands_;
+    std::unique_ptr<ControlSocket> control_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
@@ -138,6 +150,42 @@ TEST_F(PtyTest, InProcessCallsReachTheRunningBus) {
     ASSERT_EQ(got.size(), 18u);
     EXPECT_EQ(Bytes(got.begin() + 10, got.end()),
               encodeFrame({0x0E, 0x64, code::ReadRam + 1, value}));
+}
+
+// Sends command lines over the control socket and returns the reply lines.
+std::string askControl(const std::filesystem::path& path, const std::string& lines,
+                       std::size_t replies) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    std::string got;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::write(fd, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size())) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::count(got.begin(), got.end(), '\n') < static_cast<long>(replies) &&
+               std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fd, POLLIN, 0};
+            char buffer[256];
+            if (poll(&p, 1, 50) > 0) {
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n <= 0) {
+                    break;
+                }
+                got.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    close(fd);
+    return got;
+}
+
+TEST_F(PtyTest, ControlSocketAnswersCommandsFromTheLoop) {
+    EXPECT_EQ(askControl(folder_ / "control", "peek 100 ram 0xFE 2\nlose-port COM41\n", 2),
+              "ok 01 01\nok\n");
+    EXPECT_FALSE(std::filesystem::exists(link()));
+    EXPECT_EQ(askControl(folder_ / "control", "return-port COM41\n", 1), "ok\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(link()));
 }
 
 }  // namespace

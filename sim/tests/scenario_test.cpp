@@ -1,0 +1,68 @@
+// Scenario files: what they set, and the clear reasons for what they refuse.
+#include <gtest/gtest.h>
+
+#include "assemble.h"
+
+namespace orvane::sim {
+namespace {
+
+TEST(Scenario, ExampleFileSetsStationsLogsAndLimits) {
+    const Scenario scenario = loadScenarioFile(ORVANE_SIM_SCENARIOS "/two-masters.json");
+    ASSERT_EQ(scenario.stations.size(), 3u);
+    const StationSpec& boiler = scenario.stations[0];
+    EXPECT_EQ(boiler.config.address, 1);
+    EXPECT_EQ(boiler.config.checksum, 0x5E1A3C4Du);
+    EXPECT_EQ(boiler.polls, 100);
+    EXPECT_EQ(boiler.config.dataLog.recordSize, 256u);
+    EXPECT_EQ(boiler.dataRecords, 40u);
+    EXPECT_EQ(scenario.stations[1].config.commands, (std::vector<std::uint8_t>{0x0F, 0x30, 0xF0}));
+    EXPECT_EQ(scenario.stations[2].config.writeLimit[1], 8);
+    AssembledBus bus = assemble(scenario);
+    auto eeprom = bus.bus->controller(1)->core().memories().read(MemoryType::Eeprom, 0x10, 3);
+    ASSERT_TRUE(eeprom);
+    EXPECT_EQ(Bytes(eeprom->begin(), eeprom->end()), (Bytes{0x03, 0x48, 0x37}));
+    EXPECT_EQ(bus.ports.size(), 1u);
+}
+
+TEST(Scenario, RefusesWhatItCannotRun) {
+    struct Case {
+        const char* json;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"[", "not JSON"},
+        {"[1]", "a scenario is a JSON object"},
+        {R"({"baud": "fast"})", "scenario.baud: not a number"},
+        {R"({"baud": 0})", "must not be 0"},
+        {R"({"stations": [{"address": 254}]})", "out of range"},
+        {R"({"stations": [{"checksum": 0}]})", "checksum: must not be 0"},
+        {R"({"stations": [{"checksum": "0xFFFFFFFF"}]})", "checksum: must not be 0"},
+        {R"({"stations": [{"address": 5}, {"address": 5}]})", "two stations at address 5"},
+        {R"({"stations": [{"memory": [{"type": "rom"}]}]})", "memory type must be"},
+        {R"({"stations": [{"memory": [{"type": "ram", "bytes": "1G"}]}]})", "not a hex byte"},
+        {R"({"stations": [{"error_log": {"begin": 0, "size": 16}}]})", "must begin above 0"},
+        {R"({"stations": [{"data_log": {"begin": "0x3F000", "size": "0x2000"}}]})",
+         "inside the flash"},
+        {R"({"stations": [{"live": "volcano"}]})", "expected boiler or room-unit"},
+        {R"({"stations": [{"auto_mirror": 1}]})", "expected true or false"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseScenario(c.json);
+            ADD_FAILURE() << "accepted " << c.json;
+        } catch (const ScenarioError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos)
+                << c.json << " -> " << error.what();
+        }
+    }
+}
+
+TEST(Scenario, ContentsOutsideTheMemoryAreRefusedWhenAssembled) {
+    const Scenario scenario =
+        parseScenario(R"({"stations": [{"memory": [{"type": "ram", "address": 4095,
+                                                     "bytes": "01 02"}]}]})");
+    EXPECT_THROW(assemble(scenario), ScenarioError);
+}
+
+}  // namespace
+}  // namespace orvane::sim
