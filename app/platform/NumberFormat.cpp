@@ -136,7 +136,7 @@ TDateTime ToDateTime(const QDateTime& moment) {
     return days >= 0 ? days + fraction : days - fraction;
 }
 
-QDateTime FromDateTime(TDateTime value, Qt::TimeSpec spec) {
+QDateTime FromDateTime(TDateTime value, Qt::TimeSpec timeSpec) {
     const double days = std::trunc(value);
     const double fraction = std::fabs(value - days);
     qint64 msecs = std::llround(fraction * kMillisecondsPerDay);
@@ -146,7 +146,7 @@ QDateTime FromDateTime(TDateTime value, Qt::TimeSpec spec) {
         wholeDays += value >= 0 ? 1 : -1;
     }
     return QDateTime(kDateTimeEpoch.addDays(wholeDays),
-                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)), spec);
+                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)), timeSpec);
 }
 
 QString DateToText(const QDate& date) {

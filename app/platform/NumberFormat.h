@@ -38,7 +38,7 @@ std::optional<double> PlainTextToFloat(std::string_view text);
 double RoundHalfEven(double value);
 
 TDateTime ToDateTime(const QDateTime& moment);
-QDateTime FromDateTime(TDateTime value, Qt::TimeSpec spec = Qt::LocalTime);
+QDateTime FromDateTime(TDateTime value, Qt::TimeSpec timeSpec = Qt::LocalTime);
 
 QString DateToText(const QDate& date);            // "dd/mm/yyyy"
 QString TimeToText(const QTime& time);            // "hh:mm:ss"

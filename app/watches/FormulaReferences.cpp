@@ -22,26 +22,39 @@ struct TBinding {
     int byteNr = -1;
 };
 
-TBinding BindingOf(const TSetData& r, const QString& kind, const QString& variable) {
+// The three fields that bind one variable of one formula.
+struct TBindingFields {
+    QString TSetData::*reference;
+    QString TSetData::*result;
+    int TSetData::*byteNr;
+};
+
+#define ORVANE_BINDING(Kind, Variable)                                     \
+    TBindingFields {                                                       \
+        &TSetData::Kind##Variable##Ref, &TSetData::Kind##Variable##Result, \
+            &TSetData::Kind##Variable##ByteNr                              \
+    }
+
+// Offset, Input and Output; x, y and z.
+const std::array<std::array<TBindingFields, 3>, 3> kBindings{{
+    {ORVANE_BINDING(Offset, X), ORVANE_BINDING(Offset, Y), ORVANE_BINDING(Offset, Z)},
+    {ORVANE_BINDING(Input, X), ORVANE_BINDING(Input, Y), ORVANE_BINDING(Input, Z)},
+    {ORVANE_BINDING(Output, X), ORVANE_BINDING(Output, Y), ORVANE_BINDING(Output, Z)},
+}};
+
+#undef ORVANE_BINDING
+
+TBinding BindingOf(const TSetData& record, const QString& kind, const QString& variable) {
     if (kind == QLatin1String("Pointer"))
-        return {r.ArrayPointer, QStringLiteral("Buffer"), 1};
-    const int v = variable == QLatin1String("Y") ? 1 : variable == QLatin1String("Z") ? 2 : 0;
-    if (kind == QLatin1String("Offset")) {
-        const std::array<TBinding, 3> b{{{r.OffsetXRef, r.OffsetXResult, r.OffsetXByteNr},
-                                         {r.OffsetYRef, r.OffsetYResult, r.OffsetYByteNr},
-                                         {r.OffsetZRef, r.OffsetZResult, r.OffsetZByteNr}}};
-        return b[v];
-    }
-    if (kind == QLatin1String("Input")) {
-        const std::array<TBinding, 3> b{{{r.InputXRef, r.InputXResult, r.InputXByteNr},
-                                         {r.InputYRef, r.InputYResult, r.InputYByteNr},
-                                         {r.InputZRef, r.InputZResult, r.InputZByteNr}}};
-        return b[v];
-    }
-    const std::array<TBinding, 3> b{{{r.OutputXRef, r.OutputXResult, r.OutputXByteNr},
-                                     {r.OutputYRef, r.OutputYResult, r.OutputYByteNr},
-                                     {r.OutputZRef, r.OutputZResult, r.OutputZByteNr}}};
-    return b[v];
+        return {record.ArrayPointer, QStringLiteral("Buffer"), 1};
+    const size_t formula = kind == QLatin1String("Offset")  ? 0
+                           : kind == QLatin1String("Input") ? 1
+                                                            : 2;
+    const size_t index = variable == QLatin1String("Y")   ? 1
+                         : variable == QLatin1String("Z") ? 2
+                                                          : 0;
+    const TBindingFields& fields = kBindings[formula][index];
+    return {record.*fields.reference, record.*fields.result, record.*fields.byteNr};
 }
 
 void Report(const std::function<void(const QString&)>& sink, const QString& text) {

@@ -14,6 +14,10 @@ struct TFormulaCase {
     double expected;
 };
 
+void PrintTo(const TFormulaCase& c, std::ostream* out) {
+    *out << '"' << c.text << "\" x=" << c.x;
+}
+
 class FormulaValue : public testing::TestWithParam<TFormulaCase> {};
 
 TEST_P(FormulaValue, EvaluatesAsExpected) {
@@ -73,6 +77,10 @@ struct TFailureCase {
     const char* text;
     double x;
 };
+
+void PrintTo(const TFailureCase& c, std::ostream* out) {
+    *out << '"' << c.text << "\" x=" << c.x;
+}
 
 class FormulaFailure : public testing::TestWithParam<TFailureCase> {};
 

@@ -67,6 +67,23 @@ TEST_F(ListFileFixture, ReadsSymbolsGeometryAndMarkers) {
     EXPECT_TRUE(rlTags);
 }
 
+TEST_F(ListFileFixture, NamesKeepTheirCharactersInEitherEncoding) {
+    struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"ansi.lst", QByteArray("Label T_\xB0"
+                                "C DATA Label: 7\r\n")},
+        {"utf8.lst", QByteArray("\xEF\xBB\xBFLabel T_\xC2\xB0"
+                                "C DATA Label: 7\n")},
+    };
+    for (const auto& c : cases) {
+        TDeviceRecord device;
+        ASSERT_TRUE(ReadListFile(Write(c.name, c.bytes), device));
+        EXPECT_EQ(device.RamList, QStringList{QStringLiteral("T_°C=7")}) << c.name;
+    }
+}
+
 TEST(ListFileParser, SymbolEntriesAndZeroEepromSize) {
     EXPECT_EQ(SymbolEntry("Y BIT addr:  5", "BIT addr:"), "Y=5");
     EXPECT_EQ(SymbolEntry("Y BIT addr: 123", "BIT addr:"), "Y=123");

@@ -24,6 +24,11 @@ struct TDecodeCase {
     double screenOutput;
 };
 
+void PrintTo(const TDecodeCase& c, std::ostream* out) {
+    *out << c.type << " format " << c.format << (c.highByteFirst ? " high first" : " low first")
+         << " -> \"" << c.text << '"';
+}
+
 class BufToStrCase : public testing::TestWithParam<TDecodeCase> {};
 
 TEST_P(BufToStrCase, DecodesBytesToDisplayText) {

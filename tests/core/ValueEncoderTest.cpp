@@ -38,6 +38,11 @@ struct TEncodeCase {
     std::vector<std::uint8_t> bytes;
 };
 
+void PrintTo(const TEncodeCase& c, std::ostream* out) {
+    *out << '"' << c.entered << "\" format " << c.format << " length " << c.shape.length << " -> "
+         << c.rawOrMessage;
+}
+
 class EnteredValue : public testing::TestWithParam<TEncodeCase> {};
 
 TEST_P(EnteredValue, BecomesRawTextAndBytesOrIsRefused) {

@@ -121,6 +121,11 @@ struct TLocationCase {
     TWatchLocation expected;
 };
 
+void PrintTo(const TLocationCase& c, std::ostream* out) {
+    *out << c.type << " type " << c.addressType << " address " << c.address << " protocol "
+         << c.session.Protocol;
+}
+
 class WatchLocationCase : public testing::TestWithParam<TLocationCase> {};
 
 TEST_P(WatchLocationCase, GivesTheCacheArguments) {
