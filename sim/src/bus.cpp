@@ -35,4 +35,11 @@ Controller* Bus::controller(std::uint8_t address) {
     return nullptr;
 }
 
+ControllerCore* Bus::core(std::uint8_t address) {
+    if (Controller* found = controller(address)) {
+        return &found->core();
+    }
+    return address == 0 && device_ ? &device_->core() : nullptr;
+}
+
 }  // namespace orvane::sim

@@ -24,6 +24,8 @@ public:
 
     // The controller at a bus address (null when there is none).
     Controller* controller(std::uint8_t address);
+    // The firmware at a bus address: a controller's, or the point-to-point device's at 0.
+    ControllerCore* core(std::uint8_t address);
     const std::vector<std::unique_ptr<Controller>>& controllers() const { return controllers_; }
 
     Wire& wire() { return wire_; }

@@ -110,12 +110,21 @@ Controller& ControlCommands::station(std::istream& args) {
     return *controller;
 }
 
+ControllerCore& ControlCommands::firmware(std::istream& args) {
+    const auto address = static_cast<std::uint8_t>(number(args, 0xFD, "station address"));
+    ControllerCore* core = bus_.core(address);
+    if (core == nullptr) {
+        throw CommandError("no station at address " + std::to_string(address));
+    }
+    return *core;
+}
+
 std::string ControlCommands::peek(std::istream& args) {
-    Controller& controller = station(args);
+    ControllerCore& core = firmware(args);
     const MemoryType type = memoryType(word(args, "memory type"));
     const auto address = number(args, 0xFFFFFFFF, "address");
     const auto length = number(args, 4096, "length");
-    auto bytes = controller.core().memories().read(type, address, length);
+    auto bytes = core.memories().read(type, address, length);
     if (!bytes) {
         return "error: range outside the memory";
     }
@@ -123,18 +132,18 @@ std::string ControlCommands::peek(std::istream& args) {
 }
 
 std::string ControlCommands::poke(std::istream& args) {
-    Controller& controller = station(args);
+    ControllerCore& core = firmware(args);
     const MemoryType type = memoryType(word(args, "memory type"));
     const auto address = number(args, 0xFFFFFFFF, "address");
     Bytes bytes;
     for (std::string text; args >> text;) {
         bytes.push_back(static_cast<std::uint8_t>(parseNumber("0x" + text, 0xFF, "byte")));
     }
-    if (!controller.core().memories().write(type, address, bytes)) {
+    if (!core.memories().write(type, address, bytes)) {
         return "error: range outside the memory";
     }
-    if (type == MemoryType::Eeprom && controller.core().config().autoMirror) {
-        controller.core().mirrorEeprom(address, bytes.size());
+    if (type == MemoryType::Eeprom && core.config().autoMirror) {
+        core.mirrorEeprom(address, bytes.size());
     }
     return "ok";
 }
@@ -188,7 +197,7 @@ std::string ControlCommands::token(std::istream& args) {
 }
 
 std::string ControlCommands::reboot(std::istream& args) {
-    Controller& controller = station(args);
+    ControllerCore& core = firmware(args);
     std::optional<std::uint32_t> checksum;
     std::string text;
     if (args >> text) {
@@ -197,7 +206,7 @@ std::string ControlCommands::reboot(std::istream& args) {
             throw CommandError("a firmware checksum is never 0 or FFFFFFFF");
         }
     }
-    controller.core().reboot(bus_.wire().now(), checksum);
+    core.reboot(bus_.wire().now(), checksum);
     return "ok";
 }
 
@@ -232,7 +241,7 @@ std::string ControlCommands::clearFaults(std::istream& args) {
 }
 
 std::string ControlCommands::masterDisable(std::istream& args) {
-    station(args).core().disableMaster();
+    firmware(args).disableMaster();
     return "ok";
 }
 

@@ -48,6 +48,7 @@ private:
     std::string trace(std::istream& args);
     std::string port(std::istream& args, bool lose);
     Controller& station(std::istream& args);
+    ControllerCore& firmware(std::istream& args);
 
     Bus& bus_;
     PortSwitch* ports_;

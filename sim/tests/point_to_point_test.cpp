@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "bus_fixture.h"
+#include "control.h"
 #include "scenario.h"
 
 namespace orvane::sim {
@@ -109,6 +110,21 @@ TEST(PointToPointScenario, BuildsOneDeviceOnAQuietLine) {
         R"({"protocol": "point-to-point", "ports": [{}], "stations": [{"address": 7}]})");
     EXPECT_EQ(scenario.line.stopBits, 1);
     EXPECT_FALSE(scenario.ports[0].echo);
+}
+
+}  // namespace
+}  // namespace orvane::sim
+
+namespace orvane::sim {
+namespace {
+
+TEST(PointToPointControl, PeekAndPokeReachTheDevice) {
+    Bus bus({1200, 1});
+    bus.addPointToPointDevice(ControllerConfig{});
+    ControlCommands commands(bus);
+    EXPECT_EQ(commands.execute("poke 0 eeprom 0x100 5A"), "ok");
+    EXPECT_EQ(commands.execute("peek 0 eeprom 0x100 1"), "ok 5A");
+    EXPECT_EQ(commands.execute("counters 0"), "error: no station at address 0");
 }
 
 }  // namespace
