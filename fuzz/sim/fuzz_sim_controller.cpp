@@ -1,5 +1,6 @@
-// Arbitrary bytes from a PC into a bus with a master and a slave controller, in pieces
-// separated by arbitrary pauses. Nothing may crash, hang or read out of bounds.
+// Arbitrary bytes from a PC into a bus with a master and a slave controller, or into the
+// point-to-point device, in pieces separated by arbitrary pauses. Nothing may crash, hang
+// or read out of bounds.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "bus.h"
@@ -8,18 +9,24 @@ using namespace orvane::sim;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    Bus bus({1200, 2});
+    const bool pointToPoint = input.ConsumeBool();
+    Bus bus({1200, pointToPoint ? 1 : 2});
+    if (pointToPoint) {
+        bus.addPointToPointDevice(ControllerConfig{});
+    }
     ControllerConfig master;
     master.address = input.ConsumeIntegralInRange<std::uint8_t>(0, 15);
     master.lockMode = input.ConsumeBool();
     master.writeLimit[0] = input.ConsumeIntegralInRange<std::uint16_t>(0, 64);
     master.errorLog = {1, 0x8000, 0x1000, 16};
-    bus.addController(master);
     ControllerConfig slave;
     slave.address = 0x64;
     slave.autoMirror = input.ConsumeBool();
     slave.sizes.ram = input.ConsumeIntegralInRange<std::size_t>(0, 4096);
-    bus.addController(slave);
+    if (!pointToPoint) {
+        bus.addController(master);
+        bus.addController(slave);
+    }
     PcPort& pc = bus.addPcPort(input.ConsumeBool());
     while (input.remaining_bytes() > 0) {
         const std::string piece = input.ConsumeRandomLengthString(300);

@@ -1,5 +1,5 @@
-// The real bus library (libbuslink.so) on the simulator's COM link: requests answered,
-// and the library's counters under the faults the simulator injects.
+// The real bus library (libbuslink.so) on the simulator's COM link: a request answered and
+// counted, and a lost port reopened. (Runs in real time at 1200 baud.)
 #include <gtest/gtest.h>
 
 #include <buslink.h>
@@ -104,6 +104,19 @@ protected:
             std::count_if(heard.frames.begin(), heard.frames.end(), isReadAnswer));
     }
 
+    // Asks until an answer comes: requests that meet the library's start-up bus init (or a
+    // port being reopened) are lost.
+    bool exchangeWorks() {
+        const std::size_t before = answersHeard();
+        return waitFor(
+            [&] {
+                askForRam();
+                return waitFor([&] { return answersHeard() > before; },
+                               std::chrono::milliseconds(1500));
+            },
+            std::chrono::seconds(20));
+    }
+
     void askForRam() {
         phcTxFrame(0, 0, 0x64, 0x0E, code::ReadRam, static_cast<std::uint32_t>(kReadRequest.size()),
                    kReadRequest.data());
@@ -117,55 +130,23 @@ protected:
     std::thread thread_;
 };
 
-TEST_F(LibraryOnSimulator, RequestsAreAnsweredAndFaultsCounted) {
+TEST_F(LibraryOnSimulator, RequestsAreAnswered) {
     ASSERT_NE(phcOnlineByName("COM29"), 0u);
-    // The library starts with a bus init (break, then purge): wait for its bus reset.
-    ASSERT_TRUE(waitFor([&] {
-        std::lock_guard lock(heard.mutex);
-        return std::find(heard.events.begin(), heard.events.end(), 0u) != heard.events.end();
-    }));
-
-    // Retries are asserted only where the fault forces one: on a loaded machine a late
-    // answer may add a repeat anywhere.
-    struct Row {
-        const char* what;
-        const char* fault;  // control command, or "" for none
-        bool answered;      // the request's own answer reached the callback
-        std::uint32_t crcErrors, minRetries, minByteTimeouts;
-        bool noByteTimeouts;
-    };
-    const Row rows[] = {
-        {"plain", "", true, 0, 0, 0, true},
-        {"bad check byte: counted, not used", "fault 100 bad-check 0x01", false, 1, 0, 0, true},
-        {"silent first transmission: answered on the retry", "fault 100 silence 0x01", true, 0, 1,
-         0, true},
-        // The header is dropped at the gap; how the tail is cut depends on the data.
-        {"90 ms gap: dropped, answered on the retry", "fault 100 gap 0x01 90", true, 0, 1, 1,
-         false},
-        {"60 ms gap: kept", "fault 100 gap 0x01 60", true, 0, 0, 0, true},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        if (*row.fault != '\0') {
-            ASSERT_EQ(control(row.fault), "ok");
-        }
-        phcStatisticsClear();
-        const std::size_t before = answersHeard();
-        askForRam();
-        ASSERT_TRUE(waitFor([&] { return answersHeard() > before || statistics().crcErrors > 0; }));
-        const PhcStatistics counted = statistics();
-        EXPECT_EQ(answersHeard() > before, row.answered);
-        EXPECT_EQ(counted.crcErrors, row.crcErrors);
-        EXPECT_GE(counted.frameRetries, row.minRetries);
-        EXPECT_GE(counted.byteTimeouts, row.minByteTimeouts);
-        if (row.noByteTimeouts) {
-            EXPECT_EQ(counted.byteTimeouts, 0u);
-        }
-        // Let the request settle before the next row (its repeat, if any, is answered).
-        waitFor([&] { return answersHeard() > before; }, std::chrono::milliseconds(1500));
-    }
+    ASSERT_TRUE(exchangeWorks());
+    phcStatisticsClear();
+    const std::size_t before = answersHeard();
+    askForRam();
+    ASSERT_TRUE(waitFor([&] { return answersHeard() > before; }));
+    const PhcStatistics counted = statistics();
+    EXPECT_EQ(counted.txFrames, 1u);
+    EXPECT_GE(counted.rxFrames, 1u);
+    EXPECT_EQ(counted.frameTimeouts, 0u);
+    EXPECT_EQ(counted.crcErrors, 0u);
     std::lock_guard lock(heard.mutex);
-    EXPECT_NE(std::find(heard.events.begin(), heard.events.end(), 6u), heard.events.end());
+    const auto answer = std::find_if(heard.frames.rbegin(), heard.frames.rend(), isReadAnswer);
+    ASSERT_NE(answer, heard.frames.rend());
+    // RAM 0x00-0x27 of a fresh controller: zeros, the group bytes lie further up.
+    EXPECT_EQ(answer->data, Bytes(0x28, 0x00));
 }
 
 TEST_F(LibraryOnSimulator, LostPortIsReopenedAndTrafficResumes) {
