@@ -23,27 +23,27 @@ std::function<std::optional<Frame>(Micros)> slavePoller(std::uint8_t own, std::u
 }
 
 // Memories, logs and clock as the scenario gives them.
-void loadContents(ControllerCore& core, const StationSpec& spec) {
-    for (const MemoryContent& content : spec.contents) {
+void loadContents(ControllerCore& core, const StationSetup& setup) {
+    for (const MemoryContent& content : setup.contents) {
         if (!core.memories().write(content.type, content.address, content.bytes)) {
-            throw ScenarioError(spec.config.name + ": memory contents outside the memory");
+            throw ScenarioError(setup.config.name + ": memory contents outside the memory");
         }
     }
-    writeLogHistory(core, spec.errorRecords, spec.dataRecords);
+    writeLogHistory(core, setup.errorRecords, setup.dataRecords);
     core.setFactoryEeprom(core.memories().area(MemoryType::Eeprom));
     core.coldStart();
     core.setClock(2025, 11, 30, 12, 0, 0, 0);
 }
 
-void load(Controller& controller, const StationSpec& spec) {
-    loadContents(controller.core(), spec);
-    if (spec.live == "boiler") {
+void load(Controller& controller, const StationSetup& setup) {
+    loadContents(controller.core(), setup);
+    if (setup.live == "boiler") {
         controller.setLive(stepBoiler, kLivePeriod);
-    } else if (spec.live == "room-unit") {
+    } else if (setup.live == "room-unit") {
         controller.setLive(stepRoomUnit, kLivePeriod);
     }
-    if (spec.polls != 0 && spec.config.isMaster()) {
-        controller.setWork(slavePoller(spec.config.address, spec.polls));
+    if (setup.polls != 0 && setup.config.isMaster()) {
+        controller.setWork(slavePoller(setup.config.address, setup.polls));
     }
 }
 
@@ -52,11 +52,11 @@ void load(Controller& controller, const StationSpec& spec) {
 AssembledBus assemble(const Scenario& scenario) {
     AssembledBus assembled;
     assembled.bus = std::make_unique<Bus>(scenario.line);
-    for (const StationSpec& spec : scenario.stations) {
+    for (const StationSetup& setup : scenario.stations) {
         if (scenario.pointToPoint) {
-            loadContents(assembled.bus->addPointToPointDevice(spec.config).core(), spec);
+            loadContents(assembled.bus->addPointToPointDevice(setup.config).core(), setup);
         } else {
-            load(assembled.bus->addController(spec.config), spec);
+            load(assembled.bus->addController(setup.config), setup);
         }
     }
     for (const PortSpec& port : scenario.ports) {

@@ -42,7 +42,7 @@ std::string nvsLabel(const char* name, std::uint32_t value) {
     return format("Label %s NVS Label: 0x%08X\n", name, value);
 }
 
-std::string ramSymbols(const StationSpec& station) {
+std::string ramSymbols(const StationSetup& station) {
     const VariableLayout& layout = station.config.layout;
     std::string text;
     text += dataLabel("S_VARIANT", 0x60);
@@ -72,7 +72,7 @@ std::string ramSymbols(const StationSpec& station) {
     return text;
 }
 
-std::string eepromSymbols(const StationSpec& station) {
+std::string eepromSymbols(const StationSetup& station) {
     const VariableLayout& layout = station.config.layout;
     std::string text;
     text += constLabel("P_BOILERTYPE", 0x10);
@@ -89,7 +89,7 @@ std::string eepromSymbols(const StationSpec& station) {
     return text;
 }
 
-std::string bitSymbols(const StationSpec& station) {
+std::string bitSymbols(const StationSetup& station) {
     const VariableLayout& layout = station.config.layout;
     std::string text = bitLabel("b_Lockout", layout.lockoutBit);
     if (station.live == "boiler") {
@@ -112,7 +112,7 @@ std::string logLabels(const LogGeometry& log, const char* kind) {
     return text;
 }
 
-std::string geometryLabels(const StationSpec& station) {
+std::string geometryLabels(const StationSetup& station) {
     const ControllerConfig& config = station.config;
     const auto eepromSize = static_cast<unsigned>(config.sizes.eeprom);
     std::string text;
@@ -168,7 +168,7 @@ std::string listFileName(std::uint32_t checksum) {
     return format("%08X.lst", checksum);
 }
 
-std::string productFolderName(const StationSpec& station) {
+std::string productFolderName(const StationSetup& station) {
     std::string name = station.config.name.empty() ? "Controller" : station.config.name;
     for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') {
@@ -178,7 +178,7 @@ std::string productFolderName(const StationSpec& station) {
     return name;
 }
 
-std::string listFileText(const StationSpec& station) {
+std::string listFileText(const StationSetup& station) {
     const ControllerConfig& config = station.config;
     std::string text;
     text += "; " + config.name + " firmware, symbol listing\n";
@@ -204,7 +204,7 @@ std::string supportedCommandFrames(const ControllerConfig& config) {
 
 std::string globalDeviceListText(const Scenario& scenario, const std::string& timeText) {
     std::string text = "[LastUpdate]\nTime=" + timeText + "\n";
-    for (const StationSpec& station : scenario.stations) {
+    for (const StationSetup& station : scenario.stations) {
         text += format("\n[Device_%u]\n", station.config.address);
         text += "DeviceName=" + station.config.name + "\n";
         text += "ListFile=" + listFileName(station.config.checksum) + "\n";
@@ -217,7 +217,7 @@ std::string globalDeviceListText(const Scenario& scenario, const std::string& ti
 std::string folderDeviceListText(const Scenario& scenario, const std::string& product,
                                  const std::string& timeText) {
     std::string text = "[LastUpdate]\nTime=" + timeText + "\n";
-    for (const StationSpec& station : scenario.stations) {
+    for (const StationSetup& station : scenario.stations) {
         if (productFolderName(station) != product) {
             continue;
         }
@@ -238,7 +238,7 @@ void writeDeviceFiles(const Scenario& scenario, const std::filesystem::path& fol
     const std::string now = deviceListTimeNow();
     writeAtomically(folder / "devicelist.ini", globalDeviceListText(scenario, now));
     std::map<std::string, bool> products;
-    for (const StationSpec& station : scenario.stations) {
+    for (const StationSetup& station : scenario.stations) {
         const std::string product = productFolderName(station);
         const auto productFolder = folder / "ListFiles" / product;
         writeAtomically(productFolder / "lst" / listFileName(station.config.checksum),

@@ -11,11 +11,11 @@
 namespace orvane::sim {
 
 // The list file of one station's firmware.
-std::string listFileText(const StationSpec& station);
+std::string listFileText(const StationSetup& station);
 // File name the program looks the list file up by: the checksum as 8 hex digits + ".lst".
 std::string listFileName(std::uint32_t checksum);
 // Folder name of the station's product (its name with blanks and odd characters as "_").
-std::string productFolderName(const StationSpec& station);
+std::string productFolderName(const StationSetup& station);
 
 // The command-frame text of the station's supported commands, e.g. "0x0F;0x50;0xF0;".
 std::string supportedCommandFrames(const ControllerConfig& config);

@@ -74,10 +74,10 @@ int run(const Options& options) {
                     config.address, config.isMaster() ? "master" : "slave", config.name.c_str(),
                     config.checksum, config.group);
     }
-    for (auto& [spec, port] : assembled.ports) {
-        runner.attach(*port, spec.name);
-        std::cout << "  PC port " << spec.name << " -> " << runner.slavePath(spec.name)
-                  << (spec.echo ? "" : " (no echo)") << "\n";
+    for (auto& [setup, port] : assembled.ports) {
+        runner.attach(*port, setup.name);
+        std::cout << "  PC port " << setup.name << " -> " << runner.slavePath(setup.name)
+                  << (setup.echo ? "" : " (no echo)") << "\n";
     }
     ControlCommands commands(*assembled.bus, &runner);
     std::unique_ptr<ControlSocket> control;

@@ -125,12 +125,12 @@ LogGeometry parseLog(const json& item, const MemorySizes& sizes, std::uint32_t& 
     return log;
 }
 
-StationSpec parseStation(const json& item, const std::string& where) {
+StationSetup parseStation(const json& item, const std::string& where) {
     if (!item.is_object()) {
         reject(where + ": expected an object");
     }
-    StationSpec spec;
-    ControllerConfig& config = spec.config;
+    StationSetup setup;
+    ControllerConfig& config = setup.config;
     config.name = item.value("name", config.name);
     config.address = static_cast<std::uint8_t>(numberIn(item, "address", 0x64, 0xFD, where));
     config.checksum =
@@ -166,24 +166,24 @@ StationSpec parseStation(const json& item, const std::string& where) {
     if (item.contains("memory")) {
         std::size_t index = 0;
         for (const json& content : item.at("memory")) {
-            spec.contents.push_back(
+            setup.contents.push_back(
                 parseContent(content, where + ".memory[" + std::to_string(index++) + "]"));
         }
     }
     if (item.contains("error_log")) {
         config.errorLog =
-            parseLog(item.at("error_log"), config.sizes, spec.errorRecords, where + ".error_log");
+            parseLog(item.at("error_log"), config.sizes, setup.errorRecords, where + ".error_log");
     }
     if (item.contains("data_log")) {
         config.dataLog =
-            parseLog(item.at("data_log"), config.sizes, spec.dataRecords, where + ".data_log");
+            parseLog(item.at("data_log"), config.sizes, setup.dataRecords, where + ".data_log");
     }
-    spec.live = item.value("live", std::string());
-    if (!spec.live.empty() && spec.live != "boiler" && spec.live != "room-unit") {
+    setup.live = item.value("live", std::string());
+    if (!setup.live.empty() && setup.live != "boiler" && setup.live != "room-unit") {
         reject(where + ".live: expected boiler or room-unit");
     }
-    spec.polls = static_cast<std::uint8_t>(numberIn(item, "polls", 0, 0xFD, where));
-    return spec;
+    setup.polls = static_cast<std::uint8_t>(numberIn(item, "polls", 0, 0xFD, where));
+    return setup;
 }
 
 }  // namespace
@@ -218,11 +218,11 @@ Scenario parseScenario(const std::string& text) {
         std::set<std::uint8_t> addresses;
         std::size_t index = 0;
         for (const json& station : root.value("stations", json::array())) {
-            StationSpec spec = parseStation(station, "stations[" + std::to_string(index++) + "]");
-            if (!addresses.insert(spec.config.address).second) {
-                reject("two stations at address " + std::to_string(spec.config.address));
+            StationSetup setup = parseStation(station, "stations[" + std::to_string(index++) + "]");
+            if (!addresses.insert(setup.config.address).second) {
+                reject("two stations at address " + std::to_string(setup.config.address));
             }
-            scenario.stations.push_back(std::move(spec));
+            scenario.stations.push_back(std::move(setup));
         }
     } catch (const json::exception& error) {
         reject(std::string("unexpected value: ") + error.what());

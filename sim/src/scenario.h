@@ -22,7 +22,7 @@ struct MemoryContent {
     Bytes bytes;
 };
 
-struct StationSpec {
+struct StationSetup {
     ControllerConfig config;
     std::vector<MemoryContent> contents;
     std::uint32_t errorRecords = 0;  // history written into the logs at start
@@ -37,7 +37,7 @@ struct Scenario {
     // The point-to-point protocol: one device, 8N1, ports without echo.
     bool pointToPoint = false;
     std::vector<PortSpec> ports;
-    std::vector<StationSpec> stations;
+    std::vector<StationSetup> stations;
 };
 
 class ScenarioError : public std::runtime_error {

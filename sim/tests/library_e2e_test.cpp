@@ -67,7 +67,7 @@ protected:
         : folder_(std::filesystem::temp_directory_path() /
                   ("orvane-sim-e2e-" + std::to_string(getpid()))) {
         Scenario scenario;
-        StationSpec slave;
+        StationSetup slave;
         slave.config.address = 0x64;
         slave.config.checksum = 0x0000ABCD;
         scenario.stations.push_back(slave);

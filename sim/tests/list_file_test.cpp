@@ -34,7 +34,7 @@ bool contains(const std::string& text, const std::string& part) {
 class DemoListFile : public ::testing::Test {
 protected:
     Scenario demo = demoScenario();
-    const StationSpec& boiler = demo.stations[0];
+    const StationSetup& boiler = demo.stations[0];
     std::vector<std::string> lines = linesOf(listFileText(boiler));
 };
 

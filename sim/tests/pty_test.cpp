@@ -74,7 +74,7 @@ protected:
         ControllerConfig slave;
         slave.address = 0x64;
         slave.checksum = 0x0000ABCD;
-        StationSpec station;
+        StationSetup station;
         station.config = slave;
         scenario.stations.push_back(station);
         scenario.ports.push_back({"COM41", true});

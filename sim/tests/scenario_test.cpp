@@ -9,7 +9,7 @@ namespace {
 TEST(Scenario, ExampleFileSetsStationsLogsAndLimits) {
     const Scenario scenario = loadScenarioFile(ORVANE_SIM_SCENARIOS "/two-masters.json");
     ASSERT_EQ(scenario.stations.size(), 3u);
-    const StationSpec& boiler = scenario.stations[0];
+    const StationSetup& boiler = scenario.stations[0];
     EXPECT_EQ(boiler.config.address, 1);
     EXPECT_EQ(boiler.config.checksum, 0x5E1A3C4Du);
     EXPECT_EQ(boiler.polls, 100);
