@@ -7,12 +7,16 @@
 #include <memory>
 #include <mutex>
 
-#include "callback_reporter.h"
+#include "callbacks.h"
 #include "clock.h"
 #include "connection.h"
+#include "device_table.h"
+#include "memory_cache.h"
 #include "port_probe.h"
+#include "protocol_handler.h"
 #include "settings.h"
 #include "statistics.h"
+#include "transmit_queue.h"
 
 namespace buslink {
 
@@ -28,9 +32,15 @@ public:
     bool sendFrame(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data, uint16_t length);
     void busInit();
 
+    Millis now() const { return clock_.now(); }
+
     Settings settings;
     Statistics statistics;
-    CallbackReporter reporter;
+    Callbacks callbacks;
+    DeviceTable devices;
+    TransmitQueue queue;
+    MemoryCache cache{settings, statistics, devices, queue};
+    ProtocolHandler handler{{settings, callbacks, devices, queue, cache}};
     PortProber prober;
 
 private:

@@ -11,6 +11,8 @@
 
 namespace buslink {
 
+class Link;
+
 // The request the link gave up on after its repeat.
 struct GivenUpRequest {
     uint8_t da = 0;
@@ -27,6 +29,9 @@ enum class StatusEvent : uint32_t {
 class LinkListener {
 public:
     virtual ~LinkListener() = default;
+
+    // The link of a new engine, through which the listener sends; null when it goes away.
+    virtual void attach(Link* /*link*/) {}
 
     // A complete frame with a good check byte, the PC's own frames included.
     virtual void frameReceived(const FrameView& frame, Millis now) = 0;

@@ -60,6 +60,11 @@ inline std::vector<uint8_t> frameBytes(uint8_t da, uint8_t sa, uint8_t obj,
     return encodeFrame(da, sa, obj, data.data(), static_cast<uint16_t>(data.size()));
 }
 
+inline std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 class LinkFixture {
 public:
     LinkFixture() { engine.port().open(OpenMode::Bus); }
