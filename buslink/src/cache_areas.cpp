@@ -1,7 +1,6 @@
 #include "cache_areas.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace buslink {
 namespace {
@@ -17,8 +16,8 @@ void CacheAreas::setOnline(bool online) {
     // area, keeping its memory for the next fill.
     for (auto& area : areas_) {
         if (area && area->filled) {
-            std::memset(area->data.get(), 0, kAreaSize);
-            std::memset(area->fresh.get(), 0, kAreaSize);
+            std::fill_n(area->data.get(), kAreaSize, uint8_t{0});
+            std::fill_n(area->fresh.get(), kAreaSize, uint8_t{0});
             area->filled = false;
         }
     }
@@ -43,18 +42,18 @@ void CacheAreas::add(uint8_t type, uint8_t device, uint16_t address, uint16_t le
         area = std::move(fresh);
     }
     area->filled = true;
-    std::memcpy(area->data.get() + address, data, length);
-    std::memset(area->fresh.get() + address, 0xFF, length);
+    std::copy_n(data, length, area->data.get() + address);
+    std::fill_n(area->fresh.get() + address, length, uint8_t{0xFF});
 }
 
 bool CacheAreas::read(uint8_t type, uint8_t device, uint16_t address, uint16_t length,
                       uint8_t* buffer) const {
     const Area* area = filledArea(type, device);
     if (area == nullptr) {
-        std::memset(buffer, 0, length);
+        std::fill_n(buffer, length, uint8_t{0});
         return false;
     }
-    std::memcpy(buffer, area->data.get() + address, length);
+    std::copy_n(area->data.get() + address, length, buffer);
     const uint8_t* fresh = area->fresh.get() + address;
     return std::all_of(fresh, fresh + length, [](uint8_t b) { return b != 0; });
 }
@@ -67,7 +66,7 @@ uint8_t* CacheAreas::mask(uint8_t type, uint8_t device, uint16_t address) {
 void CacheAreas::clearMasks() {
     for (auto& area : areas_) {
         if (area && area->filled) {
-            std::memset(area->fresh.get(), 0, kAreaSize);
+            std::fill_n(area->fresh.get(), kAreaSize, uint8_t{0});
         }
     }
 }

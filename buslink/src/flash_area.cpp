@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 namespace buslink {
 
@@ -41,8 +40,8 @@ bool FlashArea::add(uint8_t device, uint64_t address, uint32_t length, const uin
         return false;
     }
     if (length > 0) {
-        std::memcpy(data_.data() + address, data, length);
-        std::memset(present_.data() + address, 0xFF, length);
+        std::copy_n(data, length, data_.data() + address);
+        std::fill_n(present_.data() + address, length, uint8_t{0xFF});
     }
     return true;
 }
@@ -58,10 +57,10 @@ FlashArea::ReadResult FlashArea::read(uint8_t device, uint64_t address, uint32_t
                                      present_.begin() + static_cast<std::ptrdiff_t>(end),
                                      [](uint8_t b) { return b != 0; });
     if (!complete) {
-        std::memset(buffer, 0, length);
+        std::fill_n(buffer, length, uint8_t{0});
         return ReadResult::Incomplete;
     }
-    std::memcpy(buffer, data_.data() + address, length);
+    std::copy_n(data_.data() + address, length, buffer);
     return ReadResult::Complete;
 }
 

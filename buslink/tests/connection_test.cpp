@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "connection.h"
+#include "echo_device.h"
 #include "memory_transport.h"
+#include "protocol_handler.h"
 #include "pty_ports.h"
 
 namespace buslink::testing {
@@ -97,6 +99,38 @@ TEST(Connection, WriteToALineThatTakesNothingIsAbandonedWithoutAStop) {
     const uint8_t token[] = {0x04, 0x03, 0xA9, 0x00, 0x00, 0x97};
     port.write(token, sizeof token);  // returns after the transfer time and a second
     EXPECT_GT(line.writeAttempts.load(), 1);
+}
+
+TEST(Connection, PointToPointFindsItsDeviceFillsTheCacheAndStops) {
+    Settings settings;
+    settings.protocol = Protocol::PointToPoint;
+    settings.ownAddress = 14;
+    Statistics statistics;
+    Callbacks callbacks;
+    DeviceTable devices;
+    TransmitQueue queue;
+    MemoryCache cache{settings, statistics, devices, queue};
+    ProtocolHandler handler{{settings, callbacks, devices, queue, cache}};
+    SteadyClock clock;
+    const auto openIndex = [](uint32_t index) -> std::unique_ptr<Transport> {
+        if (index != 3) {
+            return nullptr;
+        }
+        return std::make_unique<EchoDevice>();
+    };
+    Connection connection(
+        std::make_unique<MemoryTransport>(), settings, statistics, clock, handler,
+        PointToPointParts{settings, statistics, callbacks, devices, queue, cache, openIndex});
+    connection.start();
+    ASSERT_TRUE(eventually([&] { return devices.group(0) == 0x0210; }));
+    EXPECT_EQ(settings.portIndex.load(), 3u);
+    cache.request(0, 0, 0xFE, 2);
+    uint8_t group[2];
+    ASSERT_TRUE(eventually([&] { return cache.read(0, 0, 0xFE, 2, group); }));
+    EXPECT_EQ(group[0], 0x02);
+    connection.requestStop();
+    connection.join();
+    EXPECT_FALSE(cache.isOnline());
 }
 
 }  // namespace
