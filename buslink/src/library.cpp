@@ -56,9 +56,8 @@ uintptr_t Library::online(uint32_t index) {
     if (connection_) {
         return 0;
     }
-    connection_ = std::make_shared<Connection>(
-        makeTransport(index), settings, statistics, clock_, handler,
-        PointToPointParts{settings, statistics, callbacks, devices, queue, cache, &makeTransport});
+    connection_ = std::make_shared<Connection>(makeTransport(index), settings, statistics, clock_,
+                                               handler, pointToPointParts(&makeTransport));
     connection_->start();
     return reinterpret_cast<uintptr_t>(connection_.get());
 }

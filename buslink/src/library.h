@@ -1,26 +1,21 @@
-// The library's one global state: settings, statistics, callbacks, the port prober and
-// the running connection. Destroyed when the library is unloaded, which clears the
-// callbacks and joins every thread the library started.
+// The library's one global state: what it shares with the worker, the protocol handler,
+// the port prober and the running connection. Destroyed when the library is unloaded, which clears
+// the callbacks and joins every thread the library started.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 
-#include "callbacks.h"
 #include "clock.h"
 #include "connection.h"
-#include "device_table.h"
-#include "memory_cache.h"
+#include "library_state.h"
 #include "port_probe.h"
 #include "protocol_handler.h"
-#include "settings.h"
-#include "statistics.h"
-#include "transmit_queue.h"
 
 namespace buslink {
 
-class Library {
+class Library : public LibraryState {
 public:
     static Library& instance();
     ~Library();
@@ -34,13 +29,7 @@ public:
 
     Millis now() const { return clock_.now(); }
 
-    Settings settings;
-    Statistics statistics;
-    Callbacks callbacks;
-    DeviceTable devices;
-    TransmitQueue queue;
-    MemoryCache cache{settings, statistics, devices, queue};
-    ProtocolHandler handler{{settings, callbacks, devices, queue, cache}};
+    ProtocolHandler handler{handlerParts()};
     PortProber prober;
 
 private:

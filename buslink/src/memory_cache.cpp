@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "byte_order.h"
 #include "trace.h"
 
 namespace buslink {
@@ -14,13 +15,7 @@ constexpr uint32_t kTableSize = 12288;  // reported in the online trace
 // Pieces one flash request may queue; more would only fill memory with records.
 constexpr uint64_t kMostFlashPieces = 1u << 20;
 
-void appendBigEndian(std::vector<uint8_t>& bytes, uint32_t value, int count) {
-    for (int shift = 8 * (count - 1); shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<uint8_t>(value >> shift));
-    }
-}
-
-std::vector<uint8_t> addressAndLength(uint32_t address, int addressBytes, uint32_t length) {
+std::vector<uint8_t> addressAndLength(uint32_t address, size_t addressBytes, uint32_t length) {
     std::vector<uint8_t> data;
     appendBigEndian(data, address, addressBytes);
     appendBigEndian(data, length, 2);

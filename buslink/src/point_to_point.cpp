@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "byte_order.h"
 #include "memory_types.h"
 #include "object_codes.h"
 
@@ -33,27 +34,13 @@ struct Commands {
     uint8_t longForm;
 };
 
-constexpr Commands readCommands(uint8_t type) {
-    switch (type) {
-        case kTypeRam:
-            return {cmd::kReadRam, cmd::kNoLongForm};
-        case kTypeEeprom:
-            return {cmd::kReadEeprom, cmd::kReadEepromLong};
-        default:
-            return {cmd::kReadXram, cmd::kNoLongForm};
-    }
-}
-
-constexpr Commands writeCommands(uint8_t type) {
-    switch (type) {
-        case kTypeRam:
-            return {cmd::kWriteRam, cmd::kNoLongForm};
-        case kTypeEeprom:
-            return {cmd::kWriteEeprom, cmd::kWriteEepromLong};
-        default:
-            return {cmd::kWriteXram, cmd::kNoLongForm};
-    }
-}
+// The commands of RAM, EEPROM and XRAM (types 0-2); only EEPROM has a long form.
+constexpr Commands kReadCommands[] = {{cmd::kReadRam, cmd::kNoLongForm},
+                                      {cmd::kReadEeprom, cmd::kReadEepromLong},
+                                      {cmd::kReadXram, cmd::kNoLongForm}};
+constexpr Commands kWriteCommands[] = {{cmd::kWriteRam, cmd::kNoLongForm},
+                                       {cmd::kWriteEeprom, cmd::kWriteEepromLong},
+                                       {cmd::kWriteXram, cmd::kNoLongForm}};
 
 // Memory types this protocol reads and writes: RAM, EEPROM and XRAM.
 std::optional<uint8_t> servedType(uint8_t code, uint8_t offset) {
@@ -69,10 +56,6 @@ std::optional<uint8_t> servedType(uint8_t code, uint8_t offset) {
 // beyond 256 would reach other addresses, so it is refused.
 bool reachable(uint8_t type, uint32_t address, uint32_t length) {
     return type == kTypeEeprom || address + length <= PointToPoint::kShortFormEnd;
-}
-
-uint32_t bigEndian16(const uint8_t* bytes) {
-    return (uint32_t{bytes[0]} << 8) | bytes[1];
 }
 
 }  // namespace
@@ -209,11 +192,9 @@ bool PointToPoint::readIdentity(const FrameRecord& record) {
         return false;
     }
     if (checksum) {
-        parts_.devices.setChecksum(kStation, (uint32_t{bytes[0]} << 24) |
-                                                 (uint32_t{bytes[1]} << 16) |
-                                                 (uint32_t{bytes[2]} << 8) | bytes[3]);
+        parts_.devices.setChecksum(kStation, readBigEndian(bytes.data(), 4));
     } else {
-        parts_.devices.setGroup(kStation, static_cast<uint16_t>(bigEndian16(bytes.data())));
+        parts_.devices.setGroup(kStation, static_cast<uint16_t>(readBigEndian(bytes.data(), 2)));
     }
     parts_.callbacks.report(Event::IdentityKnown, kStation);
     answered(record, bytes);
@@ -237,7 +218,7 @@ bool PointToPoint::addressed(uint8_t code, uint8_t longCode, uint32_t address, u
 }
 
 bool PointToPoint::readPiece(uint8_t type, uint32_t address, uint8_t length, uint8_t* into) {
-    const Commands commands = readCommands(type);
+    const Commands commands = kReadCommands[type];
     return addressed(commands.shortForm, commands.longForm, address, length) &&
            line_->receive(into, length);
 }
@@ -247,8 +228,8 @@ bool PointToPoint::readRange(const FrameRecord& record, uint8_t type, bool& refu
         refused = true;
         return false;
     }
-    const uint32_t address = bigEndian16(record.data.data());
-    const uint32_t length = bigEndian16(record.data.data() + 2);
+    const uint32_t address = readBigEndian(record.data.data(), 2);
+    const uint32_t length = readBigEndian(record.data.data() + 2, 2);
     if (!reachable(type, address, length) || address + length > kMemoryEnd) {
         refused = true;
         return false;
@@ -273,7 +254,7 @@ bool PointToPoint::writeRange(const FrameRecord& record, uint8_t type, bool& ref
         refused = true;
         return false;
     }
-    const uint32_t address = bigEndian16(record.data.data());
+    const uint32_t address = readBigEndian(record.data.data(), 2);
     const auto length = static_cast<uint32_t>(record.data.size() - 2);
     // The length travels as one byte.
     if (!reachable(type, address, length) || length > 0xFF) {
@@ -282,7 +263,7 @@ bool PointToPoint::writeRange(const FrameRecord& record, uint8_t type, bool& ref
     }
     parts_.callbacks.frame(kStation, own(), record.obj, record.data.data(),
                            static_cast<uint16_t>(record.data.size()), 0);
-    const Commands commands = writeCommands(type);
+    const Commands commands = kWriteCommands[type];
     const bool done = line_->transaction([&] {
         return addressed(commands.shortForm, commands.longForm, address, length) &&
                line_->send(record.data.data() + 2, length);

@@ -1,18 +1,11 @@
 #include "protocol_handler.h"
 
+#include "byte_order.h"
 #include "link.h"
 #include "object_codes.h"
 
 namespace buslink {
 namespace {
-
-uint32_t bigEndian(const uint8_t* bytes, size_t count) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < count; ++i) {
-        value = (value << 8) | bytes[i];
-    }
-    return value;
-}
 
 Millis elapsedSince(Millis start, Millis now) {
     return now > start ? now - start : 0;
@@ -114,11 +107,11 @@ void ProtocolHandler::learnIdentity(const FrameView& frame) {
     // Answers shorter than their layout carry no identity.
     if (frame.obj == obj::kReadRomChecksumAck && devices.checksum(frame.sa) == 0 &&
         frame.length >= 4) {
-        devices.setChecksum(frame.sa, bigEndian(frame.data, 4));
+        devices.setChecksum(frame.sa, readBigEndian(frame.data, 4));
         changed = true;
     }
     if (frame.obj == obj::kReadGroupAck && devices.group(frame.sa) == 0 && frame.length >= 2) {
-        devices.setGroup(frame.sa, static_cast<uint16_t>(bigEndian(frame.data, 2)));
+        devices.setGroup(frame.sa, static_cast<uint16_t>(readBigEndian(frame.data, 2)));
         changed = true;
     }
     if (changed) {

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
+#include "byte_order.h"
 #include "memory_types.h"
 
 namespace buslink {
 namespace {
-
-uint32_t bigEndian(const uint8_t* bytes, size_t count) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < count; ++i) {
-        value = (value << 8) | bytes[i];
-    }
-    return value;
-}
 
 // The read a request frame asks for, if it is one whose answer the cache keeps; a
 // request too short for its address and length is not.
@@ -26,8 +19,8 @@ std::optional<SnoopedRead> readOf(uint8_t da, uint8_t obj, const uint8_t* data, 
             return std::nullopt;
         }
         read.type = Snooper::kFlash;
-        read.address = bigEndian(data, 4);
-        read.length = static_cast<uint16_t>(bigEndian(data + 4, 2));
+        read.address = readBigEndian(data, 4);
+        read.length = static_cast<uint16_t>(readBigEndian(data + 4, 2));
         return read;
     }
     const auto type = typeOfReadCode(obj);
@@ -35,8 +28,8 @@ std::optional<SnoopedRead> readOf(uint8_t da, uint8_t obj, const uint8_t* data, 
         return std::nullopt;
     }
     read.type = *type;
-    read.address = bigEndian(data, 2);
-    read.length = static_cast<uint16_t>(bigEndian(data + 2, 2));
+    read.address = readBigEndian(data, 2);
+    read.length = static_cast<uint16_t>(readBigEndian(data + 2, 2));
     return read;
 }
 

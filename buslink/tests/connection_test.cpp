@@ -7,8 +7,8 @@
 
 #include "connection.h"
 #include "echo_device.h"
+#include "library_state.h"
 #include "memory_transport.h"
-#include "protocol_handler.h"
 #include "pty_ports.h"
 
 namespace buslink::testing {
@@ -102,15 +102,10 @@ TEST(Connection, WriteToALineThatTakesNothingIsAbandonedWithoutAStop) {
 }
 
 TEST(Connection, PointToPointFindsItsDeviceFillsTheCacheAndStops) {
-    Settings settings;
-    settings.protocol = Protocol::PointToPoint;
-    settings.ownAddress = 14;
-    Statistics statistics;
-    Callbacks callbacks;
-    DeviceTable devices;
-    TransmitQueue queue;
-    MemoryCache cache{settings, statistics, devices, queue};
-    ProtocolHandler handler{{settings, callbacks, devices, queue, cache}};
+    LibraryState state;
+    state.settings.protocol = Protocol::PointToPoint;
+    state.settings.ownAddress = 14;
+    ProtocolHandler handler{state.handlerParts()};
     SteadyClock clock;
     const auto openIndex = [](uint32_t index) -> std::unique_ptr<Transport> {
         if (index != 3) {
@@ -118,19 +113,18 @@ TEST(Connection, PointToPointFindsItsDeviceFillsTheCacheAndStops) {
         }
         return std::make_unique<EchoDevice>();
     };
-    Connection connection(
-        std::make_unique<MemoryTransport>(), settings, statistics, clock, handler,
-        PointToPointParts{settings, statistics, callbacks, devices, queue, cache, openIndex});
+    Connection connection(std::make_unique<MemoryTransport>(), state.settings, state.statistics,
+                          clock, handler, state.pointToPointParts(openIndex));
     connection.start();
-    ASSERT_TRUE(eventually([&] { return devices.group(0) == 0x0210; }));
-    EXPECT_EQ(settings.portIndex.load(), 3u);
-    cache.request(0, 0, 0xFE, 2);
+    ASSERT_TRUE(eventually([&] { return state.devices.group(0) == 0x0210; }));
+    EXPECT_EQ(state.settings.portIndex.load(), 3u);
+    state.cache.request(0, 0, 0xFE, 2);
     uint8_t group[2];
-    ASSERT_TRUE(eventually([&] { return cache.read(0, 0, 0xFE, 2, group); }));
+    ASSERT_TRUE(eventually([&] { return state.cache.read(0, 0, 0xFE, 2, group); }));
     EXPECT_EQ(group[0], 0x02);
     connection.requestStop();
     connection.join();
-    EXPECT_FALSE(cache.isOnline());
+    EXPECT_FALSE(state.cache.isOnline());
 }
 
 }  // namespace

@@ -12,12 +12,6 @@
 
 namespace buslink::testing {
 
-class ManualClock final : public Clock {
-public:
-    Millis now() const override { return time; }
-    Millis time = 1000;
-};
-
 struct ReceivedFrame {
     uint8_t da, sa, obj;
     std::vector<uint8_t> data;

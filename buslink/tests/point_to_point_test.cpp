@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "echo_device.h"
+#include "library_state.h"
 #include "object_codes.h"
 #include "point_to_point.h"
 #include "protocol_fixture.h"
@@ -35,7 +36,7 @@ struct FrameRecorder {
 
 constexpr uint32_t kDevicePort = 35;  // COM3
 
-struct PointToPointFixture {
+struct PointToPointFixture : LibraryState {
     PointToPointFixture() {
         EventRecorder::current() = &events;
         FrameRecorder::current() = &frames;
@@ -76,12 +77,6 @@ struct PointToPointFixture {
         return owned;
     }
 
-    Settings settings;
-    Statistics statistics;
-    Callbacks callbacks;
-    DeviceTable devices;
-    TransmitQueue queue;
-    MemoryCache cache{settings, statistics, devices, queue};
     EventRecorder events;
     FrameRecorder frames;
     VirtualSleeper sleeper;
@@ -89,10 +84,8 @@ struct PointToPointFixture {
     std::vector<uint32_t> opened;
     EchoDevice* device = nullptr;
     size_t commandsBefore = 0;
-    PointToPoint protocol{{settings, statistics, callbacks, devices, queue, cache,
-                           [this](uint32_t index) { return open(index); }},
-                          sleeper,
-                          stop};
+    PointToPoint protocol{pointToPointParts([this](uint32_t index) { return open(index); }),
+                          sleeper, stop};
 };
 
 TEST(PointToPoint, SearchStopsAtTheFirstPortThatSynchronisesAndLearnsTheIdentity) {

@@ -7,13 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "callbacks.h"
-#include "device_table.h"
+#include "library_state.h"
 #include "link.h"
 #include "link_fixture.h"
-#include "memory_cache.h"
-#include "protocol_handler.h"
-#include "transmit_queue.h"
 
 namespace buslink::testing {
 
@@ -65,7 +61,7 @@ inline std::vector<ReceivedFrame> splitFrames(const std::vector<uint8_t>& bytes)
     return frames;
 }
 
-class ProtocolFixture {
+class ProtocolFixture : public LibraryState {
 public:
     // Answers a frame the PC wrote with bytes arriving a millisecond later (or nothing).
     using Peer = std::function<std::vector<uint8_t>(const ReceivedFrame&)>;
@@ -109,13 +105,7 @@ public:
     std::optional<Millis> breakStarted;
 
     MemoryTransport transport;
-    Settings settings;
-    Statistics statistics;
-    Callbacks callbacks;
-    DeviceTable devices;
-    TransmitQueue queue;
-    MemoryCache cache{settings, statistics, devices, queue};
-    ProtocolHandler handler{{settings, callbacks, devices, queue, cache}};
+    ProtocolHandler handler{handlerParts()};
     ManualClock clock;
     std::atomic<bool> stop{false};
     Engine engine{transport, settings, statistics, clock, handler, stop};

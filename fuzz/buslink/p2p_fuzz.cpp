@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 
+#include "library_state.h"
 #include "point_to_point.h"
 
 namespace {
@@ -52,13 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }
-    Settings settings;
-    settings.ownAddress = 14;
-    Statistics statistics;
-    Callbacks callbacks;
-    DeviceTable devices;
-    TransmitQueue queue;
-    MemoryCache cache{settings, statistics, devices, queue};
+    LibraryState state;
+    state.settings.ownAddress = 14;
+    MemoryCache& cache = state.cache;
     cache.online();
 
     // Queued work: records of OBJ, length and that many data bytes.
@@ -66,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* work = data + 1;
     for (size_t at = 0; at + 2 <= workSize;) {
         const size_t length = std::min<size_t>(work[at + 1] % 8, workSize - at - 2);
-        queue.push({0, 14, work[at], {work + at + 2, work + at + 2 + length}});
+        state.queue.push({0, 14, work[at], {work + at + 2, work + at + 2 + length}});
         at += 2 + length;
     }
     cache.request(0, 0, 0x10, 4);
@@ -77,14 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t lineSize = size - 1 - workSize;
     NoSleep sleeper;
     std::atomic<bool> stop{false};
-    PointToPoint protocol({settings, statistics, callbacks, devices, queue, cache,
-                           [&](uint32_t index) -> std::unique_ptr<Transport> {
-                               if (index != 0) {
-                                   return nullptr;
-                               }
-                               return std::make_unique<RandomDevice>(line, lineSize);
-                           }},
-                          sleeper, stop);
+    PointToPoint protocol(
+        state.pointToPointParts([&](uint32_t index) -> std::unique_ptr<Transport> {
+            if (index != 0) {
+                return nullptr;
+            }
+            return std::make_unique<RandomDevice>(line, lineSize);
+        }),
+        sleeper, stop);
     protocol.begin();
     for (int cycle = 0; cycle < 12; ++cycle) {
         protocol.cycle();

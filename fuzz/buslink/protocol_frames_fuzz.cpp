@@ -8,23 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "callbacks.h"
-#include "device_table.h"
 #include "engine.h"
-#include "memory_cache.h"
+#include "library_state.h"
 #include "memory_transport.h"
-#include "protocol_handler.h"
-#include "transmit_queue.h"
 
 namespace {
 
 using namespace buslink;
-
-class VirtualClock final : public Clock {
-public:
-    Millis now() const override { return time; }
-    Millis time = 1000;
-};
 
 }  // namespace
 
@@ -33,16 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     MemoryTransport transport;
-    Settings settings;
-    Statistics statistics;
-    Callbacks callbacks;
-    DeviceTable devices;
-    TransmitQueue queue;
-    MemoryCache cache{settings, statistics, devices, queue};
-    ProtocolHandler handler{{settings, callbacks, devices, queue, cache}};
-    VirtualClock clock;
+    LibraryState state;
+    Settings& settings = state.settings;
+    MemoryCache& cache = state.cache;
+    ProtocolHandler handler{state.handlerParts()};
+    ManualClock clock;
     std::atomic<bool> stop{false};
-    Engine engine(transport, settings, statistics, clock, handler, stop);
+    Engine engine(transport, settings, state.statistics, clock, handler, stop);
 
     settings.ownAddress = data[0] % 2 == 0 ? data[0] % 16 : data[0];
     settings.fastConnect = (data[1] & 1) != 0;
