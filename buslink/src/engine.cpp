@@ -11,11 +11,11 @@ Engine::Engine(Transport& transport, const Settings& settings, Statistics& stati
       listener_(listener),
       port_(transport, settings, stop),
       link_(port_, settings, statistics, clock, listener) {
-    listener_.attach(&link_);
+    listener_.attach(link_);
 }
 
 Engine::~Engine() {
-    listener_.attach(nullptr);
+    listener_.detach(link_);
 }
 
 void Engine::start(Millis now) {

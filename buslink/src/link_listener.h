@@ -30,8 +30,11 @@ class LinkListener {
 public:
     virtual ~LinkListener() = default;
 
-    // The link of a new engine, through which the listener sends; null when it goes away.
-    virtual void attach(Link* /*link*/) {}
+    // The link of a new engine, through which the listener sends, and its end. An engine
+    // may end after the next one began (its connection released late), so detaching
+    // forgets only the link given.
+    virtual void attach(Link& /*link*/) {}
+    virtual void detach(const Link& /*link*/) {}
 
     // A complete frame with a good check byte, the PC's own frames included.
     virtual void frameReceived(const FrameView& frame, Millis now) = 0;

@@ -48,7 +48,12 @@ public:
     explicit ProtocolHandler(const HandlerParts& parts) : parts_(parts) {}
 
     // LinkListener
-    void attach(Link* link) override { link_ = link; }
+    void attach(Link& link) override { link_ = &link; }
+    void detach(const Link& link) override {
+        if (link_ == &link) {
+            link_ = nullptr;
+        }
+    }
     void frameReceived(const FrameView& frame, Millis now) override;
     void busReset(Millis now) override;
     void requestGivenUp(const GivenUpRequest& request, Millis now) override;

@@ -278,9 +278,9 @@ TEST(Flash, ReadsSeeOnlyCompleteRangesOfTheSelectedStation) {
     const std::vector<uint8_t> request{0x00, 0x00, 0x10, 0x00, 0x00, 0x08};
     f.snoopRead(5, obj::kReadNvmem32, request, bytes);
 
-    std::array<uint8_t, 8> buffer{};
+    std::array<uint8_t, 9> buffer{};
     EXPECT_EQ(f.cache.flashRead(5, 0x1000, 8, buffer.data()), FlashArea::ReadResult::Complete);
-    EXPECT_EQ(buffer, (std::array<uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(buffer, (std::array<uint8_t, 9>{1, 2, 3, 4, 5, 6, 7, 8, 0}));
     EXPECT_EQ(f.cache.flashRead(6, 0x1000, 8, buffer.data()), FlashArea::ReadResult::Refused);
     EXPECT_EQ(f.cache.flashRead(5, 0x1000, 8, nullptr), FlashArea::ReadResult::Refused);
     EXPECT_EQ(f.cache.flashRead(5, 0x1000, 9, buffer.data()), FlashArea::ReadResult::Incomplete);

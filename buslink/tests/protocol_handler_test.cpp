@@ -299,6 +299,27 @@ TEST(LostStation, GivenUpRequestClearsAStationSilentForMoreThan5S) {
     }
 }
 
+TEST(Handler, AnEngineEndingAfterTheNextOneBeganLeavesTheNewLinkInPlace) {
+    LibraryState state;
+    state.settings.ownAddress = 20;
+    ProtocolHandler handler{state.handlerParts()};
+    ManualClock clock;
+    std::atomic<bool> stop{false};
+    MemoryTransport oldLine;
+    MemoryTransport newLine;
+    auto old =
+        std::make_unique<Engine>(oldLine, state.settings, state.statistics, clock, handler, stop);
+    Engine current(newLine, state.settings, state.statistics, clock, handler, stop);
+    current.port().open(OpenMode::Bus);
+    old.reset();
+    FrameView question;
+    question.da = 20;
+    question.sa = 7;
+    question.obj = obj::kReadGroup;
+    handler.frameReceived(question, clock.time);
+    EXPECT_EQ(newLine.takeWritten(), frameBytes(7, 20, obj::kReadGroupAck, {0x81, 0x00}));
+}
+
 TEST(DeviceTable, EveryClearGivesThePcItsOwnIdentity) {
     DeviceTable table;
     table.setChecksum(5, 7);
