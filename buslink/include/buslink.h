@@ -287,7 +287,7 @@ BUSLINK_API void BUSLINK_CALL ksCacheSnoop(uint32_t da, uint32_t sa, uint32_t ob
 /* Selects the station and queues READ_NVMEM32 requests covering the range, at most chunk
  * bytes each (low 16 bits). The requested part already in the area is marked missing.
  * Returns 1; 0 when the cache is offline, chunk is 0, the range ends beyond 64 MiB or it
- * needs more than 1,048,576 requests. */
+ * needs more than 65,536 requests. */
 BUSLINK_API uint32_t BUSLINK_CALL ksFlashRequest(uint32_t device, uint32_t address,
                                                  uint32_t length,
                                                  uint32_t chunk) BUSLINK_NOEXCEPT;

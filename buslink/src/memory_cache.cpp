@@ -12,8 +12,9 @@ namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 constexpr uint32_t kTableSize = 12288;  // reported in the online trace
-// Pieces one flash request may queue; more would only fill memory with records.
-constexpr uint64_t kMostFlashPieces = 1u << 20;
+// Pieces one flash request may queue (8 MiB in frames of 128 bytes); more would only fill
+// memory with records.
+constexpr uint64_t kMostFlashPieces = 1u << 16;
 
 std::vector<uint8_t> addressAndLength(uint32_t address, size_t addressBytes, uint32_t length) {
     std::vector<uint8_t> data;

@@ -150,29 +150,28 @@ void PointToPoint::serveOne() {
 void PointToPoint::execute(FrameRecord record) {
     record.da = kStation;
     record.sa = own();
-    bool refused = false;
-    if (executeKnown(record, refused)) {
+    const Outcome outcome = run(record);
+    if (outcome == Outcome::Done) {
         return;
     }
     parts_.callbacks.report(Event::RequestGivenUp);
-    if (!refused) {
+    if (outcome == Outcome::Failed) {
         parts_.devices.clear(kStation, own());
         parts_.callbacks.report(Event::StationLost, kStation);
     }
 }
 
-// True when the record was done, or was one this protocol does not serve.
-bool PointToPoint::executeKnown(const FrameRecord& record, bool& refused) {
+PointToPoint::Outcome PointToPoint::run(const FrameRecord& record) {
     if (record.obj == obj::kReadRomChecksum || record.obj == obj::kReadGroup) {
         return readIdentity(record);
     }
     if (const auto type = servedType(record.obj, 0)) {
-        return readRange(record, *type, refused);
+        return readRange(record, *type);
     }
     if (const auto type = servedType(record.obj, 2)) {
-        return writeRange(record, *type, refused);
+        return writeRange(record, *type);
     }
-    return true;  // any other code: nothing to do
+    return Outcome::Done;  // any other code: nothing to do
 }
 
 void PointToPoint::answered(const FrameRecord& record, const std::vector<uint8_t>& data) {
@@ -180,7 +179,7 @@ void PointToPoint::answered(const FrameRecord& record, const std::vector<uint8_t
                            static_cast<uint16_t>(data.size()), 0);
 }
 
-bool PointToPoint::readIdentity(const FrameRecord& record) {
+PointToPoint::Outcome PointToPoint::readIdentity(const FrameRecord& record) {
     const bool checksum = record.obj == obj::kReadRomChecksum;
     parts_.callbacks.frame(kStation, own(), record.obj, nullptr, 0, 0);
     std::vector<uint8_t> bytes(checksum ? 4 : 2);
@@ -189,7 +188,7 @@ bool PointToPoint::readIdentity(const FrameRecord& record) {
                         : readPiece(kTypeRam, kGroupAddress, 2, bytes.data());
     });
     if (!done) {
-        return false;
+        return Outcome::Failed;
     }
     if (checksum) {
         parts_.devices.setChecksum(kStation, readBigEndian(bytes.data(), 4));
@@ -198,7 +197,7 @@ bool PointToPoint::readIdentity(const FrameRecord& record) {
     }
     parts_.callbacks.report(Event::IdentityKnown, kStation);
     answered(record, bytes);
-    return true;
+    return Outcome::Done;
 }
 
 // The command and its address bytes: the short form with the address's low byte when the
@@ -223,16 +222,14 @@ bool PointToPoint::readPiece(uint8_t type, uint32_t address, uint8_t length, uin
            line_->receive(into, length);
 }
 
-bool PointToPoint::readRange(const FrameRecord& record, uint8_t type, bool& refused) {
+PointToPoint::Outcome PointToPoint::readRange(const FrameRecord& record, uint8_t type) {
     if (record.data.size() < 4) {
-        refused = true;
-        return false;
+        return Outcome::Refused;
     }
     const uint32_t address = readBigEndian(record.data.data(), 2);
     const uint32_t length = readBigEndian(record.data.data() + 2, 2);
     if (!reachable(type, address, length) || address + length > kMemoryEnd) {
-        refused = true;
-        return false;
+        return Outcome::Refused;
     }
     parts_.callbacks.frame(kStation, own(), record.obj, record.data.data(), 4, 0);
     std::vector<uint8_t> bytes(length);
@@ -240,26 +237,24 @@ bool PointToPoint::readRange(const FrameRecord& record, uint8_t type, bool& refu
         const auto piece = static_cast<uint8_t>(std::min<uint32_t>(kLongestPiece, length - done));
         if (!line_->transaction(
                 [&] { return readPiece(type, address + done, piece, bytes.data() + done); })) {
-            return false;  // the remaining pieces are not attempted
+            return Outcome::Failed;  // the remaining pieces are not attempted
         }
         done += piece;
     }
     parts_.cache.add(type, kStation, address, length, bytes.data());
     answered(record, bytes);
-    return true;
+    return Outcome::Done;
 }
 
-bool PointToPoint::writeRange(const FrameRecord& record, uint8_t type, bool& refused) {
+PointToPoint::Outcome PointToPoint::writeRange(const FrameRecord& record, uint8_t type) {
     if (record.data.size() < 2) {
-        refused = true;
-        return false;
+        return Outcome::Refused;
     }
     const uint32_t address = readBigEndian(record.data.data(), 2);
     const auto length = static_cast<uint32_t>(record.data.size() - 2);
     // The length travels as one byte.
     if (!reachable(type, address, length) || length > 0xFF) {
-        refused = true;
-        return false;
+        return Outcome::Refused;
     }
     parts_.callbacks.frame(kStation, own(), record.obj, record.data.data(),
                            static_cast<uint16_t>(record.data.size()), 0);
@@ -268,10 +263,11 @@ bool PointToPoint::writeRange(const FrameRecord& record, uint8_t type, bool& ref
         return addressed(commands.shortForm, commands.longForm, address, length) &&
                line_->send(record.data.data() + 2, length);
     });
-    if (done) {
-        answered(record, {});
+    if (!done) {
+        return Outcome::Failed;
     }
-    return done;
+    answered(record, {});
+    return Outcome::Done;
 }
 
 }  // namespace buslink

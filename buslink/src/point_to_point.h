@@ -64,11 +64,13 @@ private:
     void search();
     bool tryPort(uint32_t index);
     void serveOne();
+    // How a record ended: done (or nothing to do), failed on the line, or refused unsent.
+    enum class Outcome { Done, Failed, Refused };
     void execute(FrameRecord record);
-    bool executeKnown(const FrameRecord& record, bool& refused);
-    bool readIdentity(const FrameRecord& record);
-    bool readRange(const FrameRecord& record, uint8_t type, bool& refused);
-    bool writeRange(const FrameRecord& record, uint8_t type, bool& refused);
+    Outcome run(const FrameRecord& record);
+    Outcome readIdentity(const FrameRecord& record);
+    Outcome readRange(const FrameRecord& record, uint8_t type);
+    Outcome writeRange(const FrameRecord& record, uint8_t type);
     bool readPiece(uint8_t type, uint32_t address, uint8_t length, uint8_t* into);
     bool addressed(uint8_t code, uint8_t longCode, uint32_t address, uint32_t length);
     void answered(const FrameRecord& record, const std::vector<uint8_t>& data);

@@ -265,7 +265,9 @@ TEST(Flash, RefusesRequestsThatCouldNeverEnd) {
     EXPECT_FALSE(f.cache.flashRequest(5, 0, 100, 0));
     EXPECT_FALSE(f.cache.flashRequest(5, 0, 100, 0x10000)) << "only 16 bits of chunk count";
     EXPECT_FALSE(f.cache.flashRequest(5, 0xFFFFFF00, 0x200, 64)) << "ends beyond the ceiling";
-    EXPECT_FALSE(f.cache.flashRequest(5, 0, 0x3000000, 1)) << "too many pieces";
+    EXPECT_FALSE(f.cache.flashRequest(5, 0, 0x10001, 1)) << "too many pieces";
+    EXPECT_TRUE(f.cache.flashRequest(5, 0, 0x10000, 1));
+    f.queue.clear();
     EXPECT_EQ(f.queue.size(), 0u);
     f.cache.offline();
     EXPECT_FALSE(f.cache.flashRequest(5, 0, 100, 64));
