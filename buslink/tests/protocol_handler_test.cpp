@@ -91,6 +91,36 @@ TEST(RingSearch, LoneMasterOffersEveryAddressTwiceThenHoldsAlone) {
     }
 }
 
+TEST(RingSearch, FastConnectTakesATokenOfferedToAnotherStation) {
+    ProtocolFixture f(3);
+    f.settings.fastConnect = true;
+    f.runUntil(kReset + 50);
+    f.deliver(frameBytes(6, 5, obj::kToken));  // 5 offers the token to 6
+    ASSERT_TRUE(f.runUntil(kReset + 100, [&] { return f.handler.tokenHeld(); }));
+    EXPECT_EQ(destinations(f.written(obj::kTokenAck)), std::vector<uint8_t>{5});
+    EXPECT_EQ(f.handler.nextMaster(), 5);
+    EXPECT_EQ(f.handler.linkState(), LinkState::Holding);
+    EXPECT_TRUE(f.written(obj::kToken).empty()) << "its own first offer was cancelled";
+}
+
+TEST(RingSearch, CheckByteErrorsCountOnlyOnceTheRingIsFound) {
+    ProtocolFixture f(3);
+    f.peer = masterAndStation(5, 1);
+    std::vector<uint8_t> damaged = frameBytes(1, 5, obj::kReadRam, {0, 0, 0, 1});
+    damaged.back() ^= 0xFF;
+    f.runUntil(kReset + 350);  // the first offer (to 4) is under way
+    f.deliver(damaged);
+    f.runUntil(f.clock.time + 2);
+    EXPECT_EQ(f.statistics.get(Counter::CrcErrors), 0u)
+        << "collisions are expected while searching";
+    EXPECT_EQ(f.recorder.count(Event::CheckByteError), 0u);
+    f.runUntil(f.clock.time + 2000, [&] { return f.handler.linkState() != LinkState::BusInit; });
+    f.deliver(damaged);
+    f.runUntil(f.clock.time + 2);
+    EXPECT_EQ(f.statistics.get(Counter::CrcErrors), 1u);
+    EXPECT_EQ(f.recorder.count(Event::CheckByteError), 1u);
+}
+
 // PC 3 joins a ring with master 5, which then hands it the token.
 struct HoldingInRing : ProtocolFixture {
     HoldingInRing() : ProtocolFixture(3) {
