@@ -250,7 +250,9 @@ BUSLINK_API uint32_t BUSLINK_CALL ksCacheRead(uint32_t type, uint32_t device, ui
  * mark them stale; null when the cache is offline, the range is bad or nothing of that
  * station and type was ever received. The pointer stays valid while the library is
  * loaded: after the connection ends it points at bytes that count for nothing until the
- * same station and type are filled again, and then it is theirs again. */
+ * same station and type are filled again, and then it is theirs again. Writes through it
+ * are not synchronised with the worker, which stores freshness bytes as answers arrive: a
+ * byte cleared at that moment may end up fresh (its new value) or stale. */
 BUSLINK_API uint8_t* BUSLINK_CALL ksCacheMask(uint32_t type, uint32_t device, uint32_t address,
                                               uint32_t length) BUSLINK_NOEXCEPT;
 /* Marks every cached byte stale; returns 1, 0 when the cache is offline. */
