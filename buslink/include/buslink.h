@@ -223,7 +223,14 @@ BUSLINK_API const char* BUSLINK_CALL phcVersion(void) BUSLINK_NOEXCEPT;
  * been seen on the bus, and stay fresh until their mask is cleared or the connection ends. */
 
 /* 1 bus protocol (default), 0 point-to-point protocol: returns 1 and takes effect at the
- * next phcOnline. Anything else returns 0 and changes nothing. */
+ * next phcOnline. Anything else returns 0 and changes nothing.
+ * The point-to-point protocol talks to one device, always station 0, over a direct link
+ * (8N1, every byte echoed). Its connection searches the port indices 0-286 for a device
+ * that answers and stores the index found (phcOnline's index is only where it starts
+ * from). It then serves one queued frame or cache request every 20 ms, with the same
+ * cache, statistics and callbacks as on the bus. RAM and XRAM are reached with one
+ * address byte: ranges ending beyond 256 are refused (status event 4, nothing sent), as
+ * are write frames with more than 255 data bytes. READ_XEEPROM is not served. */
 BUSLINK_API uint32_t BUSLINK_CALL ksSetProtocol(uint32_t protocol) BUSLINK_NOEXCEPT;
 /* Longest merged read request: the low byte clamped to 8-128, stored and returned. */
 BUSLINK_API uint32_t BUSLINK_CALL ksCacheMaxFrameLength(uint32_t length) BUSLINK_NOEXCEPT;
