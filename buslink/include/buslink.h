@@ -277,17 +277,17 @@ BUSLINK_API void BUSLINK_CALL ksWriteSize(uint32_t type, uint32_t device,
  * returns 0 (the number of bytes not yet confirmed). invalidate (low byte nonzero) marks
  * the range stale first. status may be null, else gets per byte: 3 confirmed, 2 write
  * queued, 1 waiting for room in the queue (left alone while the byte is stale). */
-BUSLINK_API uint32_t BUSLINK_CALL ksWriteAndVerify(uint32_t type, uint32_t device,
-                                                   uint32_t address, uint32_t length,
-                                                   const uint8_t* data, uint32_t invalidate,
+BUSLINK_API uint32_t BUSLINK_CALL ksWriteAndVerify(uint32_t type, uint32_t device, uint32_t address,
+                                                   uint32_t length, const uint8_t* data,
+                                                   uint32_t invalidate,
                                                    uint8_t* status) BUSLINK_NOEXCEPT;
 /* Stores bytes into the cache and marks them fresh (ignored for a bad range or offline). */
 BUSLINK_API void BUSLINK_CALL ksCacheAdd(uint32_t type, uint32_t device, uint32_t address,
                                          uint32_t length, const uint8_t* data) BUSLINK_NOEXCEPT;
 /* The snooping step the library runs for every good frame: a read request is remembered,
  * and when the very next frame is its answer, the bytes it carries are stored. */
-BUSLINK_API void BUSLINK_CALL ksCacheSnoop(uint32_t da, uint32_t sa, uint32_t obj,
-                                           uint32_t length, const uint8_t* data) BUSLINK_NOEXCEPT;
+BUSLINK_API void BUSLINK_CALL ksCacheSnoop(uint32_t da, uint32_t sa, uint32_t obj, uint32_t length,
+                                           const uint8_t* data) BUSLINK_NOEXCEPT;
 
 /* ---- Flash area ---------------------------------------------------------------------------
  * One station's flash, read with 32-bit addresses into an area that grows from 2,000,000
@@ -297,8 +297,7 @@ BUSLINK_API void BUSLINK_CALL ksCacheSnoop(uint32_t da, uint32_t sa, uint32_t ob
  * bytes each (low 16 bits). The requested part already in the area is marked missing.
  * Returns 1; 0 when the cache is offline, chunk is 0, the range ends beyond 64 MiB or it
  * needs more than 65,536 requests. */
-BUSLINK_API uint32_t BUSLINK_CALL ksFlashRequest(uint32_t device, uint32_t address,
-                                                 uint32_t length,
+BUSLINK_API uint32_t BUSLINK_CALL ksFlashRequest(uint32_t device, uint32_t address, uint32_t length,
                                                  uint32_t chunk) BUSLINK_NOEXCEPT;
 /* 1 with the bytes copied when all are present; 0 with zeros when some are missing;
  * 2 when offline, for a station other than the selected one, or a null buffer. */
