@@ -15,6 +15,13 @@ public:
     virtual Millis now() const = 0;
 };
 
+// A clock that moves only when told: virtual time for tests and fuzz targets.
+class ManualClock final : public Clock {
+public:
+    Millis now() const override { return time; }
+    Millis time = 1000;
+};
+
 class SteadyClock final : public Clock {
 public:
     Millis now() const override {

@@ -20,11 +20,14 @@ thread_local bool isWorkerThread = false;
 }  // namespace
 
 Connection::Connection(std::unique_ptr<Transport> transport, const Settings& settings,
-                       Statistics& statistics, const Clock& clock, LinkListener& listener)
+                       Statistics& statistics, const Clock& clock, LinkListener& listener,
+                       std::optional<PointToPointParts> pointToPoint)
     : transport_(std::move(transport)),
+      settings_(settings),
       clock_(clock),
       listener_(listener),
-      engine_(*transport_, settings, statistics, clock, listener, stop_) {}
+      engine_(*transport_, settings, statistics, clock, listener, stop_),
+      pointToPoint_(std::move(pointToPoint)) {}
 
 Connection::~Connection() {
     requestStop();
@@ -66,11 +69,18 @@ void Connection::run() {
     if (!raiseThreadPriority()) {
         trace("Setting Thread priority to Time Critical failed.");
     }
-    withEngine([this](Engine& engine) {
+    const bool pointToPoint = pointToPoint_ && settings_.protocol.load() == Protocol::PointToPoint;
+    withEngine([&](Engine& engine) {
         listener_.connectionStarting(clock_.now());
-        engine.start(clock_.now());
+        if (!pointToPoint) {
+            engine.start(clock_.now());
+        }
     });
-    runBusProtocol();
+    if (pointToPoint) {
+        runPointToPoint();
+    } else {
+        runBusProtocol();
+    }
     withEngine([this](Engine& engine) {
         engine.stop();
         listener_.connectionEnded();
@@ -92,6 +102,28 @@ void Connection::runBusProtocol() {
         const bool tookBytes =
             withEngine([this](Engine& engine) { return engine.poll(clock_.now()); });
         wokenForNothing = portWoke && !tookBytes;
+    }
+}
+
+void Connection::runPointToPoint() {
+    struct WorkerSleeper final : Sleeper {
+        explicit WorkerSleeper(Connection& c) : connection(c) {}
+        void sleep(Millis ms) override { connection.pause(ms); }
+        Connection& connection;
+    } sleeper(*this);
+    PointToPoint protocol(*pointToPoint_, sleeper, stop_);
+    protocol.begin();
+    while (!stop_.load()) {
+        protocol.cycle();
+        pause(PointToPoint::kCycle);
+    }
+    protocol.end();
+}
+
+void Connection::pause(Millis ms) {
+    const Millis until = clock_.now() + ms;
+    for (Millis now = clock_.now(); !stop_.load() && now < until; now = clock_.now()) {
+        waitForWake(static_cast<int>(until - now));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "wake_signal.h"
@@ -14,6 +15,7 @@
 #include "clock.h"
 #include "engine.h"
 #include "link_listener.h"
+#include "point_to_point.h"
 #include "settings.h"
 #include "statistics.h"
 #include "transport.h"
@@ -24,8 +26,11 @@ enum class WorkerState : uint32_t { Stopped = 0, Running = 1, AskedToStop = 2 };
 
 class Connection {
 public:
+    // With pointToPoint given, the connection runs that protocol when the settings choose
+    // it at the start; otherwise it always runs the bus protocol.
     Connection(std::unique_ptr<Transport> transport, const Settings& settings,
-               Statistics& statistics, const Clock& clock, LinkListener& listener);
+               Statistics& statistics, const Clock& clock, LinkListener& listener,
+               std::optional<PointToPointParts> pointToPoint = std::nullopt);
     // Stops the worker and waits for it.
     ~Connection();
     Connection(const Connection&) = delete;
@@ -64,11 +69,16 @@ private:
     void run();
     // The bus protocol: poll whenever the line has bytes or a timer is due.
     void runBusProtocol();
+    // The point-to-point protocol: one cycle every 20 ms.
+    void runPointToPoint();
+    // Waits ms unless a stop is asked for meanwhile.
+    void pause(Millis ms);
     // Waits for input, a change of the port or a wake; true when the port woke it.
     bool waitForActivity(int timeoutMs);
     void waitForWake(int timeoutMs);
 
     std::unique_ptr<Transport> transport_;
+    const Settings& settings_;
     const Clock& clock_;
     LinkListener& listener_;
     std::atomic<bool> stop_{false};
@@ -76,6 +86,7 @@ private:
     std::recursive_mutex engineMutex_;
     Engine engine_;
     WakeSignal wakeSignal_;
+    std::optional<PointToPointParts> pointToPoint_;
     std::thread thread_;
     std::atomic<std::thread::id> workerId_{};
 };

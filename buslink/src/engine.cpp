@@ -10,7 +10,13 @@ Engine::Engine(Transport& transport, const Settings& settings, Statistics& stati
     : settings_(settings),
       listener_(listener),
       port_(transport, settings, stop),
-      link_(port_, settings, statistics, clock, listener) {}
+      link_(port_, settings, statistics, clock, listener) {
+    listener_.attach(link_);
+}
+
+Engine::~Engine() {
+    listener_.detach(link_);
+}
 
 void Engine::start(Millis now) {
     // A port that does not open is retried by the polls (serial) or stays failed (FTDI).

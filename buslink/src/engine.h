@@ -21,6 +21,9 @@ public:
 
     Engine(Transport& transport, const Settings& settings, Statistics& statistics,
            const Clock& clock, LinkListener& listener, const std::atomic<bool>& stop);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     // Opens the port for the bus protocol and starts the bus: a bus init (200 ms break)
     // when the own address makes the PC a master, a bus reset otherwise.

@@ -1,35 +1,16 @@
-// The exported C interface. Every export catches everything: no exception crosses it.
-#include <algorithm>
+// The exported C interface of the link and the ports. Every export catches everything: no
+// exception crosses it.
 
 #include "buslink.h"
+#include "export_guard.h"
 #include "library.h"
 #include "object_codes.h"
 
 namespace {
 
-using buslink::Counter;
+using buslink::guarded;
 using buslink::Library;
-
-template <class Result, class F>
-Result guarded(Result fallback, F&& f) noexcept {
-    try {
-        return f();
-    } catch (...) {
-        return fallback;
-    }
-}
-
-template <class F>
-void guarded(F&& f) noexcept {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
-uint8_t lowByte(uint32_t value) {
-    return static_cast<uint8_t>(value & 0xFF);
-}
+using buslink::lowByte;
 
 }  // namespace
 
@@ -88,36 +69,6 @@ BUSLINK_API void BUSLINK_CALL phcBaudrate(uint32_t baud) noexcept {
 
 BUSLINK_API void BUSLINK_CALL phcConnectTxToRx(uint32_t flag) noexcept {
     guarded([&] { Library::instance().settings.loopback = lowByte(flag) == 1; });
-}
-
-BUSLINK_API void BUSLINK_CALL phcAddress(uint32_t address) noexcept {
-    guarded([&] { Library::instance().settings.ownAddress = lowByte(address); });
-}
-
-BUSLINK_API void BUSLINK_CALL phcRegisterRxCallback(PhcRxCallback function) noexcept {
-    guarded([&] { Library::instance().reporter.setRxCallback(function); });
-}
-
-BUSLINK_API void BUSLINK_CALL phcRegisterStatusCallback(PhcStatusCallback function) noexcept {
-    guarded([&] { Library::instance().reporter.setStatusCallback(function); });
-}
-
-BUSLINK_API uint32_t BUSLINK_CALL phcStatistics(PhcStatistics* record) noexcept {
-    static_assert(sizeof(PhcStatistics) == buslink::Statistics::kFields * sizeof(uint32_t));
-    return guarded(0u, [&] {
-        if (record != nullptr) {
-            const auto values = Library::instance().statistics.snapshot();
-            std::copy(values.begin(), values.end(), reinterpret_cast<uint32_t*>(record));
-        }
-        return 0u;
-    });
-}
-
-BUSLINK_API uint32_t BUSLINK_CALL phcStatisticsClear(void) noexcept {
-    return guarded(0u, [] {
-        Library::instance().statistics.clear();
-        return 0u;
-    });
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 #include "frame.h"
 
+#include "byte_order.h"
 #include "check_byte.h"
 #include "object_codes.h"
 
@@ -7,10 +8,6 @@ namespace buslink {
 namespace {
 
 constexpr uint32_t kAnswerHeaderAndCheck = 5;
-
-uint32_t bigEndian16(const uint8_t* bytes) {
-    return (uint32_t{bytes[0]} << 8) | bytes[1];
-}
 
 // Where a read request keeps its 16-bit length, or 0 for requests without one.
 size_t lengthOffset(uint8_t obj) {
@@ -48,7 +45,7 @@ uint32_t expectedAnswerSize(uint8_t obj, const uint8_t* data, uint16_t length) {
     if (offset == 0 || length < offset + 2) {
         return kAnswerHeaderAndCheck;
     }
-    return kAnswerHeaderAndCheck + bigEndian16(data + offset);
+    return kAnswerHeaderAndCheck + readBigEndian(data + offset, 2);
 }
 
 uint32_t answerAllowanceMs(uint32_t requestBytes, uint32_t answerBytes, uint32_t baud) {

@@ -26,7 +26,7 @@ Library& Library::instance() {
 }
 
 Library::~Library() {
-    reporter.clearCallbacks();
+    callbacks.clear();
     stopAndJoin();
 }
 
@@ -56,8 +56,8 @@ uintptr_t Library::online(uint32_t index) {
     if (connection_) {
         return 0;
     }
-    connection_ =
-        std::make_shared<Connection>(makeTransport(index), settings, statistics, clock_, reporter);
+    connection_ = std::make_shared<Connection>(makeTransport(index), settings, statistics, clock_,
+                                               handler, pointToPointParts(&makeTransport));
     connection_->start();
     return reinterpret_cast<uintptr_t>(connection_.get());
 }

@@ -1,22 +1,21 @@
-// The library's one global state: settings, statistics, callbacks, the port prober and
-// the running connection. Destroyed when the library is unloaded, which clears the
-// callbacks and joins every thread the library started.
+// The library's one global state: what it shares with the worker, the protocol handler,
+// the port prober and the running connection. Destroyed when the library is unloaded, which clears
+// the callbacks and joins every thread the library started.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 
-#include "callback_reporter.h"
 #include "clock.h"
 #include "connection.h"
+#include "library_state.h"
 #include "port_probe.h"
-#include "settings.h"
-#include "statistics.h"
+#include "protocol_handler.h"
 
 namespace buslink {
 
-class Library {
+class Library : public LibraryState {
 public:
     static Library& instance();
     ~Library();
@@ -28,9 +27,9 @@ public:
     bool sendFrame(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data, uint16_t length);
     void busInit();
 
-    Settings settings;
-    Statistics statistics;
-    CallbackReporter reporter;
+    Millis now() const { return clock_.now(); }
+
+    ProtocolHandler handler{handlerParts()};
     PortProber prober;
 
 private:

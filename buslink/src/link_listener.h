@@ -11,6 +11,8 @@
 
 namespace buslink {
 
+class Link;
+
 // The request the link gave up on after its repeat.
 struct GivenUpRequest {
     uint8_t da = 0;
@@ -27,6 +29,12 @@ enum class StatusEvent : uint32_t {
 class LinkListener {
 public:
     virtual ~LinkListener() = default;
+
+    // The link of a new engine, through which the listener sends, and its end. An engine
+    // may end after the next one began (its connection released late), so detaching
+    // forgets only the link given.
+    virtual void attach(Link& /*link*/) {}
+    virtual void detach(const Link& /*link*/) {}
 
     // A complete frame with a good check byte, the PC's own frames included.
     virtual void frameReceived(const FrameView& frame, Millis now) = 0;

@@ -7,12 +7,20 @@ namespace buslink {
 
 namespace obj {
 constexpr uint8_t kReadRam = 0x01;
+constexpr uint8_t kWriteRam = 0x03;
 constexpr uint8_t kReadEeprom = 0x05;
+constexpr uint8_t kWriteEeprom = 0x07;
 constexpr uint8_t kReadRomChecksum = 0x09;
+constexpr uint8_t kReadRomChecksumAck = 0x0A;
 constexpr uint8_t kReadGroup = 0x0B;
+constexpr uint8_t kReadGroupAck = 0x0C;
 constexpr uint8_t kReadXram = 0x11;
+constexpr uint8_t kWriteXram = 0x13;
 constexpr uint8_t kReadXeeprom = 0x15;
 constexpr uint8_t kReadNvmem32 = 0x19;
+constexpr uint8_t kReadNvmem32Ack = 0x1A;
+constexpr uint8_t kLoaderEnable = 0x21;
+constexpr uint8_t kLoaderReset = 0x23;
 constexpr uint8_t kToken = 0xA9;
 constexpr uint8_t kTokenAck = 0xAA;
 constexpr uint8_t kNack = 0xF0;

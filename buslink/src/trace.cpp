@@ -5,9 +5,13 @@
 
 namespace buslink {
 
-void trace(const char* text) {
+bool traceEnabled() {
     static const bool enabled = std::getenv("BUSLINK_TRACE") != nullptr;
-    if (enabled) {
+    return enabled;
+}
+
+void trace(const char* text) {
+    if (traceEnabled()) {
         std::fputs(text, stderr);
     }
 }

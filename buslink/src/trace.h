@@ -4,6 +4,7 @@
 
 namespace buslink {
 
+bool traceEnabled();
 void trace(const char* text);
 
 }  // namespace buslink

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "connection.h"
+#include "echo_device.h"
+#include "library_state.h"
 #include "memory_transport.h"
 #include "pty_ports.h"
 
@@ -97,6 +99,32 @@ TEST(Connection, WriteToALineThatTakesNothingIsAbandonedWithoutAStop) {
     const uint8_t token[] = {0x04, 0x03, 0xA9, 0x00, 0x00, 0x97};
     port.write(token, sizeof token);  // returns after the transfer time and a second
     EXPECT_GT(line.writeAttempts.load(), 1);
+}
+
+TEST(Connection, PointToPointFindsItsDeviceFillsTheCacheAndStops) {
+    LibraryState state;
+    state.settings.protocol = Protocol::PointToPoint;
+    state.settings.ownAddress = 14;
+    ProtocolHandler handler{state.handlerParts()};
+    SteadyClock clock;
+    const auto openIndex = [](uint32_t index) -> std::unique_ptr<Transport> {
+        if (index != 3) {
+            return nullptr;
+        }
+        return std::make_unique<EchoDevice>();
+    };
+    Connection connection(std::make_unique<MemoryTransport>(), state.settings, state.statistics,
+                          clock, handler, state.pointToPointParts(openIndex));
+    connection.start();
+    ASSERT_TRUE(eventually([&] { return state.devices.group(0) == 0x0210; }));
+    EXPECT_EQ(state.settings.portIndex.load(), 3u);
+    state.cache.request(0, 0, 0xFE, 2);
+    uint8_t group[2];
+    ASSERT_TRUE(eventually([&] { return state.cache.read(0, 0, 0xFE, 2, group); }));
+    EXPECT_EQ(group[0], 0x02);
+    connection.requestStop();
+    connection.join();
+    EXPECT_FALSE(state.cache.isOnline());
 }
 
 }  // namespace

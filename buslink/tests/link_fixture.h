@@ -12,12 +12,6 @@
 
 namespace buslink::testing {
 
-class ManualClock final : public Clock {
-public:
-    Millis now() const override { return time; }
-    Millis time = 1000;
-};
-
 struct ReceivedFrame {
     uint8_t da, sa, obj;
     std::vector<uint8_t> data;
@@ -58,6 +52,11 @@ public:
 inline std::vector<uint8_t> frameBytes(uint8_t da, uint8_t sa, uint8_t obj,
                                        const std::vector<uint8_t>& data = {}) {
     return encodeFrame(da, sa, obj, data.data(), static_cast<uint16_t>(data.size()));
+}
+
+inline std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 class LinkFixture {

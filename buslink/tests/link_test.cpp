@@ -12,11 +12,6 @@ const std::vector<uint8_t> kToken = frameBytes(0x04, 0x03, obj::kToken);
 const std::vector<uint8_t> kReadRam = frameBytes(0x01, 0x0E, obj::kReadRam, {1, 0, 0, 4});
 const std::vector<uint8_t> kReadRamAck = frameBytes(0x0E, 0x01, 0x02, {0x12, 0x34, 0x56, 0x78});
 
-std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 std::vector<uint8_t> damaged(std::vector<uint8_t> frame) {
     frame.back() ^= 0x01;
     return frame;

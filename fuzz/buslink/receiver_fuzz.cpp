@@ -37,19 +37,13 @@ public:
     void status(StatusEvent, uint32_t) override {}
 };
 
-class VirtualClock final : public Clock {
-public:
-    Millis now() const override { return time; }
-    Millis time = 1000;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryTransport transport;
     Settings settings;
     Statistics statistics;
-    VirtualClock clock;
+    ManualClock clock;
     CheckingListener listener;
     std::atomic<bool> stop{false};
     Engine engine(transport, settings, statistics, clock, listener, stop);

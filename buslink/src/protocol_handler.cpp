@@ -1,0 +1,313 @@
+#include "protocol_handler.h"
+
+#include "byte_order.h"
+#include "link.h"
+#include "object_codes.h"
+
+namespace buslink {
+namespace {
+
+Millis elapsedSince(Millis start, Millis now) {
+    return now > start ? now - start : 0;
+}
+
+Millis before(Millis now, Millis span) {
+    return now > span ? now - span : 0;
+}
+
+uint8_t following(uint8_t address) {
+    return static_cast<uint8_t>((address + 1) % kMasterAddressLimit);
+}
+
+// The identity answers the library gives for the PC when the program gives none.
+const std::vector<uint8_t> kOwnChecksumAnswer{0xFF, 0xFF, 0xFF, 0xFF};
+const std::vector<uint8_t> kOwnGroupAnswer{0x81, 0x00};
+
+}  // namespace
+
+void ProtocolHandler::send(uint8_t da, uint8_t obj, const std::vector<uint8_t>& data) {
+    if (link_ != nullptr) {
+        link_->sendFrame(da, own(), obj, data.data(), static_cast<uint16_t>(data.size()));
+    }
+}
+
+void ProtocolHandler::setLinkState(LinkState state) {
+    const LinkState previous = linkState_.exchange(state);
+    if (previous == LinkState::BusInit && state != LinkState::BusInit) {
+        parts_.callbacks.report(Event::BusInitFinished);
+    }
+}
+
+Millis ProtocolHandler::activeTimer(Millis now) const {
+    return elapsedSince(tokenStart_.load(), now);
+}
+
+// ---- connection and bus reset -------------------------------------------------------------
+
+void ProtocolHandler::connectionStarting(Millis) {
+    parts_.queue.clear();
+    parts_.cache.online();
+}
+
+void ProtocolHandler::connectionEnded() {
+    parts_.queue.clear();
+    parts_.cache.offline();
+}
+
+void ProtocolHandler::busReset(Millis now) {
+    nextMaster_ = kNoMaster;
+    tokenHeld_ = false;
+    linkState_ = LinkState::BusInit;  // through "not set": no event for leaving a state
+    parts_.devices.clearAll(own());
+    lastTokenAck_ = now;
+    lastOwnAck_ = now;
+    connectDeadline_.reset();
+    if (parts_.settings.isMaster()) {
+        connectDeadline_ =
+            now + (parts_.settings.fastConnect.load() ? kFastConnectDelay : own() * kTimeUnit);
+    }
+    parts_.callbacks.report(Event::BusReset);
+}
+
+void ProtocolHandler::status(StatusEvent event, uint32_t value) {
+    parts_.callbacks.report(static_cast<Event>(event), value);
+}
+
+// ---- frames -------------------------------------------------------------------------------
+
+void ProtocolHandler::frameReceived(const FrameView& frame, Millis now) {
+    if (frame.obj == 0) {
+        return;
+    }
+    if (frame.obj == obj::kNack && link_ != nullptr && link_->lastRequestWasReadGroup()) {
+        parts_.devices.setGroup(frame.sa, DeviceTable::kGroupRefused);  // not asked again
+    }
+    parts_.cache.snoop(frame.da, frame.obj, frame.data, frame.length);
+    learnIdentity(frame);
+    if (!parts_.callbacks.frame(frame)) {
+        answerIdentity(frame);
+    }
+    if (!parts_.settings.isMaster()) {
+        return;
+    }
+    if (frame.obj == obj::kToken) {
+        tokenReceived(frame);
+    } else if (frame.obj == obj::kTokenAck) {
+        tokenAckReceived(frame, now);
+    }
+}
+
+void ProtocolHandler::learnIdentity(const FrameView& frame) {
+    DeviceTable& devices = parts_.devices;
+    if ((frame.obj == obj::kLoaderEnable || frame.obj == obj::kLoaderReset) &&
+        devices.group(frame.da) != 0) {
+        devices.clear(frame.da, own());  // it restarts in its loader
+    }
+    bool changed = false;
+    // Answers shorter than their layout carry no identity.
+    if (frame.obj == obj::kReadRomChecksumAck && devices.checksum(frame.sa) == 0 &&
+        frame.length >= 4) {
+        devices.setChecksum(frame.sa, readBigEndian(frame.data, 4));
+        changed = true;
+    }
+    if (frame.obj == obj::kReadGroupAck && devices.group(frame.sa) == 0 && frame.length >= 2) {
+        devices.setGroup(frame.sa, static_cast<uint16_t>(readBigEndian(frame.data, 2)));
+        changed = true;
+    }
+    if (changed) {
+        parts_.callbacks.report(Event::IdentityKnown, frame.sa);
+    }
+    if (!parts_.settings.isMaster()) {
+        return;
+    }
+    if (devices.checksum(frame.sa) == 0) {
+        parts_.queue.pushUnlessWaiting(frame.sa, own(), obj::kReadRomChecksum);
+    }
+    if (devices.group(frame.sa) == 0) {
+        parts_.queue.pushUnlessWaiting(frame.sa, own(), obj::kReadGroup);
+    }
+}
+
+void ProtocolHandler::answerIdentity(const FrameView& frame) {
+    if (frame.da != own()) {
+        return;
+    }
+    if (frame.obj == obj::kReadRomChecksum) {
+        send(frame.sa, obj::kReadRomChecksumAck, kOwnChecksumAnswer);
+    } else if (frame.obj == obj::kReadGroup) {
+        send(frame.sa, obj::kReadGroupAck, kOwnGroupAnswer);
+    }
+}
+
+void ProtocolHandler::tokenReceived(const FrameView& frame) {
+    if (frame.da == own()) {
+        send(frame.sa, obj::kTokenAck);
+    } else if (parts_.settings.fastConnect.load() && frame.sa != own()) {
+        // Fast connect takes a token offered to another station.
+        send(frame.sa, obj::kTokenAck);
+        nextMaster_ = frame.sa;
+    }
+}
+
+void ProtocolHandler::tokenAckReceived(const FrameView& frame, Millis now) {
+    lastTokenAck_ = now;
+    activeMaster_ = frame.sa;
+    if (frame.da == own()) {
+        // Another station took the PC's token.
+        tokenHeld_ = false;
+        setLinkState(LinkState::Elsewhere);
+        lastOwnAck_ = now;
+    }
+    if (frame.sa != own()) {
+        return;
+    }
+    // The echo of the PC's own TOKEN_ACK: the PC holds the token now.
+    if (nextMaster_.load() != kNoMaster) {
+        tokenHeld_ = true;
+        setLinkState(LinkState::Holding);
+        tokenStart_ = now;
+        passRequested_ = false;
+    } else {
+        nextMaster_ = following(own());
+        sendToken(nextMaster_.load());
+    }
+}
+
+void ProtocolHandler::requestGivenUp(const GivenUpRequest& request, Millis now) {
+    const bool searching = linkState() == LinkState::BusInit;
+    if (!searching) {
+        parts_.callbacks.report(Event::RequestGivenUp);
+    }
+    // The station the given-up request was addressed to.
+    if (elapsedSince(parts_.devices.lastAnswer(request.da), now) > kLostStationAfter) {
+        parts_.devices.clear(request.da, own());
+        parts_.callbacks.report(Event::StationLost, request.da);
+    }
+    if (searching && parts_.settings.isMaster()) {
+        // Nobody took the offered token: offer it to the next address.
+        const uint8_t current = nextMaster_.load();
+        uint8_t next = following(current == kNoMaster ? own() : current);
+        if (parts_.settings.slaveConnect.load()) {
+            next = own();
+        }
+        nextMaster_ = next;
+        sendToken(next);
+    }
+}
+
+// ---- timers and the token step ------------------------------------------------------------
+
+std::optional<Millis> ProtocolHandler::nextTimer(Millis now) const {
+    std::optional<Millis> due = connectDeadline_;
+    const auto consider = [&due](Millis at) {
+        if (!due || at < *due) {
+            due = at;
+        }
+    };
+    if (parts_.settings.isMaster()) {
+        consider(lastOwnAck_ + kNoOwnAckLimit + 1);
+        consider(lastTokenAck_ + kNoTokenAckLimit + 1);
+        if (tokenHeld()) {
+            consider(now + 1);  // the token step runs every millisecond
+        }
+    }
+    return due;
+}
+
+void ProtocolHandler::idleBeforeLinkTimers(Millis now) {
+    if (connectDeadline_ && now >= *connectDeadline_) {
+        connectDeadline_.reset();
+        if (nextMaster_.load() == kNoMaster) {
+            nextMaster_ = parts_.settings.fastConnect.load() ? own() : following(own());
+        }
+        setLinkState(LinkState::BusInit);
+        sendToken(nextMaster_.load());
+    }
+    if (parts_.settings.isMaster()) {
+        superviseRing(now);
+    }
+}
+
+void ProtocolHandler::superviseRing(Millis now) {
+    // Nobody took the PC's token for 30 s, or no token was acknowledged at all for 15 s:
+    // the ring is broken, and a bus init makes every master start again.
+    if (elapsedSince(lastOwnAck_, now) > kNoOwnAckLimit ||
+        elapsedSince(lastTokenAck_, now) > kNoTokenAckLimit) {
+        forceRingRestart(now);
+    }
+}
+
+void ProtocolHandler::forceRingRestart(Millis now) {
+    lastOwnAck_ = now;
+    lastTokenAck_ = now;
+    if (link_ != nullptr) {
+        link_->busInit(now);
+    }
+}
+
+void ProtocolHandler::idleAfterLinkTimers(Millis now) {
+    if (parts_.settings.isMaster() && tokenHeld() && link_ != nullptr &&
+        link_->busState() == BusState::Idle && !link_->busInitInProgress()) {
+        tokenStep(now);
+    }
+}
+
+void ProtocolHandler::tokenStep(Millis now) {
+    parts_.callbacks.report(Event::HoldingIdle, own());
+    if (passRequested_.exchange(false) || elapsedSince(tokenStart_.load(), now) >= activeLimit()) {
+        passToken(now);
+        return;
+    }
+    if (sendQueuedFrame() || sendCacheRequest(now)) {
+        return;
+    }
+    if (elapsedSince(tokenStart_.load(), now) >= parts_.settings.minActiveTime.load() * kTimeUnit) {
+        passToken(now);
+    }
+}
+
+bool ProtocolHandler::sendQueuedFrame() {
+    const auto record = parts_.queue.pop();
+    if (!record) {
+        return false;
+    }
+    // Identity questions whose answer has arrived meanwhile are dropped.
+    const bool answered =
+        (record->obj == obj::kReadGroup && parts_.devices.group(record->da) != 0) ||
+        (record->obj == obj::kReadRomChecksum && parts_.devices.checksum(record->da) != 0);
+    if (!answered && link_ != nullptr) {
+        link_->sendFrame(record->da, record->sa, record->obj, record->data.data(),
+                         static_cast<uint16_t>(record->data.size()));
+    }
+    return true;
+}
+
+bool ProtocolHandler::sendCacheRequest(Millis now) {
+    const auto next = parts_.cache.nextRequest();
+    if (!next) {
+        return false;
+    }
+    const ReadRequest& request = next->request;
+    send(request.device, request.code,
+         {static_cast<uint8_t>(request.address >> 8), static_cast<uint8_t>(request.address),
+          static_cast<uint8_t>(request.length >> 8), static_cast<uint8_t>(request.length)});
+    if (next->passComplete) {
+        tokenStart_ = before(now, activeLimit());  // passed at the next step
+    }
+    return true;
+}
+
+void ProtocolHandler::passToken(Millis now) {
+    const uint8_t next = nextMaster_.load();
+    if (next == own()) {
+        // The PC is the only master: it keeps the token.
+        lastTokenAck_ = now;
+        lastOwnAck_ = now;
+        tokenStart_ = now;
+        return;
+    }
+    tokenStart_ = before(now, activeLimit());
+    sendToken(next);
+}
+
+}  // namespace buslink
