@@ -97,3 +97,15 @@ function(orvane_finish_fuzzers)
   file(WRITE ${CMAKE_BINARY_DIR}/fuzzers.txt "${text}")
   add_custom_target(fuzzers DEPENDS ${names})
 endfunction()
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt: bench/, fuzz/ and
+# tests/ hold one subfolder per library or subsystem.
+function(orvane_add_rooms)
+  file(GLOB rooms LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT rooms)
+  foreach(room IN LISTS rooms)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${room}/CMakeLists.txt)
+      add_subdirectory(${room})
+    endif()
+  endforeach()
+endfunction()
