@@ -183,6 +183,11 @@ StationSetup parseStation(const json& item, const std::string& where) {
         reject(where + ".live: expected boiler or room-unit");
     }
     setup.polls = static_cast<std::uint8_t>(numberIn(item, "polls", 0, 0xFD, where));
+    if (item.contains("asks_pc")) {
+        setup.asksPc = static_cast<std::uint8_t>(numberIn(item, "asks_pc", 0, 0xFD, where));
+    }
+    setup.asksPcPeriod = millis(
+        static_cast<std::int64_t>(numberIn(item, "asks_pc_every_s", 30, 3600, where)) * 1000);
     return setup;
 }
 

@@ -2,6 +2,7 @@
 // Read from a JSON file, or the built-in demo bus.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct StationSetup {
     std::string live;  // "", "boiler" or "room-unit"
     // A master polls this slave now and then while it holds the token (0 = none).
     std::uint8_t polls = 0;
+    // A master asks the PC at this address for its firmware checksum and group, every period.
+    std::optional<std::uint8_t> asksPc;
+    Micros asksPcPeriod = millis(30000);
 };
 
 struct Scenario {
