@@ -119,6 +119,11 @@ std::string geometryLabels(const StationSetup& station) {
     text += format("Label OV_E2PROM_SIZE Symb.Const: %u ($%04X)\n", eepromSize, eepromSize);
     text += dataLabel("EEPROM_RAM_TABLE_BEGIN", config.layout.ramTableBegin);
     text += dataLabel("EEPROM_RAM_TABLE_END", config.layout.ramTableEnd);
+    if (config.layout.xramTableBegin < config.layout.xramTableEnd) {
+        text += dataLabel("EEPROM_XRAM_TABLE_BEGIN", config.layout.xramTableBegin);
+        text += dataLabel("EEPROM_XRAM_TABLE_END", config.layout.xramTableEnd);
+        text += dataLabel("E2PROM_XRAM_TABLE_OFFSET", config.layout.xramTableOffset);
+    }
     text += nvsLabel("OV_NVS_FLASH_SIZE", static_cast<std::uint32_t>(config.sizes.flash));
     text += nvsLabel("OV_NVS_FLASH_SECTOR_SIZE", kFlashSectorSize);
     text += logLabels(config.errorLog, "ERRORLOG");

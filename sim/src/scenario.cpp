@@ -177,6 +177,8 @@ StationSetup parseStation(const json& item, const std::string& where) {
     if (item.contains("data_log")) {
         config.dataLog =
             parseLog(item.at("data_log"), config.sizes, setup.dataRecords, where + ".data_log");
+        config.dataLogPeriod = millis(static_cast<std::int64_t>(
+            numberIn(item.at("data_log"), "every_s", 60, 86400, where + ".data_log") * 1000));
     }
     setup.live = item.value("live", std::string());
     if (!setup.live.empty() && setup.live != "boiler" && setup.live != "room-unit") {
