@@ -183,6 +183,22 @@ std::string productFolderName(const StationSetup& station) {
     return name;
 }
 
+std::string checksumText(const StationSetup& station) {
+    const auto low = static_cast<std::uint16_t>(station.config.checksum & 0xFFFF);
+    switch (station.listChecksum) {
+        case ListChecksum::Garbled:
+            return "12G4";
+        case ListChecksum::Zero:
+            return "0000";
+        case ListChecksum::Differs:
+            // Never 0 and never the device's own half.
+            return format("%04X", low == 0xA5A5 ? 0x5A5A : low ^ 0xA5A5);
+        case ListChecksum::Device:
+            break;
+    }
+    return format("%04X", low);
+}
+
 std::string listFileText(const StationSetup& station) {
     const ControllerConfig& config = station.config;
     std::string text;
@@ -193,7 +209,7 @@ std::string listFileText(const StationSetup& station) {
     text += bitSymbols(station);
     text += geometryLabels(station);
     text += errorLabels();
-    text += format("\nPROCESSOR CHECKSUM = %04X\n", config.checksum & 0xFFFF);
+    text += "\nPROCESSOR CHECKSUM = " + checksumText(station) + "\n";
     return text;
 }
 

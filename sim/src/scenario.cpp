@@ -125,6 +125,22 @@ LogGeometry parseLog(const json& item, const MemorySizes& sizes, std::uint32_t& 
     return log;
 }
 
+ListChecksum listChecksumNamed(const json& item, const std::string& where) {
+    static const std::pair<const char*, ListChecksum> kVariants[] = {
+        {"device", ListChecksum::Device},
+        {"12G4", ListChecksum::Garbled},
+        {"0000", ListChecksum::Zero},
+        {"differs", ListChecksum::Differs},
+    };
+    const std::string name = item.value("list_checksum", std::string("device"));
+    for (const auto& [text, variant] : kVariants) {
+        if (name == text) {
+            return variant;
+        }
+    }
+    reject(where + ".list_checksum: expected device, 12G4, 0000 or differs");
+}
+
 StationSetup parseStation(const json& item, const std::string& where) {
     if (!item.is_object()) {
         reject(where + ": expected an object");
@@ -188,6 +204,7 @@ StationSetup parseStation(const json& item, const std::string& where) {
     if (item.contains("asks_pc")) {
         setup.asksPc = static_cast<std::uint8_t>(numberIn(item, "asks_pc", 0, 0xFD, where));
     }
+    setup.listChecksum = listChecksumNamed(item, where);
     setup.asksPcPeriod = millis(
         static_cast<std::int64_t>(numberIn(item, "asks_pc_every_s", 30, 3600, where)) * 1000);
     return setup;

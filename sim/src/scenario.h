@@ -23,6 +23,15 @@ struct MemoryContent {
     Bytes bytes;
 };
 
+// What the checksum line of a station's list file says: the device's checksum, or one of
+// the faults the program must catch.
+enum class ListChecksum {
+    Device,   // the low half of the device's checksum
+    Garbled,  // "12G4": not a hex number
+    Zero,     // "0000"
+    Differs,  // another low half than the device reports
+};
+
 struct StationSetup {
     ControllerConfig config;
     std::vector<MemoryContent> contents;
@@ -34,6 +43,7 @@ struct StationSetup {
     // A master asks the PC at this address for its firmware checksum and group, every period.
     std::optional<std::uint8_t> asksPc;
     Micros asksPcPeriod = millis(30000);
+    ListChecksum listChecksum = ListChecksum::Device;
 };
 
 struct Scenario {

@@ -93,6 +93,23 @@ TEST_F(DemoListFile, ChecksumLineIsLastAndMatchesTheDevice) {
     EXPECT_EQ(listFileName(boiler.config.checksum), "5E1A3C4D.lst");
 }
 
+TEST_F(DemoListFile, ChecksumLineVariantsForTheProgramsChecks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"device", "PROCESSOR CHECKSUM = 3C4D"},
+        {"12G4", "PROCESSOR CHECKSUM = 12G4"},
+        {"0000", "PROCESSOR CHECKSUM = 0000"},
+        {"differs", "PROCESSOR CHECKSUM = 99E8"},
+    };
+    for (const auto& [variant, line] : cases) {
+        const Scenario scenario = parseScenario(std::string(
+                                                    R"({"stations": [{"checksum": "0x5E1A3C4D",
+            "list_checksum": ")") + variant + "\"}]}");
+        const auto lines = linesOf(listFileText(scenario.stations[0]));
+        EXPECT_EQ(lines.back(), line) << variant;
+    }
+    EXPECT_THROW(parseScenario(R"({"stations": [{"list_checksum": "FFFF"}]})"), ScenarioError);
+}
+
 TEST_F(DemoListFile, SurvivesTheStartUpStripPassAndTheRecordParser) {
     for (const std::string& line : lines) {
         const bool label = line.rfind("Label", 0) == 0;
