@@ -67,6 +67,9 @@ void load(Controller& controller, const StationSetup& setup) {
     } else if (setup.live == "room-unit") {
         controller.setLive(stepRoomUnit, kLivePeriod);
     }
+    for (const Fault& fault : setup.faults) {
+        controller.faults().add(fault);
+    }
     if (setup.config.isMaster()) {
         if (auto requests = masterRequests(setup); !requests.empty()) {
             controller.setWork(masterWork(std::move(requests)));

@@ -141,6 +141,30 @@ ListChecksum listChecksumNamed(const json& item, const std::string& where) {
     reject(where + ".list_checksum: expected device, 12G4, 0000 or differs");
 }
 
+Fault parseFault(const json& item, const std::string& where) {
+    if (!item.is_object()) {
+        reject(where + ": expected an object");
+    }
+    Fault fault;
+    const auto kind = faultKindNamed(item.value("kind", std::string()));
+    if (!kind) {
+        reject(where + ".kind: expected bad-check, gap, silence, late, nack, length or interloper");
+    }
+    fault.kind = *kind;
+    const json code = item.value("code", json("any"));
+    if (!(code.is_string() && code.get<std::string>() == "any")) {
+        fault.obj = static_cast<std::uint8_t>(numberIn(item, "code", 0, 0xFF, where));
+    }
+    const json param = item.value("param", json(0));
+    if (!param.is_number_integer() || param.get<std::int64_t>() < -60000 ||
+        param.get<std::int64_t>() > 60000) {
+        reject(where + ".param: expected a whole number from -60000 to 60000");
+    }
+    fault.param = static_cast<int>(param.get<std::int64_t>());
+    fault.always = flagIn(item, "always", false, where);
+    return fault;
+}
+
 StationSetup parseStation(const json& item, const std::string& where) {
     if (!item.is_object()) {
         reject(where + ": expected an object");
@@ -205,6 +229,11 @@ StationSetup parseStation(const json& item, const std::string& where) {
         setup.asksPc = static_cast<std::uint8_t>(numberIn(item, "asks_pc", 0, 0xFD, where));
     }
     setup.listChecksum = listChecksumNamed(item, where);
+    std::size_t faultIndex = 0;
+    for (const json& fault : item.value("faults", json::array())) {
+        setup.faults.push_back(
+            parseFault(fault, where + ".faults[" + std::to_string(faultIndex++) + "]"));
+    }
     setup.asksPcPeriod = millis(
         static_cast<std::int64_t>(numberIn(item, "asks_pc_every_s", 30, 3600, where)) * 1000);
     return setup;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controller_config.h"
+#include "fault.h"
 #include "pc_port.h"
 
 namespace orvane::sim {
@@ -44,6 +45,8 @@ struct StationSetup {
     std::optional<std::uint8_t> asksPc;
     Micros asksPcPeriod = millis(30000);
     ListChecksum listChecksum = ListChecksum::Device;
+    // Faults the controller makes from the start, as set with the control command "fault".
+    std::vector<Fault> faults;
 };
 
 struct Scenario {

@@ -45,6 +45,10 @@ TEST(Scenario, RefusesWhatItCannotRun) {
          "inside the flash"},
         {R"({"stations": [{"live": "volcano"}]})", "expected boiler or room-unit"},
         {R"({"stations": [{"auto_mirror": 1}]})", "expected true or false"},
+        {R"({"stations": [{"faults": [{"kind": "fire"}]}]})", "faults[0].kind: expected"},
+        {R"({"stations": [{"faults": [{"kind": "gap", "param": 1.5}]}]})", "param: expected"},
+        {R"({"stations": [{"faults": [{"kind": "nack", "code": 256}]}]})", "out of range"},
+        {R"({"stations": [{"list_checksum": "FFFF"}]})", "list_checksum: expected"},
     };
     for (const Case& c : cases) {
         try {
@@ -55,6 +59,26 @@ TEST(Scenario, RefusesWhatItCannotRun) {
                 << c.json << " -> " << error.what();
         }
     }
+}
+
+TEST(Scenario, PresetFaultsAreWaitingAtTheirController) {
+    AssembledBus bus = assemble(parseScenario(R"({"stations": [{"address": 100, "faults": [
+        {"kind": "gap", "code": "0x01", "param": 90, "always": true},
+        {"kind": "length", "param": -2},
+        {"kind": "nack", "code": 11}]}]})"));
+    FaultPlan& faults = bus.bus->controller(100)->faults();
+    for (int round = 0; round < 2; ++round) {
+        const auto gap = faults.take(0x01);
+        ASSERT_TRUE(gap);
+        EXPECT_EQ(gap->kind, FaultKind::Gap);
+        EXPECT_EQ(gap->param, 90);
+    }
+    const auto length = faults.take(0x03);
+    ASSERT_TRUE(length);
+    EXPECT_EQ(length->param, -2);
+    EXPECT_FALSE(faults.take(0x03)) << "a fault without \"always\" is used once";
+    ASSERT_TRUE(faults.take(0x0B));
+    EXPECT_EQ(faults.take(0x0B), std::nullopt);
 }
 
 TEST(Scenario, ContentsOutsideTheMemoryAreRefusedWhenAssembled) {
