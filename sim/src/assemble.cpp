@@ -48,7 +48,7 @@ std::vector<PeriodicRequest> masterRequests(const StationSetup& setup) {
 }
 
 // Memories, logs and clock as the scenario gives them.
-void loadContents(ControllerCore& core, const StationSetup& setup) {
+void loadContents(ControllerCore& core, const StationSetup& setup, const ClockTime& clock) {
     for (const MemoryContent& content : setup.contents) {
         if (!core.memories().write(content.type, content.address, content.bytes)) {
             throw ScenarioError(setup.config.name + ": memory contents outside the memory");
@@ -57,11 +57,11 @@ void loadContents(ControllerCore& core, const StationSetup& setup) {
     writeLogHistory(core, setup.errorRecords, setup.dataRecords);
     core.setFactoryEeprom(core.memories().area(MemoryType::Eeprom));
     core.coldStart();
-    core.setClock(2025, 11, 30, 12, 0, 0, 0);
+    core.setClock(clock.year, clock.month, clock.day, clock.hour, clock.minute, clock.second, 0);
 }
 
-void load(Controller& controller, const StationSetup& setup) {
-    loadContents(controller.core(), setup);
+void load(Controller& controller, const StationSetup& setup, const ClockTime& clock) {
+    loadContents(controller.core(), setup, clock);
     if (setup.live == "boiler") {
         controller.setLive(stepBoiler, kLivePeriod);
     } else if (setup.live == "room-unit") {
@@ -84,9 +84,10 @@ AssembledBus assemble(const Scenario& scenario) {
     assembled.bus = std::make_unique<Bus>(scenario.line);
     for (const StationSetup& setup : scenario.stations) {
         if (scenario.pointToPoint) {
-            loadContents(assembled.bus->addPointToPointDevice(setup.config).core(), setup);
+            loadContents(assembled.bus->addPointToPointDevice(setup.config).core(), setup,
+                         scenario.clock);
         } else {
-            load(assembled.bus->addController(setup.config), setup);
+            load(assembled.bus->addController(setup.config), setup, scenario.clock);
         }
     }
     for (const PortSpec& port : scenario.ports) {

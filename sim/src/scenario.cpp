@@ -1,6 +1,8 @@
 #include "scenario.h"
 
 #include <charconv>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -241,6 +243,38 @@ StationSetup parseStation(const json& item, const std::string& where) {
 
 }  // namespace
 
+ClockTime parseClockTime(const std::string& text) {
+    ClockTime clock;
+    if (text == "now") {
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                utc.tm_hour,        utc.tm_min,     std::min(utc.tm_sec, 59)};
+    }
+    char end = 0;
+    const int fields =
+        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &clock.year, &clock.month,
+                    &clock.day, &clock.hour, &clock.minute, &clock.second, &end);
+    if (fields != 6 || clock.year < 2000 || clock.year > 2255 || clock.month < 1 ||
+        clock.month > 12 || clock.day < 1 || clock.day > 31 || clock.hour > 23 ||
+        clock.minute > 59 || clock.second > 59 || clock.hour < 0 || clock.minute < 0 ||
+        clock.second < 0) {
+        reject("clock: expected \"YYYY-MM-DD hh:mm:ss\" (2000-2255) or \"now\", not \"" + text +
+               "\"");
+    }
+    return clock;
+}
+
+bool isComPortName(const std::string& name) {
+    if (name.size() < 4 || name.size() > 5 || name.compare(0, 3, "COM") != 0 || name[3] == '0') {
+        return false;
+    }
+    int number = 0;
+    const auto [end, error] = std::from_chars(name.data() + 3, name.data() + name.size(), number);
+    return error == std::errc() && end == name.data() + name.size() && number >= 1 && number <= 31;
+}
+
 Scenario parseScenario(const std::string& text) {
     json root;
     try {
@@ -264,9 +298,15 @@ Scenario parseScenario(const std::string& text) {
         if (scenario.line.baud == 0 || scenario.line.stopBits == 0) {
             reject("scenario: baud and stop_bits must not be 0");
         }
+        if (root.contains("clock")) {
+            scenario.clock = parseClockTime(root.at("clock").get<std::string>());
+        }
         for (const json& port : root.value("ports", json::array())) {
             scenario.ports.push_back({port.value("name", std::string("COM7")),
                                       flagIn(port, "echo", !scenario.pointToPoint, "port")});
+            if (!isComPortName(scenario.ports.back().name)) {
+                reject("port name \"" + scenario.ports.back().name + "\": expected COM1 to COM31");
+            }
         }
         std::set<std::uint8_t> addresses;
         std::size_t index = 0;

@@ -49,8 +49,19 @@ struct StationSetup {
     std::vector<Fault> faults;
 };
 
+// Where the controllers' real-time clocks start.
+struct ClockTime {
+    int year = 2025;
+    int month = 11;
+    int day = 30;
+    int hour = 12;
+    int minute = 0;
+    int second = 0;
+};
+
 struct Scenario {
     LineSettings line;
+    ClockTime clock;
     // The point-to-point protocol: one device, 8N1, ports without echo.
     bool pointToPoint = false;
     std::vector<PortSpec> ports;
@@ -61,6 +72,13 @@ class ScenarioError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// "YYYY-MM-DD hh:mm:ss" (years 2000-2255) or "now" (the current UTC time); throws
+// ScenarioError with the reason.
+ClockTime parseClockTime(const std::string& text);
+
+// A COM name the bus library can open: "COM1" to "COM31".
+bool isComPortName(const std::string& name);
 
 // Parses scenario JSON; throws ScenarioError with a readable reason.
 Scenario parseScenario(const std::string& json);

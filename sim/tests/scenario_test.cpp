@@ -49,6 +49,12 @@ TEST(Scenario, RefusesWhatItCannotRun) {
         {R"({"stations": [{"faults": [{"kind": "gap", "param": 1.5}]}]})", "param: expected"},
         {R"({"stations": [{"faults": [{"kind": "nack", "code": 256}]}]})", "out of range"},
         {R"({"stations": [{"list_checksum": "FFFF"}]})", "list_checksum: expected"},
+        {R"({"clock": "2025-13-01 00:00:00"})", "clock: expected"},
+        {R"({"clock": "1999-12-31 23:59:59"})", "clock: expected"},
+        {R"({"clock": "2025-01-01 12:00"})", "clock: expected"},
+        {R"({"ports": [{"name": "COM32"}]})", "expected COM1 to COM31"},
+        {R"({"ports": [{"name": "COM0"}]})", "expected COM1 to COM31"},
+        {R"({"ports": [{"name": "/dev/ttyS0"}]})", "expected COM1 to COM31"},
     };
     for (const Case& c : cases) {
         try {
@@ -79,6 +85,17 @@ TEST(Scenario, PresetFaultsAreWaitingAtTheirController) {
     EXPECT_FALSE(faults.take(0x03)) << "a fault without \"always\" is used once";
     ASSERT_TRUE(faults.take(0x0B));
     EXPECT_EQ(faults.take(0x0B), std::nullopt);
+}
+
+TEST(Scenario, ClockStartsWhereTheScenarioSays) {
+    AssembledBus bus = assemble(parseScenario(R"({"clock": "2031-02-28 23:59:58",
+        "ports": [{"name": "COM31"}], "stations": [{"address": 100}]})"));
+    const ControllerCore& core = bus.bus->controller(100)->core();
+    const auto rtc = core.memories().read(MemoryType::Ram, core.config().layout.rtcYear, 6);
+    ASSERT_TRUE(rtc);
+    EXPECT_EQ(Bytes(rtc->begin(), rtc->end()), (Bytes{31, 2, 28, 23, 59, 58}));
+    EXPECT_EQ(bus.ports.at(0).first.name, "COM31");
+    EXPECT_GE(parseClockTime("now").year, 2025);
 }
 
 TEST(Scenario, ContentsOutsideTheMemoryAreRefusedWhenAssembled) {
