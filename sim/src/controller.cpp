@@ -58,7 +58,9 @@ void Controller::answer(const Frame& request, Frame reply) {
                     std::max<int>(0, static_cast<int>(reply.data.size()) + fault->param)));
                 break;
             case FaultKind::Gap:
-                gap = {kHeaderSize, millis(fault->param)};
+                // The gap is what a receiver's byte timeout measures: from the end of the
+                // byte before to the end of the byte after, so the pause is a byte time shorter.
+                gap = {kHeaderSize, std::max<Micros>(0, millis(fault->param) - wire_.byteTime())};
                 break;
             case FaultKind::Interloper:
                 transmitter_.send(encodeFrame({0x7F, address(), code::ReadGroup, {}}), earliest,
