@@ -10,20 +10,45 @@ namespace {
 constexpr Micros kLivePeriod = millis(100);
 constexpr Micros kPollPeriod = millis(1000);
 
-// A master's own traffic: now and then it reads the live value of a slave.
-std::function<std::optional<Frame>(Micros)> slavePoller(std::uint8_t own, std::uint8_t slave) {
-    auto lastPoll = std::make_shared<Micros>(-kPollPeriod);
-    return [own, slave, lastPoll](Micros now) -> std::optional<Frame> {
-        if (now - *lastPoll < kPollPeriod) {
-            return std::nullopt;
+// A request a master sends now and then while it holds the token.
+struct PeriodicRequest {
+    Frame frame;
+    Micros period;
+    Micros last;
+};
+
+// A master's own traffic: the requests that are due, one per call, in their order.
+std::function<std::optional<Frame>(Micros)> masterWork(std::vector<PeriodicRequest> requests) {
+    auto state = std::make_shared<std::vector<PeriodicRequest>>(std::move(requests));
+    return [state](Micros now) -> std::optional<Frame> {
+        for (PeriodicRequest& request : *state) {
+            if (now - request.last >= request.period) {
+                request.last = now;
+                return request.frame;
+            }
         }
-        *lastPoll = now;
-        return Frame{slave, own, code::ReadRam, {0x00, 0x80, 0x00, 0x02}};
+        return std::nullopt;
     };
 }
 
+// It reads the live value of a slave, and asks the PC who it is (firmware checksum and group).
+std::vector<PeriodicRequest> masterRequests(const StationSetup& setup) {
+    const std::uint8_t own = setup.config.address;
+    std::vector<PeriodicRequest> requests;
+    if (setup.polls != 0) {
+        requests.push_back({Frame{setup.polls, own, code::ReadRam, {0x00, 0x80, 0x00, 0x02}},
+                            kPollPeriod, -kPollPeriod});
+    }
+    if (setup.asksPc) {
+        const Micros period = setup.asksPcPeriod;
+        requests.push_back({Frame{*setup.asksPc, own, code::ReadRomChecksum, {}}, period, -period});
+        requests.push_back({Frame{*setup.asksPc, own, code::ReadGroup, {}}, period, -period});
+    }
+    return requests;
+}
+
 // Memories, logs and clock as the scenario gives them.
-void loadContents(ControllerCore& core, const StationSetup& setup) {
+void loadContents(ControllerCore& core, const StationSetup& setup, const ClockTime& clock) {
     for (const MemoryContent& content : setup.contents) {
         if (!core.memories().write(content.type, content.address, content.bytes)) {
             throw ScenarioError(setup.config.name + ": memory contents outside the memory");
@@ -32,18 +57,23 @@ void loadContents(ControllerCore& core, const StationSetup& setup) {
     writeLogHistory(core, setup.errorRecords, setup.dataRecords);
     core.setFactoryEeprom(core.memories().area(MemoryType::Eeprom));
     core.coldStart();
-    core.setClock(2025, 11, 30, 12, 0, 0, 0);
+    core.setClock(clock.year, clock.month, clock.day, clock.hour, clock.minute, clock.second, 0);
 }
 
-void load(Controller& controller, const StationSetup& setup) {
-    loadContents(controller.core(), setup);
+void load(Controller& controller, const StationSetup& setup, const ClockTime& clock) {
+    loadContents(controller.core(), setup, clock);
     if (setup.live == "boiler") {
         controller.setLive(stepBoiler, kLivePeriod);
     } else if (setup.live == "room-unit") {
         controller.setLive(stepRoomUnit, kLivePeriod);
     }
-    if (setup.polls != 0 && setup.config.isMaster()) {
-        controller.setWork(slavePoller(setup.config.address, setup.polls));
+    for (const Fault& fault : setup.faults) {
+        controller.faults().add(fault);
+    }
+    if (setup.config.isMaster()) {
+        if (auto requests = masterRequests(setup); !requests.empty()) {
+            controller.setWork(masterWork(std::move(requests)));
+        }
     }
 }
 
@@ -54,9 +84,10 @@ AssembledBus assemble(const Scenario& scenario) {
     assembled.bus = std::make_unique<Bus>(scenario.line);
     for (const StationSetup& setup : scenario.stations) {
         if (scenario.pointToPoint) {
-            loadContents(assembled.bus->addPointToPointDevice(setup.config).core(), setup);
+            loadContents(assembled.bus->addPointToPointDevice(setup.config).core(), setup,
+                         scenario.clock);
         } else {
-            load(assembled.bus->addController(setup.config), setup);
+            load(assembled.bus->addController(setup.config), setup, scenario.clock);
         }
     }
     for (const PortSpec& port : scenario.ports) {

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "log_history.h"
+
 namespace orvane::sim {
 
 Controller::Controller(ControllerConfig config, Wire& wire)
     : wire_(wire), core_(std::move(config)), transmitter_(wire.byteTime()), now_(wire.now()) {
     const ControllerConfig& cfg = core_.config();
+    if (cfg.dataLogPeriod > 0 && cfg.dataLog.present()) {
+        nextSample_ = now_ + cfg.dataLogPeriod;
+    }
     if (!cfg.isMaster()) {
         return;
     }
@@ -53,7 +58,9 @@ void Controller::answer(const Frame& request, Frame reply) {
                     std::max<int>(0, static_cast<int>(reply.data.size()) + fault->param)));
                 break;
             case FaultKind::Gap:
-                gap = {kHeaderSize, millis(fault->param)};
+                // The gap is what a receiver's byte timeout measures: from the end of the
+                // byte before to the end of the byte after, so the pause is a byte time shorter.
+                gap = {kHeaderSize, std::max<Micros>(0, millis(fault->param) - wire_.byteTime())};
                 break;
             case FaultKind::Interloper:
                 transmitter_.send(encodeFrame({0x7F, address(), code::ReadGroup, {}}), earliest,
@@ -120,6 +127,10 @@ void Controller::tick(Micros now) {
         live_(core_, now);
         nextLive_ = now + livePeriod_;
     }
+    if (now >= nextSample_) {
+        appendLiveSample(core_);
+        nextSample_ = now + core_.config().dataLogPeriod;
+    }
     if (core_.takeRebooted()) {
         cutter_.reset();
         if (master_) {
@@ -134,7 +145,7 @@ void Controller::tick(Micros now) {
 }
 
 Micros Controller::wakeAt() const {
-    Micros next = std::min({core_.wakeAt(), cutter_.expiryTime(), nextLive_});
+    Micros next = std::min({core_.wakeAt(), cutter_.expiryTime(), nextLive_, nextSample_});
     Micros sendAt = transmitter_.wakeAt(lastHeard_);
     if (cutter_.halfReceived() && !transmitter_.sending()) {
         // Someone else's frame is half received: wait for it (or for its byte timeout).

@@ -64,6 +64,7 @@ private:
     LiveStep live_;
     Micros livePeriod_ = 0;
     Micros nextLive_ = kNever;
+    Micros nextSample_ = kNever;
     Micros lastHeard_ = 0;
     Micros now_ = 0;
 };

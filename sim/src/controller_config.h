@@ -31,6 +31,10 @@ struct VariableLayout {
     std::uint16_t protectedEnd = 0x10;    // EEPROM below this survives a restore-default
     std::uint16_t ramTableBegin = 0x100;  // EEPROM e mirrored at RAM begin + e
     std::uint16_t ramTableEnd = 0x900;
+    // EEPROM e mirrored at XRAM begin + e - offset (none when begin >= end).
+    std::uint16_t xramTableBegin = 0x800;
+    std::uint16_t xramTableEnd = 0xC00;
+    std::uint16_t xramTableOffset = 0x400;
 };
 
 // Every device command a controller can support.
@@ -49,10 +53,11 @@ struct ControllerConfig {
     // Largest write per frame for RAM, EEPROM, XRAM, XEEPROM; 0 takes any size.
     std::array<std::uint16_t, 4> writeLimit{};
     std::vector<std::uint8_t> commands = allCommands();
-    bool autoMirror = true;  // EEPROM writes also appear in the RAM table
+    bool autoMirror = true;  // EEPROM writes also appear in the RAM and XRAM tables
     bool lockMode = false;   // writes need RL_PC_ADDR or a recent unlock from the writer
     LogGeometry errorLog;    // sections in flash, erased by clear-history
     LogGeometry dataLog;
+    Micros dataLogPeriod = millis(60000);  // a live sample into the data log (0: none)
     Micros testModeLease = millis(12000);
     Micros rebootSilence = millis(2000);
 

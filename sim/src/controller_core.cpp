@@ -68,12 +68,18 @@ void ControllerCore::setRamByte(std::uint16_t address, std::uint8_t value) {
 void ControllerCore::mirrorEeprom(std::size_t address, std::size_t length) {
     const auto& layout = config_.layout;
     const Bytes& eeprom = memories_.area(MemoryType::Eeprom);
-    const std::size_t begin = layout.ramTableBegin;
+    Bytes& xram = memories_.area(MemoryType::Xram);
     for (std::size_t e = address; e < address + length && e < eeprom.size(); ++e) {
-        // Only addresses strictly inside the table are mirrored.
-        const std::size_t target = begin + e;
-        if (e > 0 && target < layout.ramTableEnd) {
-            setRamByte(static_cast<std::uint16_t>(target), eeprom[e]);
+        // Only addresses strictly inside a table are mirrored.
+        const std::size_t inRam = layout.ramTableBegin + e;
+        if (inRam > layout.ramTableBegin && inRam < layout.ramTableEnd) {
+            setRamByte(static_cast<std::uint16_t>(inRam), eeprom[e]);
+        }
+        const auto inXram = static_cast<std::int64_t>(e) - layout.xramTableOffset +
+                            static_cast<std::int64_t>(layout.xramTableBegin);
+        if (inXram > layout.xramTableBegin && inXram < layout.xramTableEnd &&
+            static_cast<std::size_t>(inXram) < xram.size()) {
+            xram[static_cast<std::size_t>(inXram)] = eeprom[e];
         }
     }
 }

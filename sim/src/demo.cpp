@@ -17,6 +17,7 @@ StationSetup boiler() {
     setup.dataRecords = 96;
     setup.live = "boiler";
     setup.polls = 0x64;
+    setup.asksPc = 14;  // the program's own bus address unless set otherwise
     // Parameters in EEPROM: boiler type, set points, history counters.
     setup.contents.push_back({MemoryType::Eeprom, 0x0000, {0x00, 0x01, 0x02, 0x03}});
     setup.contents.push_back({MemoryType::Eeprom, 0x0010, {0x03, 0x48, 0x37, 0x0A, 0x1E, 0x50}});

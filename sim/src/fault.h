@@ -13,7 +13,7 @@ namespace orvane::sim {
 
 enum class FaultKind {
     BadCheckByte,  // the answer's check byte is damaged
-    Gap,           // the line pauses `param` ms inside the answer (after its header)
+    Gap,           // `param` ms between two bytes of the answer (after its header), end to end
     Silence,       // no answer at all
     Late,          // the answer comes `param` ms later than usual
     Nack,          // NACK instead of the answer

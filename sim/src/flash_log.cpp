@@ -43,6 +43,45 @@ void LogRing::eraseSectorsStartingIn(std::uint32_t from, std::uint32_t to) {
     }
 }
 
+std::uint16_t LogRing::sequenceAt(std::uint32_t slot) const {
+    const std::uint32_t offset = geometry_.begin + slot * geometry_.recordSize;
+    return static_cast<std::uint16_t>(flash_[offset] | (flash_[offset + 1] << 8));
+}
+
+void LogRing::continueAfter(std::uint32_t slot) {
+    const std::uint16_t sequence = sequenceAt(slot);
+    nextSlot_ = (slot + 1) % geometry_.slots();
+    nextSequence_ = sequence == 0xFFFE ? 0 : static_cast<std::uint16_t>(sequence + 1);
+}
+
+LogRing LogRing::resume(Bytes& flash, const LogGeometry& geometry) {
+    LogRing ring(flash, geometry);
+    const std::uint32_t slots = geometry.slots();
+    if (slots == 0 || geometry.begin + geometry.size > flash.size()) {
+        return ring;
+    }
+    constexpr std::uint16_t kErased = 0xFFFF;
+    // The newest record is the one followed by an erased slot, or, in a ring without
+    // erased slots, the one its follower does not continue.
+    for (std::uint32_t slot = 0; slot < slots; ++slot) {
+        const std::uint16_t sequence = ring.sequenceAt(slot);
+        const std::uint16_t following = ring.sequenceAt((slot + 1) % slots);
+        if (sequence != kErased && following == kErased) {
+            ring.continueAfter(slot);
+            return ring;
+        }
+    }
+    for (std::uint32_t slot = 0; slot < slots; ++slot) {
+        const std::uint16_t sequence = ring.sequenceAt(slot);
+        const std::uint16_t following = ring.sequenceAt((slot + 1) % slots);
+        if (sequence != kErased && following != (sequence == 0xFFFE ? 0 : sequence + 1)) {
+            ring.continueAfter(slot);
+            return ring;
+        }
+    }
+    return ring;
+}
+
 void LogRing::append(Bytes record) {
     if (geometry_.slots() == 0 || record.size() != geometry_.recordSize ||
         geometry_.begin + geometry_.size > flash_.size()) {

@@ -34,12 +34,18 @@ class LogRing {
 public:
     LogRing(Bytes& flash, const LogGeometry& geometry);
 
+    // A ring that continues the records already in the section: after the newest record,
+    // with the next sequence number (an empty section starts at its first slot).
+    static LogRing resume(Bytes& flash, const LogGeometry& geometry);
+
     // Writes the record: `record` is the whole record; its sequence number and CRC are set here.
     void append(Bytes record);
     std::uint32_t written() const { return written_; }
 
 private:
     void eraseSectorsStartingIn(std::uint32_t from, std::uint32_t to);
+    std::uint16_t sequenceAt(std::uint32_t slot) const;
+    void continueAfter(std::uint32_t slot);
 
     Bytes& flash_;
     LogGeometry geometry_;

@@ -119,6 +119,11 @@ std::string geometryLabels(const StationSetup& station) {
     text += format("Label OV_E2PROM_SIZE Symb.Const: %u ($%04X)\n", eepromSize, eepromSize);
     text += dataLabel("EEPROM_RAM_TABLE_BEGIN", config.layout.ramTableBegin);
     text += dataLabel("EEPROM_RAM_TABLE_END", config.layout.ramTableEnd);
+    if (config.layout.xramTableBegin < config.layout.xramTableEnd) {
+        text += dataLabel("EEPROM_XRAM_TABLE_BEGIN", config.layout.xramTableBegin);
+        text += dataLabel("EEPROM_XRAM_TABLE_END", config.layout.xramTableEnd);
+        text += dataLabel("E2PROM_XRAM_TABLE_OFFSET", config.layout.xramTableOffset);
+    }
     text += nvsLabel("OV_NVS_FLASH_SIZE", static_cast<std::uint32_t>(config.sizes.flash));
     text += nvsLabel("OV_NVS_FLASH_SECTOR_SIZE", kFlashSectorSize);
     text += logLabels(config.errorLog, "ERRORLOG");
@@ -178,6 +183,22 @@ std::string productFolderName(const StationSetup& station) {
     return name;
 }
 
+std::string checksumText(const StationSetup& station) {
+    const auto low = static_cast<std::uint16_t>(station.config.checksum & 0xFFFF);
+    switch (station.listChecksum) {
+        case ListChecksum::Garbled:
+            return "12G4";
+        case ListChecksum::Zero:
+            return "0000";
+        case ListChecksum::Differs:
+            // Never 0 and never the device's own half.
+            return format("%04X", low == 0xA5A5 ? 0x5A5A : low ^ 0xA5A5);
+        case ListChecksum::Device:
+            break;
+    }
+    return format("%04X", low);
+}
+
 std::string listFileText(const StationSetup& station) {
     const ControllerConfig& config = station.config;
     std::string text;
@@ -188,7 +209,7 @@ std::string listFileText(const StationSetup& station) {
     text += bitSymbols(station);
     text += geometryLabels(station);
     text += errorLabels();
-    text += format("\nPROCESSOR CHECKSUM = %04X\n", config.checksum & 0xFFFF);
+    text += "\nPROCESSOR CHECKSUM = " + checksumText(station) + "\n";
     return text;
 }
 

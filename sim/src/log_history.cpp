@@ -46,27 +46,47 @@ void writeErrors(ControllerCore& core, std::uint32_t count) {
     }
 }
 
+// A data-log record in the layout of the log's version; `values(block)` gives each block.
+template <class Values>
+Bytes dataRecord(const LogGeometry& log, std::uint32_t timestamp, Values values) {
+    constexpr std::uint16_t kStep = 60;
+    if (log.version == 0) {
+        std::vector<std::array<std::uint8_t, 5>> blocks((log.recordSize - 8) / 5);
+        for (std::uint32_t b = 0; b < blocks.size(); ++b) {
+            const std::array<std::uint8_t, 60> block = values(b);
+            std::copy(block.begin(), block.begin() + 5, blocks[b].begin());
+        }
+        return dataLogRecordV0(log, timestamp, blocks);
+    }
+    std::vector<std::array<std::uint8_t, 60>> blocks((log.recordSize - 4) / 62);
+    for (std::uint32_t b = 0; b < blocks.size(); ++b) {
+        blocks[b] = values(b);
+    }
+    return dataLogRecordV1(log, timestamp, kStep, blocks);
+}
+
+bool holdsSamples(const LogGeometry& log) {
+    return log.present() && log.recordSize >= 13;
+}
+
 void writeSamples(ControllerCore& core, std::uint32_t count) {
     const LogGeometry& log = core.config().dataLog;
     LogRing ring(core.memories().area(MemoryType::Flash), log);
-    constexpr std::uint16_t kStep = 60;
     for (std::uint32_t n = 0; n < count; ++n) {
         const std::uint32_t timestamp = kHistoryEnd - (count - n) * 900u;
-        if (log.version == 0) {
-            std::vector<std::array<std::uint8_t, 5>> blocks((log.recordSize - 8) / 5);
-            for (std::uint32_t b = 0; b < blocks.size(); ++b) {
-                const auto values = operatingValues(n, b);
-                std::copy(values.begin(), values.begin() + 5, blocks[b].begin());
-            }
-            ring.append(dataLogRecordV0(log, timestamp, blocks));
-        } else {
-            std::vector<std::array<std::uint8_t, 60>> blocks((log.recordSize - 4) / 62);
-            for (std::uint32_t b = 0; b < blocks.size(); ++b) {
-                blocks[b] = operatingValues(n, b);
-            }
-            ring.append(dataLogRecordV1(log, timestamp, kStep, blocks));
-        }
+        ring.append(dataRecord(log, timestamp,
+                               [n](std::uint32_t block) { return operatingValues(n, block); }));
     }
+}
+
+std::uint32_t clockTimestamp(const ControllerCore& core) {
+    const Bytes& ram = core.memories().area(MemoryType::Ram);
+    const std::size_t at = core.config().layout.rtcYear;
+    if (at + 6 > ram.size()) {
+        return kHistoryEnd;
+    }
+    return logTimestamp(2000 + ram[at], ram[at + 1], ram[at + 2], ram[at + 3], ram[at + 4],
+                        ram[at + 5]);
 }
 
 }  // namespace
@@ -84,9 +104,24 @@ void writeLogHistory(ControllerCore& core, std::uint32_t errors, std::uint32_t s
     if (core.config().errorLog.present()) {
         writeErrors(core, errors);
     }
-    if (core.config().dataLog.present() && core.config().dataLog.recordSize >= 13) {
+    if (holdsSamples(core.config().dataLog)) {
         writeSamples(core, samples);
     }
+}
+
+void appendLiveSample(ControllerCore& core) {
+    const LogGeometry& log = core.config().dataLog;
+    if (!holdsSamples(log)) {
+        return;
+    }
+    constexpr std::size_t kLiveValues = 0x80;
+    const Bytes& ram = core.memories().area(MemoryType::Ram);
+    std::array<std::uint8_t, 60> values{};
+    for (std::size_t i = 0; i < values.size() && kLiveValues + i < ram.size(); ++i) {
+        values[i] = ram[kLiveValues + i];
+    }
+    LogRing ring = LogRing::resume(core.memories().area(MemoryType::Flash), log);
+    ring.append(dataRecord(log, clockTimestamp(core), [&values](std::uint32_t) { return values; }));
 }
 
 }  // namespace orvane::sim

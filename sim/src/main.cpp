@@ -28,15 +28,34 @@ struct Options {
     std::string portsDir;
     std::string filesDir;
     std::string controlPath;
+    std::string clock;
+    std::string port;
 };
 
-orvane::sim::Scenario scenarioFor(const std::string& name) {
-    return name == "demo" ? orvane::sim::demoScenario() : orvane::sim::loadScenarioFile(name);
+// The scenario with the command line's clock and port in place of its own.
+orvane::sim::Scenario scenarioFor(const Options& options) {
+    using namespace orvane::sim;
+    Scenario scenario =
+        options.scenario == "demo" ? demoScenario() : loadScenarioFile(options.scenario);
+    if (!options.clock.empty()) {
+        scenario.clock = parseClockTime(options.clock);
+    }
+    if (!options.port.empty()) {
+        if (!isComPortName(options.port)) {
+            throw ScenarioError("--port " + options.port + ": expected COM1 to COM31");
+        }
+        if (scenario.ports.empty()) {
+            scenario.ports.push_back({options.port, !scenario.pointToPoint});
+        } else {
+            scenario.ports.front().name = options.port;
+        }
+    }
+    return scenario;
 }
 
 int run(const Options& options) {
     using namespace orvane::sim;
-    const Scenario scenario = scenarioFor(options.scenario);
+    const Scenario scenario = scenarioFor(options);
     AssembledBus assembled = assemble(scenario);
     if (!options.filesDir.empty()) {
         writeDeviceFiles(scenario, options.filesDir);
@@ -97,21 +116,44 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"orvane-sim: the appliance bus and its controllers on pseudo-terminals"};
+    CLI::App app{
+        "orvane-sim: the appliance bus and its controllers on pseudo-terminals.\n"
+        "Each PC port is a pseudo-terminal linked as its COM name in the ports folder, where\n"
+        "the bus library finds it (phcOnlineByName(\"COM7\")). Scenario keys: sim/README.md."};
     Options options;
-    app.add_option("scenario", options.scenario, "\"demo\" or a scenario JSON file")
+    app.add_option("scenario", options.scenario,
+                   "\"demo\" (boiler master at 1, room unit at 100, port COM7) or a scenario "
+                   "JSON file")
         ->capture_default_str();
-    app.add_option("-d,--duration", options.seconds, "seconds to run (0: until Ctrl-C)");
-    app.add_option("-s,--speed", options.speed, "how much faster than real time the line runs")
-        ->check(CLI::PositiveNumber);
-    app.add_flag("-t,--trace", options.trace, "print every frame on the line");
-    app.add_flag("--trace-hex", options.traceHex, "print every byte on the line in hex");
-    app.add_option("--trace-file", options.traceFile, "write the trace to this file");
-    app.add_option("--ports-dir", options.portsDir, "folder of the COM links");
+    app.add_option("-d,--duration", options.seconds,
+                   "seconds of real time to run; 0 runs until Ctrl-C or SIGTERM")
+        ->capture_default_str();
+    app.add_option("-s,--speed", options.speed,
+                   "how much faster than real time the line and the controllers run (the PC "
+                   "side keeps real time, so use 1 with the bus library)")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("-p,--port", options.port,
+                   "COM name of the first PC port, COM1 to COM31 (default: the scenario's; "
+                   "COM7 in the demo)");
+    app.add_option("--clock", options.clock,
+                   "start of the controllers' real-time clocks: \"YYYY-MM-DD hh:mm:ss\" or "
+                   "\"now\" (UTC; default: the scenario's \"clock\", else 2025-11-30 12:00:00)");
+    app.add_flag("-t,--trace", options.trace,
+                 "print every frame on the line, time-stamped, to standard output");
+    app.add_flag("--trace-hex", options.traceHex, "print every byte on the line in hex instead");
+    app.add_option("--trace-file", options.traceFile,
+                   "write the trace to this file instead of standard output");
+    app.add_option("--ports-dir", options.portsDir,
+                   "folder of the COM links (default: $ORVANE_PORTS_DIR, else "
+                   "$XDG_DATA_HOME/orvane/ports, else ~/.local/share/orvane/ports)");
     app.add_option("--control", options.controlPath,
-                   "take control commands (peek, poke, fault, ...) on this Unix socket");
+                   "serve control commands on this Unix socket, one per line: peek, poke, fault, "
+                   "clear-faults, counters, token, lose-port, return-port, break, "
+                   "master-disable, reboot, trace, help (send \"help\" for their syntax)");
     app.add_option("--files", options.filesDir,
-                   "write list files and devicelist.ini for the program into this folder");
+                   "write each firmware's list file and the device lists (devicelist.ini, "
+                   "ListFiles/<product>/...) into this folder for the program");
     CLI11_PARSE(app, argc, argv);
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);

@@ -1,6 +1,8 @@
 #include "runner.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,8 +11,24 @@
 namespace orvane::sim {
 
 namespace {
+
 constexpr Micros kLongestWait = millis(5);
+// Loops in a row without waiting after which the loop rests briefly, so that a station that
+// is due but cannot act never makes a real-time thread spin.
+constexpr int kBusyLoopsBeforeRest = 100;
+constexpr Micros kRest = 200;
+
+// The line is paced by this thread: when it is late, the PC sees gaps inside frames (a byte
+// timeout after 71 ms). The bus library runs its worker at real-time priority where it may;
+// the line needs the same, or a busy machine delays it behind the library and every other
+// process. Best effort: without the privilege the thread keeps its normal priority.
+void raiseThreadPriority() {
+    sched_param parameters{};
+    parameters.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters);
 }
+
+}  // namespace
 
 Runner::Runner(Bus& bus, double speed, std::filesystem::path portsFolder)
     : bus_(bus),
@@ -154,14 +172,20 @@ void Runner::waitForWork(Micros next) {
         }
     }
     const Micros now = simulatedNow();
-    const Micros wait = std::clamp<Micros>(
+    Micros wait = std::clamp<Micros>(
         next == kNever ? kLongestWait : static_cast<Micros>((next - now) / speed_), 0,
         kLongestWait);
+    busyLoops_ = wait == 0 ? busyLoops_ + 1 : 0;
+    if (busyLoops_ > kBusyLoopsBeforeRest) {
+        wait = kRest;
+        busyLoops_ = 0;
+    }
     const timespec timeout{0, static_cast<long>(wait * 1000)};
     ppoll(fds.data(), fds.size(), &timeout, nullptr);
 }
 
 void Runner::run(const std::atomic<bool>& stop, std::chrono::milliseconds limit) {
+    raiseThreadPriority();
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!stop.load() && std::chrono::steady_clock::now() < end) {
         Micros next = kNever;

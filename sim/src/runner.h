@@ -23,7 +23,8 @@ public:
     // Opens a pty for the port and links it as `name` (e.g. "COM7") in the ports folder.
     void attach(PcPort& port, const std::string& name);
 
-    // Runs until `stop` is set or `limit` of real time has passed.
+    // Runs until `stop` is set or `limit` of real time has passed, on the calling thread,
+    // which it raises to real-time priority where allowed.
     void run(const std::atomic<bool>& stop, std::chrono::milliseconds limit);
 
     // Calls f(bus) under the lock that the running loop holds while it works.
@@ -72,6 +73,7 @@ private:
     ControlSocket* controlSocket_ = nullptr;
     ControlCommands* controlCommands_ = nullptr;
     std::mutex mutex_;
+    int busyLoops_ = 0;
 };
 
 }  // namespace orvane::sim

@@ -1,6 +1,8 @@
 #include "scenario.h"
 
 #include <charconv>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -125,6 +127,46 @@ LogGeometry parseLog(const json& item, const MemorySizes& sizes, std::uint32_t& 
     return log;
 }
 
+ListChecksum listChecksumNamed(const json& item, const std::string& where) {
+    static const std::pair<const char*, ListChecksum> kVariants[] = {
+        {"device", ListChecksum::Device},
+        {"12G4", ListChecksum::Garbled},
+        {"0000", ListChecksum::Zero},
+        {"differs", ListChecksum::Differs},
+    };
+    const std::string name = item.value("list_checksum", std::string("device"));
+    for (const auto& [text, variant] : kVariants) {
+        if (name == text) {
+            return variant;
+        }
+    }
+    reject(where + ".list_checksum: expected device, 12G4, 0000 or differs");
+}
+
+Fault parseFault(const json& item, const std::string& where) {
+    if (!item.is_object()) {
+        reject(where + ": expected an object");
+    }
+    Fault fault;
+    const auto kind = faultKindNamed(item.value("kind", std::string()));
+    if (!kind) {
+        reject(where + ".kind: expected bad-check, gap, silence, late, nack, length or interloper");
+    }
+    fault.kind = *kind;
+    const json code = item.value("code", json("any"));
+    if (!(code.is_string() && code.get<std::string>() == "any")) {
+        fault.obj = static_cast<std::uint8_t>(numberIn(item, "code", 0, 0xFF, where));
+    }
+    const json param = item.value("param", json(0));
+    if (!param.is_number_integer() || param.get<std::int64_t>() < -60000 ||
+        param.get<std::int64_t>() > 60000) {
+        reject(where + ".param: expected a whole number from -60000 to 60000");
+    }
+    fault.param = static_cast<int>(param.get<std::int64_t>());
+    fault.always = flagIn(item, "always", false, where);
+    return fault;
+}
+
 StationSetup parseStation(const json& item, const std::string& where) {
     if (!item.is_object()) {
         reject(where + ": expected an object");
@@ -177,16 +219,61 @@ StationSetup parseStation(const json& item, const std::string& where) {
     if (item.contains("data_log")) {
         config.dataLog =
             parseLog(item.at("data_log"), config.sizes, setup.dataRecords, where + ".data_log");
+        config.dataLogPeriod = millis(static_cast<std::int64_t>(
+            numberIn(item.at("data_log"), "every_s", 60, 86400, where + ".data_log") * 1000));
     }
     setup.live = item.value("live", std::string());
     if (!setup.live.empty() && setup.live != "boiler" && setup.live != "room-unit") {
         reject(where + ".live: expected boiler or room-unit");
     }
     setup.polls = static_cast<std::uint8_t>(numberIn(item, "polls", 0, 0xFD, where));
+    if (item.contains("asks_pc")) {
+        setup.asksPc = static_cast<std::uint8_t>(numberIn(item, "asks_pc", 0, 0xFD, where));
+    }
+    setup.listChecksum = listChecksumNamed(item, where);
+    std::size_t faultIndex = 0;
+    for (const json& fault : item.value("faults", json::array())) {
+        setup.faults.push_back(
+            parseFault(fault, where + ".faults[" + std::to_string(faultIndex++) + "]"));
+    }
+    setup.asksPcPeriod = millis(
+        static_cast<std::int64_t>(numberIn(item, "asks_pc_every_s", 30, 3600, where)) * 1000);
     return setup;
 }
 
 }  // namespace
+
+ClockTime parseClockTime(const std::string& text) {
+    ClockTime clock;
+    if (text == "now") {
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                utc.tm_hour,        utc.tm_min,     std::min(utc.tm_sec, 59)};
+    }
+    char end = 0;
+    const int fields =
+        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &clock.year, &clock.month,
+                    &clock.day, &clock.hour, &clock.minute, &clock.second, &end);
+    if (fields != 6 || clock.year < 2000 || clock.year > 2255 || clock.month < 1 ||
+        clock.month > 12 || clock.day < 1 || clock.day > 31 || clock.hour > 23 ||
+        clock.minute > 59 || clock.second > 59 || clock.hour < 0 || clock.minute < 0 ||
+        clock.second < 0) {
+        reject("clock: expected \"YYYY-MM-DD hh:mm:ss\" (2000-2255) or \"now\", not \"" + text +
+               "\"");
+    }
+    return clock;
+}
+
+bool isComPortName(const std::string& name) {
+    if (name.size() < 4 || name.size() > 5 || name.compare(0, 3, "COM") != 0 || name[3] == '0') {
+        return false;
+    }
+    int number = 0;
+    const auto [end, error] = std::from_chars(name.data() + 3, name.data() + name.size(), number);
+    return error == std::errc() && end == name.data() + name.size() && number >= 1 && number <= 31;
+}
 
 Scenario parseScenario(const std::string& text) {
     json root;
@@ -211,9 +298,15 @@ Scenario parseScenario(const std::string& text) {
         if (scenario.line.baud == 0 || scenario.line.stopBits == 0) {
             reject("scenario: baud and stop_bits must not be 0");
         }
+        if (root.contains("clock")) {
+            scenario.clock = parseClockTime(root.at("clock").get<std::string>());
+        }
         for (const json& port : root.value("ports", json::array())) {
             scenario.ports.push_back({port.value("name", std::string("COM7")),
                                       flagIn(port, "echo", !scenario.pointToPoint, "port")});
+            if (!isComPortName(scenario.ports.back().name)) {
+                reject("port name \"" + scenario.ports.back().name + "\": expected COM1 to COM31");
+            }
         }
         std::set<std::uint8_t> addresses;
         std::size_t index = 0;

@@ -2,11 +2,13 @@
 // Read from a JSON file, or the built-in demo bus.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "controller_config.h"
+#include "fault.h"
 #include "pc_port.h"
 
 namespace orvane::sim {
@@ -22,6 +24,15 @@ struct MemoryContent {
     Bytes bytes;
 };
 
+// What the checksum line of a station's list file says: the device's checksum, or one of
+// the faults the program must catch.
+enum class ListChecksum {
+    Device,   // the low half of the device's checksum
+    Garbled,  // "12G4": not a hex number
+    Zero,     // "0000"
+    Differs,  // another low half than the device reports
+};
+
 struct StationSetup {
     ControllerConfig config;
     std::vector<MemoryContent> contents;
@@ -30,10 +41,27 @@ struct StationSetup {
     std::string live;  // "", "boiler" or "room-unit"
     // A master polls this slave now and then while it holds the token (0 = none).
     std::uint8_t polls = 0;
+    // A master asks the PC at this address for its firmware checksum and group, every period.
+    std::optional<std::uint8_t> asksPc;
+    Micros asksPcPeriod = millis(30000);
+    ListChecksum listChecksum = ListChecksum::Device;
+    // Faults the controller makes from the start, as set with the control command "fault".
+    std::vector<Fault> faults;
+};
+
+// Where the controllers' real-time clocks start.
+struct ClockTime {
+    int year = 2025;
+    int month = 11;
+    int day = 30;
+    int hour = 12;
+    int minute = 0;
+    int second = 0;
 };
 
 struct Scenario {
     LineSettings line;
+    ClockTime clock;
     // The point-to-point protocol: one device, 8N1, ports without echo.
     bool pointToPoint = false;
     std::vector<PortSpec> ports;
@@ -44,6 +72,13 @@ class ScenarioError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// "YYYY-MM-DD hh:mm:ss" (years 2000-2255) or "now" (the current UTC time); throws
+// ScenarioError with the reason.
+ClockTime parseClockTime(const std::string& text);
+
+// A COM name the bus library can open: "COM1" to "COM31".
+bool isComPortName(const std::string& name);
 
 // Parses scenario JSON; throws ScenarioError with a readable reason.
 Scenario parseScenario(const std::string& json);

@@ -58,7 +58,8 @@ TEST_F(FaultTest, EachFaultShowsOnTheLine) {
          [&](const auto& seen) {
              ASSERT_EQ(seen.size(), 1u);
              EXPECT_TRUE(seen[0].cut.checkOk);
-             EXPECT_EQ(seen[0].duration, 9 * byte + millis(60));
+             // 60 ms from the header's last byte to the next, as the PC's receiver measures.
+             EXPECT_EQ(seen[0].duration, 8 * byte + millis(60));
          }},
         {"gap drops", {FaultKind::Gap, 0, 90}, [](const auto& seen) { EXPECT_TRUE(seen.empty()); }},
         {"silence", {FaultKind::Silence}, [](const auto& seen) { EXPECT_TRUE(seen.empty()); }},

@@ -75,6 +75,48 @@ TEST(FlashLog, RingWrapsAndKeepsErasedSlotsAhead) {
     EXPECT_EQ(flash[0xA000], 0xFF);
 }
 
+TEST(FlashLog, ResumedRingContinuesAfterTheNewestRecord) {
+    const LogGeometry log{1, 0x8000, 0x2000, 16};
+    struct Case {
+        int before;  // records written by the first ring
+        std::uint16_t slot;
+        std::uint16_t sequence;
+    };
+    // Empty section; part filled; wrapped with erased slots ahead.
+    for (const Case& c : {Case{0, 0, 0}, Case{10, 10, 10}, Case{600, 88, 600}}) {
+        Bytes flash(0x20000, 0xFF);
+        LogRing first(flash, log);
+        for (int i = 0; i < c.before; ++i) {
+            first.append(errorLogRecord(log, 645580801u, 1));
+        }
+        LogRing::resume(flash, log).append(errorLogRecord(log, 645580801u, 2));
+        EXPECT_EQ(sequenceOf(flash, 0x8000 + c.slot * 16u), c.sequence) << c.before;
+        EXPECT_EQ(flash[0x8000 + c.slot * 16u + 8], 2) << c.before;
+    }
+}
+
+TEST(FlashLog, RunningControllersAppendLiveSamplesEveryPeriod) {
+    AssembledBus demo = assemble(demoScenario());
+    demo.bus->runUntil(millis(150500));
+    // Boiler: 96 records of history, version 1; room unit: 150 of version 0 (292 slots).
+    for (const auto& [address, newest] : {std::pair{0x01, 97u}, std::pair{0x64, 151u}}) {
+        const ControllerCore& core = demo.bus->controller(address)->core();
+        const LogGeometry& log = core.config().dataLog;
+        const Bytes& flash = core.memories().area(MemoryType::Flash);
+        const std::size_t at = log.begin + newest * log.recordSize;
+        const auto record = std::span(flash).subspan(at, log.recordSize);
+        EXPECT_EQ(sequenceOf(flash, at), newest) << address;
+        EXPECT_TRUE(crcHolds(record)) << address;
+        EXPECT_EQ(sequenceOf(flash, at + log.recordSize), 0xFFFF) << "two samples in 150 s";
+        // Stamped by the controller's clock: two minutes after its start at 12:00:00.
+        const std::size_t stamp = log.version == 0 ? 2 : 4;
+        EXPECT_EQ(record[stamp] | record[stamp + 1] << 8 | record[stamp + 2] << 16 |
+                      static_cast<std::uint32_t>(record[stamp + 3]) << 24,
+                  logTimestamp(2025, 11, 30, 12, 2, 0))
+            << address;
+    }
+}
+
 TEST(FlashLog, DemoControllersHoldValidRecordsInBothLayouts) {
     AssembledBus demo = assemble(demoScenario());
     for (std::uint8_t address : {0x01, 0x64}) {

@@ -117,6 +117,19 @@ protected:
             std::chrono::seconds(20));
     }
 
+    // Waits until the line has been quiet for longer than the library waits before it repeats
+    // a request: no earlier request or repeat is still under way, so a new request cannot
+    // collide with one (the link layer sends at once, as the test calls it).
+    bool lineSettles() {
+        constexpr Micros kQuiet = millis(1500);
+        return waitFor([&] {
+            return runner_->withBus([](Bus& bus) {
+                const Wire& wire = bus.wire();
+                return !wire.busy() && wire.now() - wire.quietSince() > kQuiet;
+            });
+        });
+    }
+
     void askForRam() {
         phcTxFrame(0, 0, 0x64, 0x0E, code::ReadRam, static_cast<std::uint32_t>(kReadRequest.size()),
                    kReadRequest.data());
@@ -133,6 +146,7 @@ protected:
 TEST_F(LibraryOnSimulator, RequestsAreAnswered) {
     ASSERT_NE(phcOnlineByName("COM29"), 0u);
     ASSERT_TRUE(exchangeWorks());
+    ASSERT_TRUE(lineSettles());
     phcStatisticsClear();
     const std::size_t before = answersHeard();
     askForRam();

@@ -38,6 +38,26 @@ protected:
     std::vector<std::string> lines = linesOf(listFileText(boiler));
 };
 
+// Every spelling the program accepts for the EEPROM mirror tables, spaces included.
+const char* const kTableMarkers[] = {
+    " EEPROM_RAM_TABLE ",
+    " E2PROM_RAM_TABLE ",
+    " EEPROM_RAM_TABLE_BEGIN ",
+    " E2PROM_RAM_TABLE_BEGIN ",
+    "END_OF_EEPROM",
+    "END_OF_E2PROM",
+    "BEGIN_PROTECTED_EEPROM",
+    "BEGIN_PROTECTED_E2PROM",
+    "E2PROM_RAM_TABLE_END",
+    "EEPROM_RAM_TABLE_END",
+    " EEPROM_XRAM_TABLE_BEGIN ",
+    " E2PROM_XRAM_TABLE_BEGIN ",
+    " EEPROM_XRAM_TABLE_END ",
+    " E2PROM_XRAM_TABLE_END ",
+    " BEGIN_XRAM_EEPROM ",
+    " E2PROM_XRAM_TABLE_OFFSET ",
+};
+
 TEST_F(DemoListFile, HasTheLineFormsTheProgramReads) {
     const std::string text = listFileText(boiler);
     for (const char* expected : {
@@ -51,6 +71,9 @@ TEST_F(DemoListFile, HasTheLineFormsTheProgramReads) {
              "Label OV_E2PROM_SIZE Symb.Const: 2048 ($0800)\n",
              "Label EEPROM_RAM_TABLE_BEGIN DATA Label: 0x0100 ($0100)\n",
              "Label EEPROM_RAM_TABLE_END DATA Label: 0x0900 ($0900)\n",
+             "Label EEPROM_XRAM_TABLE_BEGIN DATA Label: 0x0800 ($0800)\n",
+             "Label EEPROM_XRAM_TABLE_END DATA Label: 0x0C00 ($0C00)\n",
+             "Label E2PROM_XRAM_TABLE_OFFSET DATA Label: 0x0400 ($0400)\n",
              "Label OV_NVS_FLASH_SIZE NVS Label: 0x00040000\n",
              "Label OV_NVS_ERRORLOG_SECTION_BEGIN NVS Label: 0x00008000\n",
              "Label OV_NVS_ERRORLOG_RECORD_SIZE NVS Label: 0x00000010\n",
@@ -70,6 +93,23 @@ TEST_F(DemoListFile, ChecksumLineIsLastAndMatchesTheDevice) {
     EXPECT_EQ(listFileName(boiler.config.checksum), "5E1A3C4D.lst");
 }
 
+TEST_F(DemoListFile, ChecksumLineVariantsForTheProgramsChecks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"device", "PROCESSOR CHECKSUM = 3C4D"},
+        {"12G4", "PROCESSOR CHECKSUM = 12G4"},
+        {"0000", "PROCESSOR CHECKSUM = 0000"},
+        {"differs", "PROCESSOR CHECKSUM = 99E8"},
+    };
+    for (const auto& [variant, line] : cases) {
+        const Scenario scenario = parseScenario(std::string(
+                                                    R"({"stations": [{"checksum": "0x5E1A3C4D",
+            "list_checksum": ")") + variant + "\"}]}");
+        const auto lines = linesOf(listFileText(scenario.stations[0]));
+        EXPECT_EQ(lines.back(), line) << variant;
+    }
+    EXPECT_THROW(parseScenario(R"({"stations": [{"list_checksum": "FFFF"}]})"), ScenarioError);
+}
+
 TEST_F(DemoListFile, SurvivesTheStartUpStripPassAndTheRecordParser) {
     for (const std::string& line : lines) {
         const bool label = line.rfind("Label", 0) == 0;
@@ -85,10 +125,12 @@ TEST_F(DemoListFile, SurvivesTheStartUpStripPassAndTheRecordParser) {
             EXPECT_TRUE(contains(line, " ($"))
                 << "the cut at \" 0x\" would lose the value: " << line;
         }
-        // Table markers match as substrings: only their own lines may hold them.
+        // Table markers match as substrings: a line holds only the marker of its own name.
         const std::string name = tokens(line)[1];
-        if (name != "EEPROM_RAM_TABLE_BEGIN" && name != "EEPROM_RAM_TABLE_END") {
-            EXPECT_FALSE(contains(line, "RAM_TABLE")) << line;
+        for (const std::string marker : kTableMarkers) {
+            if (contains(line, marker)) {
+                EXPECT_TRUE(contains(" " + name + " ", marker)) << marker << " in " << line;
+            }
         }
     }
 }

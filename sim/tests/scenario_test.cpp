@@ -45,6 +45,16 @@ TEST(Scenario, RefusesWhatItCannotRun) {
          "inside the flash"},
         {R"({"stations": [{"live": "volcano"}]})", "expected boiler or room-unit"},
         {R"({"stations": [{"auto_mirror": 1}]})", "expected true or false"},
+        {R"({"stations": [{"faults": [{"kind": "fire"}]}]})", "faults[0].kind: expected"},
+        {R"({"stations": [{"faults": [{"kind": "gap", "param": 1.5}]}]})", "param: expected"},
+        {R"({"stations": [{"faults": [{"kind": "nack", "code": 256}]}]})", "out of range"},
+        {R"({"stations": [{"list_checksum": "FFFF"}]})", "list_checksum: expected"},
+        {R"({"clock": "2025-13-01 00:00:00"})", "clock: expected"},
+        {R"({"clock": "1999-12-31 23:59:59"})", "clock: expected"},
+        {R"({"clock": "2025-01-01 12:00"})", "clock: expected"},
+        {R"({"ports": [{"name": "COM32"}]})", "expected COM1 to COM31"},
+        {R"({"ports": [{"name": "COM0"}]})", "expected COM1 to COM31"},
+        {R"({"ports": [{"name": "/dev/ttyS0"}]})", "expected COM1 to COM31"},
     };
     for (const Case& c : cases) {
         try {
@@ -55,6 +65,37 @@ TEST(Scenario, RefusesWhatItCannotRun) {
                 << c.json << " -> " << error.what();
         }
     }
+}
+
+TEST(Scenario, PresetFaultsAreWaitingAtTheirController) {
+    AssembledBus bus = assemble(parseScenario(R"({"stations": [{"address": 100, "faults": [
+        {"kind": "gap", "code": "0x01", "param": 90, "always": true},
+        {"kind": "length", "param": -2},
+        {"kind": "nack", "code": 11}]}]})"));
+    FaultPlan& faults = bus.bus->controller(100)->faults();
+    for (int round = 0; round < 2; ++round) {
+        const auto gap = faults.take(0x01);
+        ASSERT_TRUE(gap);
+        EXPECT_EQ(gap->kind, FaultKind::Gap);
+        EXPECT_EQ(gap->param, 90);
+    }
+    const auto length = faults.take(0x03);
+    ASSERT_TRUE(length);
+    EXPECT_EQ(length->param, -2);
+    EXPECT_FALSE(faults.take(0x03)) << "a fault without \"always\" is used once";
+    ASSERT_TRUE(faults.take(0x0B));
+    EXPECT_EQ(faults.take(0x0B), std::nullopt);
+}
+
+TEST(Scenario, ClockStartsWhereTheScenarioSays) {
+    AssembledBus bus = assemble(parseScenario(R"({"clock": "2031-02-28 23:59:58",
+        "ports": [{"name": "COM31"}], "stations": [{"address": 100}]})"));
+    const ControllerCore& core = bus.bus->controller(100)->core();
+    const auto rtc = core.memories().read(MemoryType::Ram, core.config().layout.rtcYear, 6);
+    ASSERT_TRUE(rtc);
+    EXPECT_EQ(Bytes(rtc->begin(), rtc->end()), (Bytes{31, 2, 28, 23, 59, 58}));
+    EXPECT_EQ(bus.ports.at(0).first.name, "COM31");
+    EXPECT_GE(parseClockTime("now").year, 2025);
 }
 
 TEST(Scenario, ContentsOutsideTheMemoryAreRefusedWhenAssembled) {

@@ -120,10 +120,18 @@ TEST_F(SlaveTest, WritesReachTheMemories) {
     EXPECT_EQ(ask(request(0x03, {0x01})), answer(code::Nack));
 }
 
-TEST_F(SlaveTest, EepromWritesAreMirroredInsideTheRamTable) {
-    // Table begins at RAM 0x100: EEPROM 5 appears at RAM 0x105, EEPROM 0 nowhere.
+TEST_F(SlaveTest, EepromWritesAreMirroredInsideTheRamAndXramTables) {
+    // RAM table from 0x100: EEPROM 5 appears at RAM 0x105, EEPROM 0 nowhere.
     EXPECT_EQ(ask(request(0x07, {0x00, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66})), answer(0x08));
     EXPECT_EQ(memory(MemoryType::Ram, 0x100, 6), (Bytes{0x00, 0x22, 0x33, 0x44, 0x55, 0x66}));
+    // XRAM table 0x800-0xC00 holding EEPROM from 0x400: EEPROM 0x401 at XRAM 0x801, the
+    // table's first byte and EEPROM above the table's end are not mirrored.
+    EXPECT_EQ(ask(request(0x07, {0x04, 0x00, 0xA0, 0xA1})), answer(0x08));
+    EXPECT_EQ(ask(request(0x07, {0x07, 0xFF, 0xB0})), answer(0x08));
+    EXPECT_EQ(memory(MemoryType::Xram, 0x800, 2), (Bytes{0x00, 0xA1}));
+    EXPECT_EQ(memory(MemoryType::Xram, 0xBFF, 1), (Bytes{0xB0}));
+    EXPECT_EQ(ask(request(0x07, {0x00, 0x00, 0xC0})), answer(0x08));
+    EXPECT_EQ(memory(MemoryType::Xram, 0x400, 1), (Bytes{0x00}));
 }
 
 TEST_F(SlaveTest, BroadcastsAreAppliedWithoutAnswer) {

@@ -179,5 +179,39 @@ TEST(DemoBus, MasterPollsTheSlaveAndValuesMove) {
     EXPECT_EQ((poll + 1)->data.size(), 2u);
 }
 
+TEST(MasterWork, AsksThePcForItsIdentityWhileHoldingTheToken) {
+    AssembledBus bus = assemble(parseScenario(R"({"ports": [{"name": "COM3"}],
+        "stations": [{"address": 1, "asks_pc": 2, "asks_pc_every_s": 60}]})"));
+    PcPort& pc = *bus.ports.at(0).second;
+    // The PC plays station 2 as the program does: it takes the master's offer and passes the
+    // token back, and answers the identity questions.
+    std::vector<std::uint8_t> asked;
+    FrameCutter cutter;
+    bus.bus->wire().observe([&](std::uint8_t byte, Micros at) {
+        const auto cut = cutter.feed(byte, at);
+        if (!cut || !cut->checkOk || cut->frame.da != 2) {
+            return;
+        }
+        const Frame& frame = cut->frame;
+        if (frame.obj == code::Token) {
+            pc.fromPc(encodeFrame(Frame{1, 2, code::TokenAck, {}}));
+            pc.fromPc(encodeFrame(Frame{1, 2, code::Token, {}}));
+        } else if (frame.obj == code::ReadRomChecksum) {
+            asked.push_back(frame.obj);
+            pc.fromPc(
+                encodeFrame(Frame{1, 2, code::ReadRomChecksum + 1, {0xFF, 0xFF, 0xFF, 0xFF}}));
+        } else if (frame.obj == code::ReadGroup) {
+            asked.push_back(frame.obj);
+            pc.fromPc(encodeFrame(Frame{1, 2, code::ReadGroup + 1, {0x76, 0x40}}));
+        }
+    });
+    for (Micros t = 0; t < millis(50000); t += millis(5)) {
+        bus.bus->runUntil(t);
+    }
+    // Asked once in the period, each question answered at the first transmission.
+    EXPECT_EQ(asked, (std::vector<std::uint8_t>{code::ReadRomChecksum, code::ReadGroup}));
+    EXPECT_EQ(bus.bus->controller(1)->master()->nextMaster(), 2);
+}
+
 }  // namespace
 }  // namespace orvane::sim
