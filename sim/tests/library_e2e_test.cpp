@@ -10,6 +10,7 @@
 
 #include "assemble.h"
 #include "control.h"
+#include "library_harness.h"
 #include "runner.h"
 
 namespace orvane::sim {
@@ -34,23 +35,8 @@ void BUSLINK_CALL onStatus(std::uint32_t, std::uint32_t event, const char*) {
     heard.events.push_back(event);
 }
 
-bool waitFor(const std::function<bool()>& condition,
-             std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-PhcStatistics statistics() {
-    PhcStatistics record{};
-    phcStatistics(&record);
-    return record;
-}
+using harness::statistics;
+using harness::waitFor;
 
 // A read of 40 bytes: its answer allowance (1 s at 1200 baud) leaves room for a 90 ms gap
 // inside the answer and the drop of its tail before the library repeats the request.

@@ -1,0 +1,194 @@
+// Test support: the simulator's loop on a thread with a COM link in a temporary ports folder,
+// and the real bus library connected to it, its callbacks recorded.
+#pragma once
+
+#include <buslink.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "assemble.h"
+#include "control.h"
+#include "runner.h"
+#include "scenario.h"
+
+namespace orvane::sim::harness {
+
+// Waits for a condition with a generous deadline: the tests run on loaded machines.
+inline bool waitFor(const std::function<bool()>& condition,
+                    std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+inline PhcStatistics statistics() {
+    PhcStatistics record{};
+    phcStatistics(&record);
+    return record;
+}
+
+// The status events the library reported, with their values.
+class EventLog {
+public:
+    static EventLog& instance() {
+        static EventLog log;
+        return log;
+    }
+    static void BUSLINK_CALL onStatus(std::uint32_t value, std::uint32_t event, const char*) {
+        instance().add(value, event);
+    }
+    void add(std::uint32_t value, std::uint32_t event) {
+        std::lock_guard lock(mutex_);
+        events_.emplace_back(value, event);
+    }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        events_.clear();
+    }
+    bool seen(std::uint32_t event) {
+        std::lock_guard lock(mutex_);
+        return std::any_of(events_.begin(), events_.end(),
+                           [&](const auto& e) { return e.second == event; });
+    }
+    bool seen(std::uint32_t event, std::uint32_t value) {
+        std::lock_guard lock(mutex_);
+        return std::find(events_.begin(), events_.end(), std::make_pair(value, event)) !=
+               events_.end();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> events_;
+};
+
+// The simulator of a scenario running in real time on its own thread, one PC port linked as
+// `port` in a ports folder of this process.
+class SimulatorOnPty {
+public:
+    SimulatorOnPty(const std::string& scenarioJson, const std::string& port)
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("orvane-sim-lib-" + std::to_string(getpid()))) {
+        assembled_ = assemble(parseScenario(scenarioJson));
+        runner_ = std::make_unique<Runner>(*assembled_.bus, 1.0, folder_);
+        runner_->attach(*assembled_.ports[0].second, port);
+        commands_ = std::make_unique<ControlCommands>(*assembled_.bus, runner_.get());
+        thread_ = std::thread([this] { runner_->run(stop_, std::chrono::minutes(10)); });
+    }
+    ~SimulatorOnPty() {
+        stop_ = true;
+        thread_.join();
+        runner_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+    SimulatorOnPty(const SimulatorOnPty&) = delete;
+    SimulatorOnPty& operator=(const SimulatorOnPty&) = delete;
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // A control command as the control socket takes it; returns its reply line.
+    std::string control(const std::string& line) {
+        return runner_->withBus([&](Bus&) { return commands_->execute(line); });
+    }
+
+    // Sets a station's memory through the control command "poke"; true when done. (RAM given
+    // in a scenario's "memory" does not survive the controller's cold start.)
+    bool poke(unsigned station, const std::string& type, std::uint32_t address,
+              const Bytes& bytes) {
+        std::ostringstream line;
+        line << "poke " << station << ' ' << type << ' ' << address << std::hex;
+        for (const std::uint8_t byte : bytes) {
+            line << ' ' << static_cast<unsigned>(byte);
+        }
+        return control(line.str()) == "ok";
+    }
+
+    // A station's memory through the control command "peek"; empty when refused.
+    Bytes peek(unsigned station, const std::string& type, std::uint32_t address,
+               std::uint32_t length) {
+        std::istringstream reply(control("peek " + std::to_string(station) + " " + type + " " +
+                                         std::to_string(address) + " " + std::to_string(length)));
+        std::string word;
+        reply >> word;
+        Bytes bytes;
+        if (word != "ok") {
+            return bytes;
+        }
+        while (reply >> word) {
+            bytes.push_back(static_cast<std::uint8_t>(std::stoul(word, nullptr, 16)));
+        }
+        return bytes;
+    }
+
+private:
+    std::filesystem::path folder_;
+    AssembledBus assembled_;
+    std::unique_ptr<Runner> runner_;
+    std::unique_ptr<ControlCommands> commands_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The library connected as PC 14 to the simulator's port; offline again when destroyed.
+// online() once the connection has started (which empties the cache and its request list)
+// and found its bus: the end of bus init, or the point-to-point device's identity.
+class LibraryConnection {
+public:
+    LibraryConnection(const SimulatorOnPty& simulator, const std::string& port, std::uint32_t baud,
+                      std::uint32_t protocol = 1) {
+        setenv("ORVANE_PORTS_DIR", simulator.folder().c_str(), 1);
+        EventLog::instance().clear();
+        phcRegisterStatusCallback(&EventLog::onStatus);
+        ksSetProtocol(protocol);
+        phcBaudrate(baud);
+        phcConnectTxToRx(0);
+        phcAddress(0x0E);
+        online_ =
+            phcOnlineByName(port.c_str()) != 0 && waitFor([protocol] {
+                return protocol == 0 ? phcDeviceChecksum(0) != 0 : EventLog::instance().seen(11);
+            });
+    }
+    ~LibraryConnection() {
+        phcOffline();
+        phcRegisterStatusCallback(nullptr);
+        ksCacheRequestClear();
+        ksSetProtocol(1);
+    }
+    LibraryConnection(const LibraryConnection&) = delete;
+    LibraryConnection& operator=(const LibraryConnection&) = delete;
+
+    bool online() const { return online_; }
+
+private:
+    bool online_ = false;
+};
+
+// Waits until the cached range is fresh and holds `expected`.
+inline bool cacheHolds(std::uint32_t type, std::uint32_t station, std::uint32_t address,
+                       const Bytes& expected) {
+    return waitFor([&] {
+        Bytes got(expected.size());
+        return ksCacheRead(type, station, address, static_cast<std::uint32_t>(got.size()),
+                           got.data()) == 1 &&
+               got == expected;
+    });
+}
+
+}  // namespace orvane::sim::harness
