@@ -47,16 +47,31 @@ std::vector<PeriodicRequest> masterRequests(const StationSetup& setup) {
     return requests;
 }
 
-// Memories, logs and clock as the scenario gives them.
-void loadContents(ControllerCore& core, const StationSetup& setup, const ClockTime& clock) {
+bool isVolatile(MemoryType type) {
+    return type == MemoryType::Ram || type == MemoryType::Xram;
+}
+
+// Writes the scenario's contents of either the volatile memories (RAM, XRAM) or the
+// lasting ones (EEPROM, XEEPROM).
+void writeContents(ControllerCore& core, const StationSetup& setup, bool volatileMemories) {
     for (const MemoryContent& content : setup.contents) {
+        if (isVolatile(content.type) != volatileMemories) {
+            continue;
+        }
         if (!core.memories().write(content.type, content.address, content.bytes)) {
             throw ScenarioError(setup.config.name + ": memory contents outside the memory");
         }
     }
+}
+
+// Memories, logs and clock as the scenario gives them. The cold start fills RAM and XRAM
+// afresh from the EEPROM, so the scenario's RAM and XRAM contents are written after it.
+void loadContents(ControllerCore& core, const StationSetup& setup, const ClockTime& clock) {
+    writeContents(core, setup, false);
     writeLogHistory(core, setup.errorRecords, setup.dataRecords);
     core.setFactoryEeprom(core.memories().area(MemoryType::Eeprom));
     core.coldStart();
+    writeContents(core, setup, true);
     core.setClock(clock.year, clock.month, clock.day, clock.hour, clock.minute, clock.second, 0);
 }
 

@@ -98,6 +98,19 @@ TEST(Scenario, ClockStartsWhereTheScenarioSays) {
     EXPECT_GE(parseClockTime("now").year, 2025);
 }
 
+TEST(Scenario, RamContentsOutlastTheColdStartAtAssembly) {
+    const Scenario scenario = parseScenario(R"({"stations": [{"address": 100, "memory": [
+        {"type": "ram", "address": 128, "bytes": "4B 7E"},
+        {"type": "eeprom", "address": 16, "bytes": "01 02"}]}]})");
+    AssembledBus bus = assemble(scenario);
+    const Memories& memories = bus.bus->controller(100)->core().memories();
+    const auto ram = memories.read(MemoryType::Ram, 0x80, 2);
+    const auto eeprom = memories.read(MemoryType::Eeprom, 0x10, 2);
+    ASSERT_TRUE(ram && eeprom);
+    EXPECT_EQ(Bytes(ram->begin(), ram->end()), (Bytes{0x4B, 0x7E}));
+    EXPECT_EQ(Bytes(eeprom->begin(), eeprom->end()), (Bytes{0x01, 0x02}));
+}
+
 TEST(Scenario, ContentsOutsideTheMemoryAreRefusedWhenAssembled) {
     const Scenario scenario =
         parseScenario(R"({"stations": [{"memory": [{"type": "ram", "address": 4095,
