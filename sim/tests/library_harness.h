@@ -125,9 +125,15 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
 
+    // Runs `work` on the bus between two steps of the simulator's loop.
+    template <typename Work>
+    auto withBus(Work&& work) {
+        return runner_->withBus(std::forward<Work>(work));
+    }
+
     // A control command as the control socket takes it; returns its reply line.
     std::string control(const std::string& line) {
-        return runner_->withBus([&](Bus&) { return commands_->execute(line); });
+        return withBus([&](Bus&) { return commands_->execute(line); });
     }
 
     // Sets a station's memory through the control command "poke"; true when done. (RAM given
