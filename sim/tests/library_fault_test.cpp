@@ -60,7 +60,9 @@ TEST_F(LibraryFaults, AnswerWithBadCheckByteIsDroppedAndNotCached) {
     EXPECT_FALSE(cacheFresh());
 }
 
-// The time from the PC's last READ_RAM to the slave's answer, as the PC received them.
+// The time from writing the PC's last READ_RAM (status event 5, reported as the request is
+// written) to the arrival of the slave's answer. (The request's echo is no start: it is
+// reported when the PC reads it, which a busy machine may delay until the answer is near.)
 double lastReadRamAnswerMs() {
     const std::vector<Report> reports = EventLog::instance().reports();
     const auto isFrame = [](const Report& r, std::uint8_t sa, std::uint8_t obj) {
@@ -68,12 +70,14 @@ double lastReadRamAnswerMs() {
     };
     const auto answer = std::find_if(reports.rbegin(), reports.rend(),
                                      [&](const Report& r) { return isFrame(r, 100, 0x02); });
-    const auto request = std::find_if(answer, reports.rend(),
-                                      [&](const Report& r) { return isFrame(r, 0x0E, 0x01); });
-    if (request == reports.rend()) {
+    const auto echo = std::find_if(answer, reports.rend(),
+                                   [&](const Report& r) { return isFrame(r, 0x0E, 0x01); });
+    const auto written = std::find_if(echo, reports.rend(),
+                                      [](const Report& r) { return !r.isFrame && r.event == 5; });
+    if (written == reports.rend()) {
         return 0;
     }
-    return std::chrono::duration<double, std::milli>(answer->at - request->at).count();
+    return std::chrono::duration<double, std::milli>(answer->at - written->at).count();
 }
 
 // A pause between two bytes of an answer: more than the PC's 71 ms byte timeout drops the
