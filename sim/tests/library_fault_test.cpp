@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,8 @@ TEST_F(LibraryFaults, AnswerWithBadCheckByteIsDroppedAndNotCached) {
 // The time from writing the PC's last READ_RAM (status event 5, reported as the request is
 // written) to the arrival of the slave's answer. (The request's echo is no start: it is
 // reported when the PC reads it, which a busy machine may delay until the answer is near.)
-double lastReadRamAnswerMs() {
+// None until the answer's report is in (the cache takes an answer before it is reported).
+std::optional<double> lastReadRamAnswerMs() {
     const std::vector<Report> reports = EventLog::instance().reports();
     const auto isFrame = [](const Report& r, std::uint8_t sa, std::uint8_t obj) {
         return r.isFrame && r.sa == sa && r.obj == obj;
@@ -75,7 +77,7 @@ double lastReadRamAnswerMs() {
     const auto written = std::find_if(echo, reports.rend(),
                                       [](const Report& r) { return !r.isFrame && r.event == 5; });
     if (written == reports.rend()) {
-        return 0;
+        return std::nullopt;
     }
     return std::chrono::duration<double, std::milli>(answer->at - written->at).count();
 }
@@ -113,7 +115,9 @@ TEST_F(LibraryFaults, GapInsideAnAnswerDropsItOnlyBeyondTheByteTimeout) {
             EXPECT_TRUE(cacheHolds(0, 100, gap.address, kWatched));
             EXPECT_EQ(statistics().byteTimeouts, before.byteTimeouts);
             EXPECT_FALSE(EventLog::instance().seen(7));
-            EXPECT_GE(lastReadRamAnswerMs(), gap.gapMs) << "the pause reached the PC";
+            std::optional<double> answerMs;
+            ASSERT_TRUE(waitFor([&] { return (answerMs = lastReadRamAnswerMs()).has_value(); }));
+            EXPECT_GE(*answerMs, gap.gapMs) << "the pause reached the PC";
         }
         ASSERT_EQ(simulator_.control("clear-faults 100"), "ok");
         ksCacheRequestClear();
