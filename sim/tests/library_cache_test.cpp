@@ -10,6 +10,7 @@ namespace {
 using harness::cacheHolds;
 using harness::LibraryConnection;
 using harness::SimulatorOnPty;
+using harness::statistics;
 using harness::waitFor;
 
 constexpr const char* kPort = "COM27";
@@ -80,9 +81,21 @@ TEST_F(LibraryCache, FlashReadoutOfTheErrorLogEqualsTheControllersFlash) {
     const Bytes flash = simulator_.peek(100, "flash", kBegin, kSize);
     ASSERT_EQ(flash.size(), kSize);
     ASSERT_EQ(ksFlashRequest(100, kBegin, kSize, 64), 1u);
+    // The library asks for each piece once: when it gives one up (a busy machine can hold an
+    // answer past the PC's byte timeout twice), the reader asks for the range again.
+    std::uint32_t givenUp = statistics().frameTimeouts;
     Bytes got(kSize);
-    ASSERT_TRUE(waitFor([&] { return ksFlashRead(100, kBegin, kSize, got.data()) == 1; },
-                        std::chrono::seconds(60)));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (statistics().frameTimeouts != givenUp) {
+                givenUp = statistics().frameTimeouts;
+                ksFlashRequest(100, kBegin, kSize, 64);
+            }
+            return ksFlashRead(100, kBegin, kSize, got.data()) == 1;
+        },
+        std::chrono::seconds(60)))
+        << "requests given up " << statistics().frameTimeouts << ", byte timeouts "
+        << statistics().byteTimeouts << ", check byte errors " << statistics().crcErrors;
     EXPECT_EQ(got, flash);
 }
 

@@ -4,12 +4,10 @@
 
 #include <buslink.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
-#include "assemble.h"
-#include "control.h"
 #include "library_harness.h"
 #include "runner.h"
 
@@ -49,21 +47,8 @@ bool isReadAnswer(const Frame& frame) {
 
 class LibraryOnSimulator : public ::testing::Test {
 protected:
-    LibraryOnSimulator()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("orvane-sim-e2e-" + std::to_string(getpid()))) {
-        Scenario scenario;
-        StationSetup slave;
-        slave.config.address = 0x64;
-        slave.config.checksum = 0x0000ABCD;
-        scenario.stations.push_back(slave);
-        scenario.ports.push_back({"COM29", true});
-        assembled_ = assemble(scenario);
-        runner_ = std::make_unique<Runner>(*assembled_.bus, 1.0, folder_);
-        runner_->attach(*assembled_.ports[0].second, "COM29");
-        commands_ = std::make_unique<ControlCommands>(*assembled_.bus, runner_.get());
-        thread_ = std::thread([this] { runner_->run(stop_, std::chrono::minutes(5)); });
-        setenv("ORVANE_PORTS_DIR", folder_.c_str(), 1);
+    LibraryOnSimulator() {
+        setenv("ORVANE_PORTS_DIR", simulator_.folder().c_str(), 1);
         phcRegisterRxCallback(onFrame);
         phcRegisterStatusCallback(onStatus);
         phcBaudrate(1200);
@@ -74,15 +59,9 @@ protected:
         phcOffline();
         phcRegisterRxCallback(nullptr);
         phcRegisterStatusCallback(nullptr);
-        stop_ = true;
-        thread_.join();
-        runner_.reset();
-        std::filesystem::remove_all(folder_);
     }
 
-    std::string control(const std::string& line) {
-        return runner_->withBus([&](Bus&) { return commands_->execute(line); });
-    }
+    std::string control(const std::string& line) { return simulator_.control(line); }
 
     std::size_t answersHeard() {
         std::lock_guard lock(heard.mutex);
@@ -109,7 +88,7 @@ protected:
     bool lineSettles() {
         constexpr Micros kQuiet = millis(1500);
         return waitFor([&] {
-            return runner_->withBus([](Bus& bus) {
+            return simulator_.withBus([](Bus& bus) {
                 const Wire& wire = bus.wire();
                 return !wire.busy() && wire.now() - wire.quietSince() > kQuiet;
             });
@@ -121,12 +100,9 @@ protected:
                    kReadRequest.data());
     }
 
-    std::filesystem::path folder_;
-    AssembledBus assembled_;
-    std::unique_ptr<Runner> runner_;
-    std::unique_ptr<ControlCommands> commands_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    harness::SimulatorOnPty simulator_{R"({"baud": 1200, "ports": [{"name": "COM29"}],
+        "stations": [{"address": 100, "checksum": "0x0000ABCD"}]})",
+                                       "COM29"};
 };
 
 TEST_F(LibraryOnSimulator, RequestsAreAnswered) {

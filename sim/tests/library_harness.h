@@ -45,7 +45,18 @@ inline PhcStatistics statistics() {
     return record;
 }
 
-// The status events the library reported, with their values.
+// What the library reported through its callbacks, in the order it did: status events (with
+// their values) and the frames it received, each with the time it arrived.
+struct Report {
+    std::chrono::steady_clock::time_point at;
+    bool isFrame = false;
+    std::uint32_t event = 0;  // a status event ...
+    std::uint32_t value = 0;
+    std::uint8_t da = 0;  // ... or a frame
+    std::uint8_t sa = 0;
+    std::uint8_t obj = 0;
+};
+
 class EventLog {
 public:
     static EventLog& instance() {
@@ -53,30 +64,41 @@ public:
         return log;
     }
     static void BUSLINK_CALL onStatus(std::uint32_t value, std::uint32_t event, const char*) {
-        instance().add(value, event);
+        instance().add({std::chrono::steady_clock::now(), false, event, value});
     }
-    void add(std::uint32_t value, std::uint32_t event) {
+    static void BUSLINK_CALL onFrame(const void*, std::uint32_t da, std::uint32_t sa,
+                                     std::uint32_t obj, std::uint32_t, const std::uint8_t*,
+                                     std::uint32_t) {
+        instance().add({std::chrono::steady_clock::now(), true, 0, 0, static_cast<std::uint8_t>(da),
+                        static_cast<std::uint8_t>(sa), static_cast<std::uint8_t>(obj)});
+    }
+    void add(const Report& report) {
         std::lock_guard lock(mutex_);
-        events_.emplace_back(value, event);
+        reports_.push_back(report);
     }
     void clear() {
         std::lock_guard lock(mutex_);
-        events_.clear();
+        reports_.clear();
+    }
+    std::vector<Report> reports() {
+        std::lock_guard lock(mutex_);
+        return reports_;
     }
     bool seen(std::uint32_t event) {
         std::lock_guard lock(mutex_);
-        return std::any_of(events_.begin(), events_.end(),
-                           [&](const auto& e) { return e.second == event; });
+        return std::any_of(reports_.begin(), reports_.end(),
+                           [&](const Report& r) { return !r.isFrame && r.event == event; });
     }
     bool seen(std::uint32_t event, std::uint32_t value) {
         std::lock_guard lock(mutex_);
-        return std::find(events_.begin(), events_.end(), std::make_pair(value, event)) !=
-               events_.end();
+        return std::any_of(reports_.begin(), reports_.end(), [&](const Report& r) {
+            return !r.isFrame && r.event == event && r.value == value;
+        });
     }
 
 private:
     std::mutex mutex_;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> events_;
+    std::vector<Report> reports_;
 };
 
 // The simulator of a scenario running in real time on its own thread, one PC port linked as
@@ -103,9 +125,15 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
 
+    // Runs `work` on the bus between two steps of the simulator's loop.
+    template <typename Work>
+    auto withBus(Work&& work) {
+        return runner_->withBus(std::forward<Work>(work));
+    }
+
     // A control command as the control socket takes it; returns its reply line.
     std::string control(const std::string& line) {
-        return runner_->withBus([&](Bus&) { return commands_->execute(line); });
+        return withBus([&](Bus&) { return commands_->execute(line); });
     }
 
     // Sets a station's memory through the control command "poke"; true when done. (RAM given
@@ -156,10 +184,12 @@ public:
         setenv("ORVANE_PORTS_DIR", simulator.folder().c_str(), 1);
         EventLog::instance().clear();
         phcRegisterStatusCallback(&EventLog::onStatus);
+        phcRegisterRxCallback(&EventLog::onFrame);
         ksSetProtocol(protocol);
         phcBaudrate(baud);
         phcConnectTxToRx(0);
         phcAddress(0x0E);
+        started_ = std::chrono::steady_clock::now();
         online_ =
             phcOnlineByName(port.c_str()) != 0 && waitFor([protocol] {
                 return protocol == 0 ? phcDeviceChecksum(0) != 0 : EventLog::instance().seen(11);
@@ -168,6 +198,7 @@ public:
     ~LibraryConnection() {
         phcOffline();
         phcRegisterStatusCallback(nullptr);
+        phcRegisterRxCallback(nullptr);
         ksCacheRequestClear();
         ksSetProtocol(1);
     }
@@ -175,9 +206,12 @@ public:
     LibraryConnection& operator=(const LibraryConnection&) = delete;
 
     bool online() const { return online_; }
+    // When the library was told to go online.
+    std::chrono::steady_clock::time_point started() const { return started_; }
 
 private:
     bool online_ = false;
+    std::chrono::steady_clock::time_point started_;
 };
 
 // Waits until the cached range is fresh and holds `expected`.
