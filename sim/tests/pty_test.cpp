@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "assemble.h"
@@ -129,7 +130,14 @@ TEST_F(PtyTest, LostPortComesBackUnderTheSameName) {
         PcOnPty pc(link());
         runner_->losePort("COM41");
         EXPECT_FALSE(std::filesystem::exists(link()));
-        EXPECT_FALSE(pc.write(kChecksumRequest)) << "the port is gone";
+        // The hang-up can reach the open slave a moment after the master closed.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool refused = false;
+        while (!refused && std::chrono::steady_clock::now() < deadline) {
+            refused = !pc.write(kChecksumRequest);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(refused) << "the port is gone";
         EXPECT_TRUE(pc.read(1, std::chrono::milliseconds(100)).empty());
     }
     runner_->returnPort("COM41");
