@@ -1,0 +1,219 @@
+// Bus efficiency: how close one pass of the cache's read requests comes to what the line
+// and the controller allow. The real library, as PC 14 and the only master, keeps 50, 200
+// or 1,000 two-byte watches fresh, scattered over 2 KiB of RAM of one simulated slave at
+// 100, over a pty in real time. The pass is timed from the PC's first request after every
+// watch was marked stale until every watch reads fresh again. Its bound is the line time of
+// every frame of the pass (11 bit times per byte) plus the controller's turnaround before
+// each answer; whatever the pass takes beyond that is latency between an answer and the
+// next request (the PC's worker, the pty and the simulator's loop).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "library_harness.h"
+#include "line_tally.h"
+
+namespace orvane::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using sim::harness::LibraryConnection;
+using sim::harness::SimulatorOnPty;
+using sim::harness::waitFor;
+
+constexpr const char* kPort = "COM28";
+constexpr std::uint8_t kPc = 0x0E;
+constexpr std::uint8_t kStation = 100;
+constexpr std::uint32_t kRam = 0;
+constexpr std::uint32_t kWatchLength = 2;
+constexpr std::uint32_t kRamWindow = 0x800;  // the 2 KiB the watches are scattered over
+constexpr double kTurnaroundSeconds = 0.003;
+constexpr double kBitsPerByte = 11;
+constexpr auto kLongestPass = std::chrono::minutes(2);
+
+// One slave: it never holds the token, so the PC passes it only to itself and the line
+// carries nothing but the pass's requests and answers.
+std::string scenario(std::int64_t baud) {
+    return R"({"baud": )" + std::to_string(baud) + R"(, "ports": [{"name": ")" + kPort +
+           R"(", "echo": true}], "stations": [{"name": "Boiler", "address": 100, )" +
+           R"("turnaround_ms": )" + std::to_string(static_cast<int>(kTurnaroundSeconds * 1000)) +
+           "}]}";
+}
+
+// Distinct watch addresses in the RAM window, the same for every run, in the order a
+// program that adds them one by one would register them.
+std::vector<std::uint16_t> scatteredWatches(std::size_t count) {
+    std::mt19937 generator(20261212);  // its sequence is the same on every platform
+    std::set<std::uint16_t> taken;
+    std::vector<std::uint16_t> watches;
+    while (watches.size() < count) {
+        const auto address =
+            static_cast<std::uint16_t>(generator() % (kRamWindow - kWatchLength + 1));
+        if (taken.insert(address).second) {
+            watches.push_back(address);
+        }
+    }
+    return watches;
+}
+
+bool watchFresh(std::uint16_t address) {
+    std::uint8_t bytes[kWatchLength];
+    return ksCacheRead(kRam, kStation, address, kWatchLength, bytes) == 1;
+}
+
+// Waits until every watch reads fresh. Watches stay fresh once they are, so they are
+// checked one after the other, which keeps the library's mutex almost free.
+bool waitUntilAllFresh(const std::vector<std::uint16_t>& watches, Clock::time_point deadline) {
+    for (const std::uint16_t address : watches) {
+        while (!watchFresh(address)) {
+            if (Clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }
+    return true;
+}
+
+// The start of a pass, set by the library's callbacks on its worker: when an answer to the
+// PC has just ended (the line is quiet) the simulator starts its line trace, and when the
+// PC then writes its next request, that instant is the start and every cached byte is
+// marked stale. The callbacks take no context, hence one instance.
+class PassStart {
+public:
+    static PassStart& instance() {
+        static PassStart start;
+        return start;
+    }
+
+    void arm(SimulatorOnPty& simulator, std::string traceFile) {
+        simulator_ = &simulator;
+        traceFile_ = std::move(traceFile);
+        stage_ = Stage::WaitingForQuietLine;
+        phcRegisterRxCallback(&PassStart::onFrame);
+        phcRegisterStatusCallback(&PassStart::onStatus);
+    }
+    // Waits for the start; false when it does not come in time.
+    bool waitForStart() {
+        const bool started = waitFor([this] { return stage_ == Stage::Started; });
+        phcRegisterRxCallback(nullptr);
+        phcRegisterStatusCallback(nullptr);
+        return started && traceStarted_;
+    }
+    Clock::time_point time() const { return time_; }
+
+private:
+    enum class Stage { Idle, WaitingForQuietLine, WaitingForRequest, Started };
+
+    static void BUSLINK_CALL onFrame(const void*, std::uint32_t da, std::uint32_t sa, std::uint32_t,
+                                     std::uint32_t, const std::uint8_t*, std::uint32_t) {
+        PassStart& self = instance();
+        if (self.stage_ == Stage::WaitingForQuietLine && sa == kStation && da == kPc) {
+            self.traceStarted_ = self.simulator_->control("trace " + self.traceFile_) == "ok";
+            self.stage_ = Stage::WaitingForRequest;
+        }
+    }
+    static void BUSLINK_CALL onStatus(std::uint32_t, std::uint32_t event, const char*) {
+        constexpr std::uint32_t kFrameWritten = 5;
+        PassStart& self = instance();
+        if (self.stage_ == Stage::WaitingForRequest && event == kFrameWritten) {
+            self.time_ = Clock::now();
+            ksCacheMaskClear();
+            self.stage_ = Stage::Started;
+        }
+    }
+
+    std::atomic<Stage> stage_{Stage::Idle};
+    SimulatorOnPty* simulator_ = nullptr;
+    std::string traceFile_;
+    bool traceStarted_ = false;
+    Clock::time_point time_;
+};
+
+struct Pass {
+    bool done = false;
+    double seconds = 0;
+    LineTally line;
+};
+
+// Times one pass over the watches and tallies what went over the line meanwhile.
+Pass timeOnePass(SimulatorOnPty& simulator, const std::vector<std::uint16_t>& watches) {
+    Pass pass;
+    const std::string traceFile = (simulator.folder() / "pass.trace").string();
+    PassStart& start = PassStart::instance();
+    start.arm(simulator, traceFile);
+    if (!start.waitForStart()) {
+        return pass;
+    }
+    pass.done = waitUntilAllFresh(watches, Clock::now() + kLongestPass);
+    const Clock::time_point end = Clock::now();
+    simulator.control("trace off");
+    pass.seconds = std::chrono::duration<double>(end - start.time()).count();
+    std::ifstream trace(traceFile);
+    pass.line = tallyTrace(trace, kPc, kStation);
+    return pass;
+}
+
+void reportPass(benchmark::State& state, const Pass& pass, std::int64_t baud) {
+    const double bound = pass.line.bytes * kBitsPerByte / static_cast<double>(baud) +
+                         pass.line.answers * kTurnaroundSeconds;
+    state.counters["requests"] = pass.line.requests;
+    state.counters["answers"] = pass.line.answers;
+    state.counters["line_bytes"] = pass.line.bytes;
+    state.counters["bound_s"] = bound;
+    state.counters["pass_s"] = pass.seconds;
+    state.counters["ratio"] = bound / pass.seconds;
+    // What each request cost beyond the line and the controller.
+    state.counters["lost_ms_per_request"] =
+        pass.line.requests > 0 ? (pass.seconds - bound) * 1000 / pass.line.requests : 0;
+}
+
+void BM_BusEfficiency(benchmark::State& state) {
+    const auto watchCount = static_cast<std::size_t>(state.range(0));
+    const std::int64_t baud = state.range(1);
+    SimulatorOnPty simulator(scenario(baud), kPort);
+    LibraryConnection library(simulator, kPort, static_cast<std::uint32_t>(baud));
+    if (!library.online()) {
+        state.SkipWithError("the library did not join the simulated bus");
+        return;
+    }
+    const std::vector<std::uint16_t> watches = scatteredWatches(watchCount);
+    for (const std::uint16_t address : watches) {
+        ksCacheRequest(kRam, kStation, address, kWatchLength);
+    }
+    // Settled once the station's identity is known and no question about it is queued.
+    if (!waitFor([] {
+            return phcDeviceChecksum(kStation) != 0 && phcDeviceGroup(kStation) != 0 &&
+                   phcItemsInQueue() == 0;
+        })) {
+        state.SkipWithError("the station's identity was not learnt");
+        return;
+    }
+    for (auto _ : state) {
+        const Pass pass = timeOnePass(simulator, watches);
+        if (!pass.done) {
+            state.SkipWithError("the pass did not end");
+            return;
+        }
+        state.SetIterationTime(pass.seconds);
+        reportPass(state, pass, baud);
+    }
+}
+BENCHMARK(BM_BusEfficiency)
+    ->ArgsProduct({{50, 200, 1000}, {1200, 115200}})
+    ->ArgNames({"watches", "baud"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace orvane::bench
+
+BENCHMARK_MAIN();
