@@ -8,13 +8,13 @@
 // next request (the PC's worker, the pty and the simulator's loop).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "library_harness.h"
@@ -63,101 +63,128 @@ std::vector<std::uint16_t> scatteredWatches(std::size_t count) {
     return watches;
 }
 
-bool watchFresh(std::uint16_t address) {
+bool allFresh(const std::vector<std::uint16_t>& watches) {
     std::uint8_t bytes[kWatchLength];
-    return ksCacheRead(kRam, kStation, address, kWatchLength, bytes) == 1;
+    return std::all_of(watches.begin(), watches.end(), [&](std::uint16_t address) {
+        return ksCacheRead(kRam, kStation, address, kWatchLength, bytes) == 1;
+    });
 }
 
-// Waits until every watch reads fresh. Watches stay fresh once they are, so they are
-// checked one after the other, which keeps the library's mutex almost free.
-bool waitUntilAllFresh(const std::vector<std::uint16_t>& watches, Clock::time_point deadline) {
-    for (const std::uint16_t address : watches) {
-        while (!watchFresh(address)) {
-            if (Clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-    }
-    return true;
-}
-
-// The start of a pass, set by the library's callbacks on its worker: when an answer to the
-// PC has just ended (the line is quiet) the simulator starts its line trace, and when the
-// PC then writes its next request, that instant is the start and every cached byte is
-// marked stale. The callbacks take no context, hence one instance.
-class PassStart {
+// One pass as the library's worker sees it, recorded by its callbacks (which take no
+// context, hence one instance). When an answer to the PC has just ended, the line is quiet
+// and the simulator starts its line trace; when the PC then writes its next request, the
+// pass starts: every cached byte is marked stale and the library's counters are cleared.
+// From then on every answer to the PC is recorded with the time the PC received it. The
+// caller's thread only waits on a counter meanwhile: reading the cache while the pass runs
+// would take the library's mutex from a thread of normal priority, which can hold up the
+// worker for a whole time slice.
+class PassRecorder {
 public:
-    static PassStart& instance() {
-        static PassStart start;
-        return start;
+    static PassRecorder& instance() {
+        static PassRecorder recorder;
+        return recorder;
     }
 
-    void arm(SimulatorOnPty& simulator, std::string traceFile) {
+    void arm(SimulatorOnPty& simulator, std::string traceFile, std::size_t mostAnswers) {
         simulator_ = &simulator;
         traceFile_ = std::move(traceFile);
+        answerTimes_.assign(mostAnswers, {});
+        answers_ = 0;
         stage_ = Stage::WaitingForQuietLine;
-        phcRegisterRxCallback(&PassStart::onFrame);
-        phcRegisterStatusCallback(&PassStart::onStatus);
+        phcRegisterRxCallback(&PassRecorder::onFrame);
+        phcRegisterStatusCallback(&PassRecorder::onStatus);
     }
-    // Waits for the start; false when it does not come in time.
     bool waitForStart() {
-        const bool started = waitFor([this] { return stage_ == Stage::Started; });
+        return waitFor([this] { return stage_ == Stage::Started; }) && traceStarted_;
+    }
+    // The number of answers so far once there are at least `count`, or fewer at the deadline.
+    std::uint32_t waitForAnswers(std::uint32_t count) {
+        waitFor([&] { return answers_ >= count; }, kLongestPass);
+        return answers_;
+    }
+    void stop() {
         phcRegisterRxCallback(nullptr);
         phcRegisterStatusCallback(nullptr);
-        return started && traceStarted_;
+        stage_ = Stage::Idle;
     }
-    Clock::time_point time() const { return time_; }
+    // From the start to the PC's receipt of the answer with that number (from 1).
+    double secondsUntilAnswer(std::uint32_t answer) const {
+        return std::chrono::duration<double>(answerTimes_.at(answer - 1) - start_).count();
+    }
 
 private:
     enum class Stage { Idle, WaitingForQuietLine, WaitingForRequest, Started };
 
     static void BUSLINK_CALL onFrame(const void*, std::uint32_t da, std::uint32_t sa, std::uint32_t,
                                      std::uint32_t, const std::uint8_t*, std::uint32_t) {
-        PassStart& self = instance();
-        if (self.stage_ == Stage::WaitingForQuietLine && sa == kStation && da == kPc) {
+        if (sa != kStation || da != kPc) {
+            return;
+        }
+        PassRecorder& self = instance();
+        if (self.stage_ == Stage::WaitingForQuietLine) {
             self.traceStarted_ = self.simulator_->control("trace " + self.traceFile_) == "ok";
             self.stage_ = Stage::WaitingForRequest;
+        } else if (const std::uint32_t n = self.answers_;
+                   self.stage_ == Stage::Started && n < self.answerTimes_.size()) {
+            self.answerTimes_[n] = Clock::now();
+            self.answers_ = n + 1;
         }
     }
     static void BUSLINK_CALL onStatus(std::uint32_t, std::uint32_t event, const char*) {
         constexpr std::uint32_t kFrameWritten = 5;
-        PassStart& self = instance();
+        PassRecorder& self = instance();
         if (self.stage_ == Stage::WaitingForRequest && event == kFrameWritten) {
-            self.time_ = Clock::now();
+            self.start_ = Clock::now();
+            phcStatisticsClear();
             ksCacheMaskClear();
             self.stage_ = Stage::Started;
         }
     }
 
     std::atomic<Stage> stage_{Stage::Idle};
+    std::atomic<std::uint32_t> answers_{0};
     SimulatorOnPty* simulator_ = nullptr;
     std::string traceFile_;
     bool traceStarted_ = false;
-    Clock::time_point time_;
+    Clock::time_point start_;
+    std::vector<Clock::time_point> answerTimes_;
 };
 
 struct Pass {
     bool done = false;
     double seconds = 0;
     LineTally line;
+    std::uint32_t faults = 0;  // repeats, timeouts and damaged frames the library counted
 };
 
-// Times one pass over the watches and tallies what went over the line meanwhile.
-Pass timeOnePass(SimulatorOnPty& simulator, const std::vector<std::uint16_t>& watches) {
+std::uint32_t lineFaults(const PhcStatistics& counters) {
+    return counters.frameRetries + counters.frameTimeouts + counters.byteTimeouts +
+           counters.crcErrors;
+}
+
+// Times one pass over the watches and tallies what went over the line meanwhile. A full
+// pass is one answer per entry of the request list; should the watches not all read fresh
+// by then (an answer lost), the pass goes on answer by answer until they do.
+Pass timeOnePass(SimulatorOnPty& simulator, const std::vector<std::uint16_t>& watches,
+                 std::uint32_t entries) {
     Pass pass;
     const std::string traceFile = (simulator.folder() / "pass.trace").string();
-    PassStart& start = PassStart::instance();
-    start.arm(simulator, traceFile);
-    if (!start.waitForStart()) {
-        return pass;
+    PassRecorder& recorder = PassRecorder::instance();
+    recorder.arm(simulator, traceFile, 4 * entries);
+    std::uint32_t answers = entries;
+    pass.done = recorder.waitForStart() && recorder.waitForAnswers(answers) >= answers;
+    while (pass.done && !allFresh(watches)) {
+        ++answers;
+        pass.done = recorder.waitForAnswers(answers) >= answers;
     }
-    pass.done = waitUntilAllFresh(watches, Clock::now() + kLongestPass);
-    const Clock::time_point end = Clock::now();
+    recorder.stop();
     simulator.control("trace off");
-    pass.seconds = std::chrono::duration<double>(end - start.time()).count();
-    std::ifstream trace(traceFile);
-    pass.line = tallyTrace(trace, kPc, kStation);
+    if (pass.done) {
+        pass.seconds = recorder.secondsUntilAnswer(answers);
+        std::ifstream trace(traceFile);
+        pass.line = tallyTrace(trace, kPc, kStation, answers);
+        pass.faults = lineFaults(sim::harness::statistics());
+    }
     return pass;
 }
 
@@ -167,6 +194,7 @@ void reportPass(benchmark::State& state, const Pass& pass, std::int64_t baud) {
     state.counters["requests"] = pass.line.requests;
     state.counters["answers"] = pass.line.answers;
     state.counters["line_bytes"] = pass.line.bytes;
+    state.counters["line_faults"] = pass.faults;
     state.counters["bound_s"] = bound;
     state.counters["pass_s"] = pass.seconds;
     state.counters["ratio"] = bound / pass.seconds;
@@ -196,8 +224,9 @@ void BM_BusEfficiency(benchmark::State& state) {
         state.SkipWithError("the station's identity was not learnt");
         return;
     }
+    const std::uint32_t entries = sim::harness::statistics().cacheRequests;
     for (auto _ : state) {
-        const Pass pass = timeOnePass(simulator, watches);
+        const Pass pass = timeOnePass(simulator, watches, entries);
         if (!pass.done) {
             state.SkipWithError("the pass did not end");
             return;

@@ -55,27 +55,26 @@ std::optional<TraceLine> parseLine(const std::string& line) {
 
 }  // namespace
 
-LineTally tallyTrace(std::istream& trace, std::uint8_t pc, std::uint8_t station) {
-    LineTally running;
-    LineTally untilLastAnswer;
-    for (std::string line; std::getline(trace, line);) {
+LineTally tallyTrace(std::istream& trace, std::uint8_t pc, std::uint8_t station,
+                     std::uint32_t lastAnswer) {
+    LineTally tally;
+    for (std::string line; tally.answers < lastAnswer && std::getline(trace, line);) {
         const auto parsed = parseLine(line);
         if (!parsed) {
             continue;
         }
-        ++running.frames;
-        running.bytes += parsed->bytes;
+        ++tally.frames;
+        tally.bytes += parsed->bytes;
         if (!parsed->decoded) {
             continue;
         }
         if (parsed->sa == pc && parsed->da == station && (parsed->obj & 1) != 0) {
-            ++running.requests;
+            ++tally.requests;
         } else if (parsed->sa == station && parsed->da == pc) {
-            ++running.answers;
-            untilLastAnswer = running;
+            ++tally.answers;
         }
     }
-    return untilLastAnswer;
+    return tally;
 }
 
 }  // namespace orvane::bench

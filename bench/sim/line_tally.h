@@ -15,8 +15,9 @@ struct LineTally {
     std::uint32_t answers = 0;  // answers and NACKs
 };
 
-// Reads the trace up to its last answer from `station` to `pc`: frames after it (a request
-// whose answer the trace did not see) belong to the next pass.
-LineTally tallyTrace(std::istream& trace, std::uint8_t pc, std::uint8_t station);
+// Reads the trace up to and including the `lastAnswer`-th answer from `station` to `pc`
+// (counted from 1); frames after it belong to the next pass.
+LineTally tallyTrace(std::istream& trace, std::uint8_t pc, std::uint8_t station,
+                     std::uint32_t lastAnswer);
 
 }  // namespace orvane::bench
