@@ -1,11 +1,14 @@
 // Bus efficiency: how close one pass of the cache's read requests comes to what the line
 // and the controller allow. The real library, as PC 14 and the only master, keeps 50, 200
 // or 1,000 two-byte watches fresh, scattered over 2 KiB of RAM of one simulated slave at
-// 100, over a pty in real time. The pass is timed from the PC's first request after every
-// watch was marked stale until every watch reads fresh again. Its bound is the line time of
-// every frame of the pass (11 bit times per byte) plus the controller's turnaround before
-// each answer; whatever the pass takes beyond that is latency between an answer and the
-// next request (the PC's worker, the pty and the simulator's loop).
+// 100, over a pty in real time. The controller is a slave, so the PC holds the token alone
+// and passes it to itself: the line carries the pass and nothing else. The pass is timed
+// from the PC's first request after every watch was marked stale until the PC receives
+// the answer after which every watch reads fresh again (one answer per entry of the
+// library's request list). Its bound is the line time of every frame of the pass (11 bit
+// times per byte) plus the controller's turnaround before each answer; whatever the pass
+// takes beyond that is latency between an answer and the next request (the PC's worker,
+// the pty and the simulator's loop).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,17 +37,16 @@ constexpr std::uint8_t kStation = 100;
 constexpr std::uint32_t kRam = 0;
 constexpr std::uint32_t kWatchLength = 2;
 constexpr std::uint32_t kRamWindow = 0x800;  // the 2 KiB the watches are scattered over
-constexpr double kTurnaroundSeconds = 0.003;
+// The controller's turnaround, from a request's last byte to its answer.
+constexpr int kTurnaroundMs = 3;
 constexpr double kBitsPerByte = 11;
 constexpr auto kLongestPass = std::chrono::minutes(2);
 
-// One slave: it never holds the token, so the PC passes it only to itself and the line
-// carries nothing but the pass's requests and answers.
+// One slave controller on the line.
 std::string scenario(std::int64_t baud) {
     return R"({"baud": )" + std::to_string(baud) + R"(, "ports": [{"name": ")" + kPort +
            R"(", "echo": true}], "stations": [{"name": "Boiler", "address": 100, )" +
-           R"("turnaround_ms": )" + std::to_string(static_cast<int>(kTurnaroundSeconds * 1000)) +
-           "}]}";
+           R"("turnaround_ms": )" + std::to_string(kTurnaroundMs) + "}]}";
 }
 
 // Distinct watch addresses in the RAM window, the same for every run, in the order a
@@ -190,7 +192,7 @@ Pass timeOnePass(SimulatorOnPty& simulator, const std::vector<std::uint16_t>& wa
 
 void reportPass(benchmark::State& state, const Pass& pass, std::int64_t baud) {
     const double bound = pass.line.bytes * kBitsPerByte / static_cast<double>(baud) +
-                         pass.line.answers * kTurnaroundSeconds;
+                         pass.line.answers * kTurnaroundMs / 1000.0;
     state.counters["requests"] = pass.line.requests;
     state.counters["answers"] = pass.line.answers;
     state.counters["line_bytes"] = pass.line.bytes;
