@@ -1,7 +1,7 @@
 // The line end of a PC's port: bytes the PC writes go onto the line as soon as it is free,
-// never before the time they were written, and every byte of the line goes back to the PC (its own
-// too, unless the port models an adapter without echo). A PC whose line settings do not match the
-// line gets garbled bytes both ways.
+// never before the time they were written, and every byte of the line goes back to the PC
+// (its own too, unless the port models an adapter without echo). A PC whose line settings
+// do not match the line gets garbled bytes both ways.
 #pragma once
 
 #include <deque>
