@@ -10,10 +10,12 @@
 // takes beyond that is latency between an answer and the next request (the PC's worker,
 // the pty and the simulator's loop).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
@@ -164,13 +166,22 @@ std::uint32_t lineFaults(const PhcStatistics& counters) {
            counters.crcErrors;
 }
 
+// The line trace goes to memory where the system has a memory file system: the simulator
+// writes each frame while it holds its loop, and a write held up by a busy disk would delay
+// the frame's last byte to the PC.
+std::filesystem::path traceFileFor(const SimulatorOnPty& simulator) {
+    const std::filesystem::path memory = "/dev/shm";
+    const std::string name = "orvane-bus-efficiency-" + std::to_string(getpid()) + ".trace";
+    return std::filesystem::is_directory(memory) ? memory / name : simulator.folder() / name;
+}
+
 // Times one pass over the watches and tallies what went over the line meanwhile. A full
 // pass is one answer per entry of the request list; should the watches not all read fresh
 // by then (an answer lost), the pass goes on answer by answer until they do.
 Pass timeOnePass(SimulatorOnPty& simulator, const std::vector<std::uint16_t>& watches,
                  std::uint32_t entries) {
     Pass pass;
-    const std::string traceFile = (simulator.folder() / "pass.trace").string();
+    const std::string traceFile = traceFileFor(simulator).string();
     PassRecorder& recorder = PassRecorder::instance();
     recorder.arm(simulator, traceFile, 4 * entries);
     std::uint32_t answers = entries;
@@ -187,6 +198,7 @@ Pass timeOnePass(SimulatorOnPty& simulator, const std::vector<std::uint16_t>& wa
         pass.line = tallyTrace(trace, kPc, kStation, answers);
         pass.faults = lineFaults(sim::harness::statistics());
     }
+    std::filesystem::remove(traceFile);
     return pass;
 }
 
