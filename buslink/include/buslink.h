@@ -21,7 +21,8 @@
  *     address, port index) are plain shared values that take effect as documented.
  *   - phcOnline starts one worker thread per connection. The worker owns the port: it
  *     reads the line as bytes arrive and runs the link and token timers on their
- *     millisecond; while the PC holds the token it steps every millisecond.
+ *     millisecond; while the PC holds the token it steps every millisecond, and at once
+ *     when a frame has ended on an idle bus (the next request follows an answer directly).
  *   - The transmit queue (phcScheduleFrame, phcClearQueue, phcItemsInQueue, ksCacheWrite,
  *     ksRequest, ksFlashRequest) is guarded; any thread may use it.
  *   - One library mutex guards the cache request list, the cached areas and the flash

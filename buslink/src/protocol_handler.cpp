@@ -83,6 +83,7 @@ void ProtocolHandler::frameReceived(const FrameView& frame, Millis now) {
         parts_.devices.setGroup(frame.sa, DeviceTable::kGroupRefused);  // not asked again
     }
     parts_.cache.snoop(frame.da, frame.obj, frame.data, frame.length);
+    frameSinceStep_ = true;
     learnIdentity(frame);
     if (!parts_.callbacks.frame(frame)) {
         answerIdentity(frame);
@@ -208,7 +209,8 @@ std::optional<Millis> ProtocolHandler::nextTimer(Millis now) const {
         consider(lastOwnAck_ + kNoOwnAckLimit + 1);
         consider(lastTokenAck_ + kNoTokenAckLimit + 1);
         if (tokenHeld()) {
-            consider(now + 1);  // the token step runs every millisecond
+            // The token step runs every millisecond, and at once when a frame has ended.
+            consider(frameSinceStep_ && stepPossible() ? now : now + 1);
         }
     }
     return due;
@@ -245,14 +247,18 @@ void ProtocolHandler::forceRingRestart(Millis now) {
     }
 }
 
+bool ProtocolHandler::stepPossible() const {
+    return link_ != nullptr && link_->busState() == BusState::Idle && !link_->busInitInProgress();
+}
+
 void ProtocolHandler::idleAfterLinkTimers(Millis now) {
-    if (parts_.settings.isMaster() && tokenHeld() && link_ != nullptr &&
-        link_->busState() == BusState::Idle && !link_->busInitInProgress()) {
+    if (parts_.settings.isMaster() && tokenHeld() && stepPossible()) {
         tokenStep(now);
     }
 }
 
 void ProtocolHandler::tokenStep(Millis now) {
+    frameSinceStep_ = false;
     parts_.callbacks.report(Event::HoldingIdle, own());
     if (passRequested_.exchange(false) || elapsedSince(tokenStart_.load(), now) >= activeLimit()) {
         passToken(now);

@@ -89,6 +89,8 @@ private:
     void tokenReceived(const FrameView& frame);
     void tokenAckReceived(const FrameView& frame, Millis now);
     void superviseRing(Millis now);
+    // The holder may step now: the bus is idle and no bus init is under way.
+    bool stepPossible() const;
     void tokenStep(Millis now);
     bool sendQueuedFrame();
     bool sendCacheRequest(Millis now);
@@ -107,6 +109,9 @@ private:
     Millis lastTokenAck_ = 0;
     Millis lastOwnAck_ = 0;
     std::optional<Millis> connectDeadline_;
+    // A frame has ended since the last token step: the next step is due at once, so that
+    // the holder's next request follows an answer without waiting for the millisecond.
+    bool frameSinceStep_ = false;
 };
 
 }  // namespace buslink

@@ -218,6 +218,29 @@ TEST(Holding, PassTokenFromACallerPassesAtTheNextStep) {
     EXPECT_EQ(f.handler.currentActiveMaster(), 5);
 }
 
+TEST(Holding, StepIsDueAtOnceWhenAFrameEndsOnAnIdleBusElseEveryMillisecond) {
+    HoldingInRing f;
+    f.settings.activeTime = 10;
+    f.settings.minActiveTime = 10;  // keeps the token with nothing to send
+    f.takeToken();
+    const Millis now = f.clock.time;
+    EXPECT_EQ(f.engine.msUntilDue(now, 50), 1) << "stepped, and no frame since";
+
+    f.deliver(frameBytes(1, 5, obj::kWriteRam + 1));  // a frame ends on an idle bus
+    ASSERT_TRUE(f.engine.poll(now));
+    EXPECT_EQ(f.engine.msUntilDue(now, 50), 0);
+    f.engine.poll(now);  // the step
+    EXPECT_EQ(f.engine.msUntilDue(now, 50), 1);
+
+    // The echo of the PC's own request ends a frame too, but the bus awaits the answer:
+    // the worker must not spin on a step that cannot run.
+    f.queue.push({1, 3, obj::kReadRam, {0x00, 0x10, 0x00, 0x02}});
+    f.engine.poll(now);  // the step sends the request
+    ASSERT_TRUE(f.engine.poll(now)) << "its echo";
+    EXPECT_EQ(f.engine.link().busState(), BusState::AwaitingAnswer);
+    EXPECT_EQ(f.engine.msUntilDue(now, 50), 1);
+}
+
 TEST(Watchdog, BusInitWhenNoTokenIsAcknowledgedFor15SOrNobodyTakesThePcsFor30S) {
     struct Case {
         const char* name;

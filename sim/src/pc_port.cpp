@@ -13,12 +13,12 @@ std::uint8_t PcPort::throughSettings(std::uint8_t byte) const {
     return static_cast<std::uint8_t>(~((byte << 3) | (byte >> 5)) ^ 0x5A);
 }
 
-void PcPort::fromPc(std::span<const std::uint8_t> bytes) {
+void PcPort::fromPc(std::span<const std::uint8_t> bytes, Micros at) {
     if (!connected_) {
         return;
     }
     for (const std::uint8_t byte : bytes) {
-        toLine_.push_back(throughSettings(byte));
+        toLine_.push_back({throughSettings(byte), at});
     }
 }
 
@@ -32,11 +32,11 @@ void PcPort::setConnected(bool connected) {
     forPc_.clear();
 }
 
-std::optional<std::uint8_t> PcPort::transmit(Micros) {
-    if (toLine_.empty()) {
+std::optional<std::uint8_t> PcPort::transmit(Micros now) {
+    if (toLine_.empty() || now < toLine_.front().earliest) {
         return std::nullopt;
     }
-    const std::uint8_t byte = toLine_.front();
+    const std::uint8_t byte = toLine_.front().byte;
     toLine_.pop_front();
     return byte;
 }

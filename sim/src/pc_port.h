@@ -1,7 +1,7 @@
 // The line end of a PC's port: bytes the PC writes go onto the line as soon as it is free,
-// and every byte of the line goes back to the PC (its own too, unless the port models an
-// adapter without echo). A PC whose line settings do not match the line gets garbled bytes
-// both ways.
+// never before the time they were written, and every byte of the line goes back to the PC
+// (its own too, unless the port models an adapter without echo). A PC whose line settings
+// do not match the line gets garbled bytes both ways.
 #pragma once
 
 #include <deque>
@@ -24,8 +24,9 @@ class PcPort : public Station {
 public:
     explicit PcPort(LineSettings line) : line_(line), pc_(line) {}
 
-    // Bytes the PC wrote to its port.
-    void fromPc(std::span<const std::uint8_t> bytes);
+    // Bytes the PC wrote to its port at the line's time `at`: they start no earlier, so a
+    // PC that writes late is not given line time it did not use.
+    void fromPc(std::span<const std::uint8_t> bytes, Micros at = 0);
     // Bytes waiting to be delivered to the PC; empties the buffer.
     Bytes takeForPc();
     bool hasBytesForPc() const { return !forPc_.empty(); }
@@ -40,16 +41,21 @@ public:
     std::optional<std::uint8_t> transmit(Micros now) override;
     void hear(std::uint8_t byte, Micros at, bool own) override;
     void tick(Micros) override {}
-    Micros wakeAt() const override { return toLine_.empty() ? kNever : 0; }
+    Micros wakeAt() const override { return toLine_.empty() ? kNever : toLine_.front().earliest; }
     void lineBreak(Micros) override {}
 
 private:
+    struct Outgoing {
+        std::uint8_t byte;
+        Micros earliest;
+    };
+
     std::uint8_t throughSettings(std::uint8_t byte) const;
 
     LineSettings line_;
     LineSettings pc_;
     bool connected_ = true;
-    std::deque<std::uint8_t> toLine_;
+    std::deque<Outgoing> toLine_;
     Bytes forPc_;
 };
 

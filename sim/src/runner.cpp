@@ -122,7 +122,10 @@ void Runner::readFromPc(Endpoint& endpoint) {
         if (got <= 0) {
             return;
         }
-        endpoint.port->fromPc(std::span(buffer.data(), static_cast<std::size_t>(got)));
+        // Stamped with the time they were read: the line must not carry them any earlier,
+        // even when the loop last advanced it a while ago.
+        endpoint.port->fromPc(std::span(buffer.data(), static_cast<std::size_t>(got)),
+                              simulatedNow());
     }
 }
 
