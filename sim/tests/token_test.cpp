@@ -133,6 +133,19 @@ TEST(Line, PortWithoutEchoHearsOnlyOthers) {
     EXPECT_EQ(other.takeForPc(), (Bytes{0x11, 0x22}));
 }
 
+TEST(Line, PcBytesStartNoEarlierThanTheyWereWritten) {
+    BusFixture fixture;
+    std::vector<Micros> ends;
+    fixture.bus.wire().observe([&](std::uint8_t, Micros at) { ends.push_back(at); });
+    const Micros written = fixture.bus.wire().now() + millis(30);
+    fixture.pc.fromPc(Bytes{0x11, 0x22}, written);
+    fixture.bus.runFor(millis(100));
+    const Micros byteTime = 11 * 1'000'000 / 1200;
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_GE(ends[0], written + byteTime) << "the line did not carry it before it was written";
+    EXPECT_LE(ends[0], written + byteTime + millis(2));
+}
+
 TEST(Line, MismatchedPcSettingsGarbleBothWays) {
     BusFixture fixture;
     fixture.bus.addController(ControllerConfig{});
