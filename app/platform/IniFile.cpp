@@ -1,0 +1,269 @@
+#include "platform/IniFile.h"
+
+#include "platform/NumberFormat.h"
+#include "platform/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace orvane {
+
+namespace {
+
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// "[name]" with blanks allowed around it; the name between the first "[" and the last "]".
+std::optional<QString> SectionHeaderName(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.size() < 2 || !trimmed.startsWith(u'[') || !trimmed.endsWith(u']'))
+        return std::nullopt;
+    return trimmed.mid(1, trimmed.size() - 2).trimmed();
+}
+
+}  // namespace
+
+TIniFile::TIniFile(const QString& path) {
+    Load(path);
+}
+
+bool TIniFile::Load(const QString& path, QString* error) {
+    path_ = path;
+    sections_.clear();
+    modified_ = false;
+    utf8_ = false;
+    fileExisted_ = QFileInfo::exists(path);
+    if (!fileExisted_)
+        return true;
+    const auto content = ReadTextFile(path, error);
+    if (!content)
+        return false;
+    utf8_ = content->encoding == TTextEncoding::Utf8WithBom;
+    LoadFromText(content->text);
+    return true;
+}
+
+void TIniFile::LoadFromText(const QString& text) {
+    sections_.clear();
+    sections_.push_back(Section{});
+    for (const QString& raw : SplitLines(text)) {
+        if (const auto name = SectionHeaderName(raw)) {
+            sections_.push_back(Section{*name, raw, {}, false});
+            continue;
+        }
+        Line line{raw, {}, {}};
+        const qsizetype equals = raw.indexOf(u'=');
+        if (equals > 0) {
+            line.key = raw.left(equals).trimmed();
+            line.value = raw.mid(equals + 1).trimmed();
+        }
+        sections_.back().lines.push_back(std::move(line));
+    }
+}
+
+TIniFile::Section* TIniFile::FindSection(const QString& name) {
+    for (std::size_t i = 1; i < sections_.size(); ++i)
+        if (SameName(sections_[i].name, name))
+            return &sections_[i];
+    return nullptr;
+}
+
+const TIniFile::Section* TIniFile::FindSection(const QString& name) const {
+    return const_cast<TIniFile*>(this)->FindSection(name);
+}
+
+const TIniFile::Line* TIniFile::FindLine(const QString& section, const QString& key) const {
+    const Section* found = FindSection(section);
+    if (!found || key.trimmed().isEmpty())
+        return nullptr;
+    const QString wanted = key.trimmed();
+    for (const Line& line : found->lines)
+        if (!line.key.isEmpty() && SameName(line.key, wanted))
+            return &line;
+    return nullptr;
+}
+
+bool TIniFile::SectionExists(const QString& section) const {
+    return FindSection(section) != nullptr;
+}
+
+bool TIniFile::ValueExists(const QString& section, const QString& key) const {
+    return FindLine(section, key) != nullptr;
+}
+
+std::optional<QString> TIniFile::TryReadString(const QString& section, const QString& key) const {
+    if (const Line* line = FindLine(section, key))
+        return line->value;
+    return std::nullopt;
+}
+
+QString TIniFile::ReadString(const QString& section, const QString& key,
+                             const QString& defaultValue) const {
+    return TryReadString(section, key).value_or(defaultValue);
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
+    const auto text = TryReadString(section, key);
+    if (!text)
+        return defaultValue;
+    const auto value = TextToInt(*text);
+    if (!value || *value < INT32_MIN || *value > INT32_MAX)
+        return defaultValue;
+    return static_cast<int>(*value);
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
+    const auto text = TryReadString(section, key);
+    if (!text)
+        return defaultValue;
+    if (SameName(*text, QStringLiteral("true")) || SameName(*text, QStringLiteral("yes")))
+        return true;
+    if (SameName(*text, QStringLiteral("false")) || SameName(*text, QStringLiteral("no")))
+        return false;
+    const auto value = TextToInt(*text);
+    return value ? *value != 0 : defaultValue;
+}
+
+double TIniFile::ReadFloat(const QString& section, const QString& key, double defaultValue) const {
+    const auto text = TryReadString(section, key);
+    if (!text)
+        return defaultValue;
+    return TryTextToFloat(*text).value_or(defaultValue);
+}
+
+QStringList TIniFile::ReadSections() const {
+    QStringList names;
+    for (std::size_t i = 1; i < sections_.size(); ++i)
+        names.append(sections_[i].name);
+    return names;
+}
+
+QStringList TIniFile::ReadSection(const QString& section) const {
+    QStringList keys;
+    if (const Section* found = FindSection(section))
+        for (const Line& line : found->lines)
+            if (!line.key.isEmpty())
+                keys.append(line.key);
+    return keys;
+}
+
+QStringList TIniFile::ReadSectionValues(const QString& section) const {
+    QStringList values;
+    if (const Section* found = FindSection(section))
+        for (const Line& line : found->lines)
+            if (!line.key.isEmpty())
+                values.append(line.key + u'=' + line.value);
+    return values;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    const QString name = key.trimmed();
+    if (name.isEmpty() || name.contains(u'=') || name.contains(u'\r') || name.contains(u'\n'))
+        return;
+    QString clean = value;
+    clean.replace(u'\r', u' ').replace(u'\n', u' ');
+    clean = clean.trimmed();
+    if (sections_.empty())
+        sections_.push_back(Section{});
+    Section* target = FindSection(section);
+    if (!target) {
+        const QString header = u'[' + section.trimmed() + u']';
+        sections_.push_back(Section{section.trimmed(), header, {}, true});
+        target = &sections_.back();
+    }
+    for (Line& line : target->lines) {
+        if (!line.key.isEmpty() && SameName(line.key, name)) {
+            if (line.value != clean || line.text != line.key + u'=' + clean) {
+                line.value = clean;
+                line.text = line.key + u'=' + clean;
+                modified_ = true;
+            }
+            return;
+        }
+    }
+    // New keys go after the section's last key line, before trailing blank lines.
+    auto insertAt = target->lines.end();
+    while (insertAt != target->lines.begin() && std::prev(insertAt)->text.trimmed().isEmpty())
+        --insertAt;
+    target->lines.insert(insertAt, Line{name + u'=' + clean, name, clean});
+    modified_ = true;
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
+    WriteString(section, key, QString::number(value));
+}
+
+void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TIniFile::WriteFloat(const QString& section, const QString& key, double value) {
+    WriteString(section, key, FloatToText(value));
+}
+
+void TIniFile::EraseSection(const QString& section) {
+    for (std::size_t i = 1; i < sections_.size(); ++i) {
+        if (SameName(sections_[i].name, section)) {
+            sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i));
+            modified_ = true;
+            --i;
+        }
+    }
+}
+
+void TIniFile::DeleteKey(const QString& section, const QString& key) {
+    Section* found = FindSection(section);
+    if (!found)
+        return;
+    const QString wanted = key.trimmed();
+    const auto before = found->lines.size();
+    std::erase_if(found->lines, [&](const Line& line) {
+        return !line.key.isEmpty() && SameName(line.key, wanted);
+    });
+    modified_ = modified_ || found->lines.size() != before;
+}
+
+QString TIniFile::ToText() const {
+    QStringList lines;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        if (i > 0) {
+            // A section the program added is set apart by one blank line.
+            if (sections_[i].added && !lines.isEmpty() && !lines.back().trimmed().isEmpty())
+                lines.append(QString());
+            lines.append(sections_[i].headerText);
+        }
+        for (const Line& line : sections_[i].lines)
+            lines.append(line.text);
+    }
+    TTextFileContent format;
+    return JoinLines(lines, format);
+}
+
+bool TIniFile::UpdateFile(QString* error, int newFilePermissions) {
+    TTextFileContent content;
+    content.text = ToText();
+    content.encoding = utf8_ ? TTextEncoding::Utf8WithBom : TTextEncoding::Windows1252;
+    const bool isNew = !QFileInfo::exists(path_);
+    if (!WriteTextFile(path_, content, error))
+        return false;
+    if (isNew && newFilePermissions != 0) {
+        QFile::Permissions permissions;
+        if (newFilePermissions & 0400) permissions |= QFile::ReadOwner | QFile::ReadUser;
+        if (newFilePermissions & 0200) permissions |= QFile::WriteOwner | QFile::WriteUser;
+        if (newFilePermissions & 0040) permissions |= QFile::ReadGroup;
+        if (newFilePermissions & 0020) permissions |= QFile::WriteGroup;
+        if (newFilePermissions & 0004) permissions |= QFile::ReadOther;
+        if (newFilePermissions & 0002) permissions |= QFile::WriteOther;
+        if (!QFile::setPermissions(path_, permissions)) {
+            if (error)
+                *error = QStringLiteral("cannot set the permissions of ") + path_;
+            return false;
+        }
+    }
+    fileExisted_ = true;
+    modified_ = false;
+    return true;
+}
+
+}  // namespace orvane
