@@ -1,12 +1,32 @@
 // Any entered text for a watch of any shape: the codec refuses it with a message key or
-// gives the raw value text and bytes that fit the watch.
+// gives the raw value text and bytes that fit the watch. Without an input formula, a
+// binary text without a "1" writes only zeros and a hexadecimal text without an "F"
+// never writes all bits set: a failed reading must not become -1.
 #include "watches/ValueEncoder.h"
 #include "watches/WatchModel.h"
 #include "watches/WatchTypes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+bool AllBytesAre(const QByteArray& bytes, char value) {
+    return std::all_of(bytes.begin(), bytes.end(), [&](char b) { return b == value; });
+}
+
+// The bytes can only come from a reading that failed.
+bool FromFailedReading(const QString& text, int format, const QByteArray& bytes) {
+    if (format == 1)
+        return !text.contains(QLatin1Char('1')) && !AllBytesAre(bytes, '\0');
+    if (format == 0)
+        return !text.contains(QLatin1Char('F'), Qt::CaseInsensitive) && AllBytesAre(bytes, '\xFF');
+    return false;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4)
@@ -31,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.Accepted) {
         const orvane::TByteResult bytes = orvane::IntToByteArray(watch, result.RawValueText);
         if (!bytes.Accepted || bytes.Bytes.size() != record.ArrayLength)
+            std::abort();
+        if (!(data[0] & 16) && FromFailedReading(text, format, bytes.Bytes))
             std::abort();
     }
     orvane::IntToByteArray(watch, text);
