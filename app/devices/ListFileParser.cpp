@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace orvane {
@@ -147,9 +148,12 @@ std::string_view SymbolText(std::string_view line) {
     return cut != npos ? text.substr(0, cut) : text;
 }
 
+// A sum past the 32-bit range (nonsense label values) stops at its largest value.
 void ExtendTableEnd(std::int32_t begin, std::int32_t& end, std::int32_t lastByte) {
-    if (begin != -1 && begin + static_cast<std::int64_t>(lastByte) > end)
-        end = begin + lastByte;
+    const std::int64_t extended = begin + static_cast<std::int64_t>(lastByte);
+    if (begin != -1 && extended > end)
+        end = static_cast<std::int32_t>(
+            std::min<std::int64_t>(extended, std::numeric_limits<std::int32_t>::max()));
 }
 
 // Lines end at CR LF, LF or CR. The next CR and the next LF are each looked up (with

@@ -1,28 +1,32 @@
 // Any entered text for a watch of any shape: the codec refuses it with a message key or
 // gives the raw value text and bytes that fit the watch. Without an input formula, a
-// binary text without a "1" writes only zeros and a hexadecimal text without an "F"
-// never writes all bits set: a failed reading must not become -1.
+// binary text sets no more bits than it has "1" digits and a hexadecimal text without
+// an "F" never writes all bits set: a failed reading must not become -1.
 #include "watches/ValueEncoder.h"
 #include "watches/WatchModel.h"
 #include "watches/WatchTypes.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-bool AllBytesAre(const QByteArray& bytes, char value) {
-    return std::all_of(bytes.begin(), bytes.end(), [&](char b) { return b == value; });
+int SetBits(const QByteArray& bytes) {
+    int count = 0;
+    for (char b : bytes) count += std::popcount(static_cast<unsigned char>(b));
+    return count;
 }
 
-// The bytes can only come from a reading that failed.
+// The bytes can only come from a reading that failed: a binary text sets no more bits
+// than it has "1" digits, and all bits set from hexadecimal text take an "F".
 bool FromFailedReading(const QString& text, int format, const QByteArray& bytes) {
     if (format == 1)
-        return !text.contains(QLatin1Char('1')) && !AllBytesAre(bytes, '\0');
+        return SetBits(bytes) > text.count(QLatin1Char('1'));
     if (format == 0)
-        return !text.contains(QLatin1Char('F'), Qt::CaseInsensitive) && AllBytesAre(bytes, '\xFF');
+        return !text.contains(QLatin1Char('F'), Qt::CaseInsensitive) &&
+               SetBits(bytes) == 8 * bytes.size();
     return false;
 }
 

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <limits>
+
 namespace orvane {
 namespace {
 
@@ -102,6 +104,15 @@ TEST(ListFileParser, SymbolEntriesAndZeroEepromSize) {
     TDeviceRecord device;
     ParseListFileLines({QStringLiteral("Label OV_E2PROM_SIZE Symb.Const: 0 ($0000)")}, device);
     EXPECT_EQ(device.OV_E2Size, -1);
+}
+
+TEST(ListFileParser, TableEndExtendedByTheLastEepromByteStaysInRange) {
+    TDeviceRecord device;
+    ParseListFileLines({QStringLiteral("Label EEPROM_RAM_TABLE DATA Label: 0 0x7FFFFFF0"),
+                        QStringLiteral("Label LAST_EEPROM_BYTE Symb.Const: 0 0x00000100")},
+                       device);
+    EXPECT_EQ(device.E2promRamTableBegin, 0x7FFFFFF0);
+    EXPECT_EQ(device.E2promRamTableEnd, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(ListFileParser, KindMarkerPriorityHoldsForAnyNumberOfColons) {
