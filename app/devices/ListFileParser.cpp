@@ -220,7 +220,7 @@ bool NamesReloadTags(std::string_view text) {
 
 }  // namespace
 
-void ResetGeometry(TDeviceRecord& device) {
+void ResetListFileGeometry(TDeviceRecord& device) {
     for (const TLabelField& label : kGeometryLabels) device.*label.field = -1;
     for (const TLabelField& marker : kTableMarkers) {
         if (marker.field)
@@ -266,7 +266,7 @@ std::string SymbolEntry(std::string_view line, std::string_view kindMarker) {
 
 TListFileParse ParseListFileBytes(QByteArrayView bytes, TTextEncoding encoding,
                                   TDeviceRecord& device) {
-    ResetGeometry(device);
+    ResetListFileGeometry(device);
     device.RamList.clear();
     device.E2PromList.clear();
     device.BitList.clear();

@@ -21,7 +21,7 @@ namespace orvane {
 std::optional<std::uint32_t> ChecksumFromBytes(QByteArrayView bytes);
 
 // Every memory-geometry field and EEPROM mirror-table field back to -1 (not given).
-void ResetGeometry(TDeviceRecord& device);
+void ResetListFileGeometry(TDeviceRecord& device);
 
 struct TListFileParse {
     bool RlTagsSeen =

@@ -116,7 +116,7 @@ bool LoadListFile(TDeviceTable& devices, int busAddress, const QString& callerTa
         return false;
     DebugTrace(QStringLiteral("LoadListFile(%1) from %2").arg(busAddress).arg(callerTag));
     // No geometry of an earlier file outlives a load, whatever its outcome.
-    ResetGeometry(devices[busAddress]);
+    ResetListFileGeometry(devices[busAddress]);
     if (busAddress == ksBusAddrInternal) {
         LoadInternalDevice(devices[busAddress]);
         return true;
