@@ -1,7 +1,7 @@
 // orvane-cli: list files, references and formulas as the program sees them.
 //   orvane-cli listfile FILE
 //   orvane-cli resolve FILE REFERENCE [--type ram|eeprom|xram]
-//   orvane-cli formula "TEXT" [--x N --y N --z N]
+//   orvane-cli formula "TEXT" [--x N --y N --z N] [--precision P]
 #include "cli/CliCommands.h"
 #include "platform/NumberFormat.h"
 
@@ -42,6 +42,11 @@ int main(int argc, char** argv) {
     evaluate->add_option("--x", x, "value of x");
     evaluate->add_option("--y", y, "value of y");
     evaluate->add_option("--z", z, "value of z");
+    std::optional<int> precision;
+    evaluate
+        ->add_option("--precision", precision,
+                     "decimals, shown as a watch shows its formula result (0 to 8)")
+        ->check(CLI::Range(0, 8));
 
     try {
         app.parse(argc, argv);
@@ -51,7 +56,7 @@ int main(int argc, char** argv) {
         if (*resolve)
             return ResolveCommand(q(file), q(reference), q(type), std::cout, std::cerr);
         return FormulaCommand(q(formula), ParseNumber(x, "--x"), ParseNumber(y, "--y"),
-                              ParseNumber(z, "--z"), std::cout, std::cerr);
+                              ParseNumber(z, "--z"), precision, std::cout, std::cerr);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return kExitOk;

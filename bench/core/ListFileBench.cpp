@@ -1,5 +1,6 @@
 // Reading a list file of 50,000 symbols into the device table, against reading the same
-// file line by line with nothing done to the lines (the floor any reader stands on).
+// file line by line with nothing done to the lines (the floor any reader stands on). The
+// same file with CR-only line ends must read as fast as with CR LF.
 #include "devices/ListFileReader.h"
 
 #include <benchmark/benchmark.h>
@@ -16,8 +17,8 @@ constexpr int kSymbols = 50000;
 
 // A list file as a firmware tool chain writes it: listing lines, then the symbols of
 // the three kinds, geometry labels and the checksum line.
-QString GenerateListFile(const QString& folder) {
-    const QString path = QDir(folder).filePath(QStringLiteral("0000ABCD.lst"));
+QString GenerateListFile(const QString& folder, const QString& name, const QByteArray& lineEnd) {
+    const QString path = QDir(folder).filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};
@@ -43,13 +44,14 @@ QString GenerateListFile(const QString& folder) {
     }
     text += "Label OV_E2PROM_SIZE Symb.Const: 2048 ($0800)\r\n";
     text += "Label OV_NVS_FLASH_SIZE Symb.Const: 65536 0x00010000\r\n";
-    file.write(text);
+    file.write(text.replace("\r\n", lineEnd));
     return path;
 }
 
 struct TGeneratedFile {
     QTemporaryDir dir;
-    QString path = GenerateListFile(dir.path());
+    QString path = GenerateListFile(dir.path(), QStringLiteral("0000ABCD.lst"), "\r\n");
+    QString crOnlyPath = GenerateListFile(dir.path(), QStringLiteral("cr_only.lst"), "\r");
 };
 
 TGeneratedFile& File() {
@@ -57,14 +59,22 @@ TGeneratedFile& File() {
     return file;
 }
 
-void BM_ReadListFile(benchmark::State& state) {
-    const QString path = File().path;
+void ReadListFileRepeatedly(benchmark::State& state, const QString& path) {
+    state.counters["bytes"] = static_cast<double>(QFile(path).size());
     for (auto _ : state) {
         orvane::TDeviceRecord device;
         orvane::ReadListFile(path, device);
         benchmark::DoNotOptimize(device.RamList.size());
     }
     state.SetItemsProcessed(state.iterations() * kSymbols);
+}
+
+void BM_ReadListFile(benchmark::State& state) {
+    ReadListFileRepeatedly(state, File().path);
+}
+
+void BM_ReadListFileCrOnly(benchmark::State& state) {
+    ReadListFileRepeatedly(state, File().crOnlyPath);
 }
 
 void BM_PlainLineRead(benchmark::State& state) {
@@ -80,6 +90,7 @@ void BM_PlainLineRead(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadListFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadListFileCrOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLineRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
