@@ -5,6 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace orvane {
 
@@ -20,6 +24,21 @@ std::optional<QString> SectionHeaderName(const QString& line) {
     if (trimmed.size() < 2 || !trimmed.startsWith(u'[') || !trimmed.endsWith(u']'))
         return std::nullopt;
     return trimmed.mid(1, trimmed.size() - 2).trimmed();
+}
+
+// Creates `path` empty with `permissions` (as open(2) takes them); a file that appeared
+// meanwhile is left as it is.
+bool CreateEmptyFile(const QString& path, int permissions, QString* error) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          static_cast<mode_t>(permissions));
+    if (fd >= 0)
+        return ::close(fd) == 0;
+    if (errno == EEXIST)
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot create ") + path + QStringLiteral(": ") +
+                 QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 }  // namespace
@@ -164,14 +183,8 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QString clean = value;
     clean.replace(u'\r', u' ').replace(u'\n', u' ');
     clean = clean.trimmed();
-    if (sections_.empty())
-        sections_.push_back(Section{});
+    AddSection(section);
     Section* target = FindSection(section);
-    if (!target) {
-        const QString header = u'[' + section.trimmed() + u']';
-        sections_.push_back(Section{section.trimmed(), header, {}, true});
-        target = &sections_.back();
-    }
     for (Line& line : target->lines) {
         if (!line.key.isEmpty() && SameName(line.key, name)) {
             if (line.value != clean || line.text != line.key + u'=' + clean) {
@@ -200,6 +213,16 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 
 void TIniFile::WriteFloat(const QString& section, const QString& key, double value) {
     WriteString(section, key, FloatToText(value));
+}
+
+void TIniFile::AddSection(const QString& section) {
+    if (sections_.empty())
+        sections_.push_back(Section{});
+    if (FindSection(section))
+        return;
+    const QString header = u'[' + section.trimmed() + u']';
+    sections_.push_back(Section{section.trimmed(), header, {}, true});
+    modified_ = true;
 }
 
 void TIniFile::EraseSection(const QString& section) {
@@ -244,23 +267,14 @@ bool TIniFile::UpdateFile(QString* error, int newFilePermissions) {
     TTextFileContent content;
     content.text = ToText();
     content.encoding = utf8_ ? TTextEncoding::Utf8WithBom : TTextEncoding::Windows1252;
-    const bool isNew = !QFileInfo::exists(path_);
+    // A new file is created empty with its permissions first: the atomic writer keeps an
+    // existing file's permissions from its first byte on, so the text is never readable
+    // under looser ones, not even for a moment.
+    if (newFilePermissions != 0 && !QFileInfo::exists(path_) &&
+        !CreateEmptyFile(path_, newFilePermissions, error))
+        return false;
     if (!WriteTextFile(path_, content, error))
         return false;
-    if (isNew && newFilePermissions != 0) {
-        QFile::Permissions permissions;
-        if (newFilePermissions & 0400) permissions |= QFile::ReadOwner | QFile::ReadUser;
-        if (newFilePermissions & 0200) permissions |= QFile::WriteOwner | QFile::WriteUser;
-        if (newFilePermissions & 0040) permissions |= QFile::ReadGroup;
-        if (newFilePermissions & 0020) permissions |= QFile::WriteGroup;
-        if (newFilePermissions & 0004) permissions |= QFile::ReadOther;
-        if (newFilePermissions & 0002) permissions |= QFile::WriteOther;
-        if (!QFile::setPermissions(path_, permissions)) {
-            if (error)
-                *error = QStringLiteral("cannot set the permissions of ") + path_;
-            return false;
-        }
-    }
     fileExisted_ = true;
     modified_ = false;
     return true;

@@ -62,13 +62,16 @@ public:
     void WriteBool(const QString& section, const QString& key, bool value);  // "1" / "0"
     void WriteFloat(const QString& section, const QString& key, double value);
 
+    // Adds the section, empty, at the end when it is absent.
+    void AddSection(const QString& section);
     // Removes the section with every line in it; nothing when it is absent.
     void EraseSection(const QString& section);
     // Removes every line of the key in the section.
     void DeleteKey(const QString& section, const QString& key);
 
     // Writes the whole file atomically. A new file gets `newFilePermissions` (octal, as
-    // chmod takes them; 0 leaves the process default); an existing file keeps its own.
+    // open(2) takes them, less the umask) from its first byte on; 0 leaves the process
+    // default. An existing file keeps its own, never loosened.
     bool UpdateFile(QString* error = nullptr, int newFilePermissions = 0);
 
     // The file's text as UpdateFile would write it.

@@ -1,0 +1,14 @@
+# Settings, start-up, users and project levels: sources of orvane_core, with the platform
+# pieces they stand on (system information, window placement, restart launcher).
+find_package(Qt6 REQUIRED COMPONENTS Network)
+target_link_libraries(orvane_core PUBLIC Qt6::Network)
+target_sources(orvane_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/../platform/PlacementStore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../platform/ProgramFolders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../platform/RestartLauncher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../platform/SystemInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IniSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoginAutoLogon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Users.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UsersService.cpp
+)
