@@ -1,0 +1,180 @@
+#include "project/XmlNodes.h"
+
+#include "project/ColorNames.h"
+#include "project/ProjectValueText.h"
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+QString ElementText(pugi::xml_node element) {
+    QByteArray text;
+    for (pugi::xml_node child : element.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text.append(child.value());
+    }
+    return QString::fromUtf8(text);
+}
+
+void SetElementText(pugi::xml_node element, const QString& text) {
+    while (pugi::xml_node child = element.first_child())
+        element.remove_child(child);
+    if (!text.isEmpty())
+        element.append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+}
+
+[[noreturn]] void Fail(const char* name) {
+    throw TXmlElementError{QString::fromUtf8(name)};
+}
+
+}  // namespace
+
+bool TXmlReader::Has(const char* name) const {
+    return static_cast<bool>(parent_.child(name));
+}
+
+std::optional<QString> TXmlReader::Value(const char* name) const {
+    const pugi::xml_node child = parent_.child(name);
+    if (!child)
+        return std::nullopt;
+    QString text = ElementText(child);
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+QString TXmlReader::Text(const char* name, const QString& defaultValue) const {
+    return Value(name).value_or(defaultValue);
+}
+
+qint64 TXmlReader::Integer(const char* name, qint64 defaultValue, qint64 minimum,
+                           qint64 maximum) const {
+    const auto text = Value(name);
+    if (!text)
+        return defaultValue;
+    const auto value = ParseInteger(*text, minimum, maximum);
+    if (!value)
+        Fail(name);
+    return *value;
+}
+
+int TXmlReader::Int(const char* name, int defaultValue) const {
+    return static_cast<int>(Integer(name, defaultValue, INT32_MIN, INT32_MAX));
+}
+
+std::uint8_t TXmlReader::Byte(const char* name, std::uint8_t defaultValue) const {
+    const qint64 value = Integer(name, defaultValue, INT64_MIN, INT64_MAX);
+    return static_cast<std::uint8_t>(std::clamp<qint64>(value, 0, 255));
+}
+
+std::uint16_t TXmlReader::Word(const char* name, std::uint16_t defaultValue) const {
+    const qint64 value = Integer(name, defaultValue, INT64_MIN, INT64_MAX);
+    return static_cast<std::uint16_t>(std::clamp<qint64>(value, 0, 65535));
+}
+
+std::uint32_t TXmlReader::Cardinal(const char* name, std::uint32_t defaultValue) const {
+    // A negative number is the 32-bit pattern it stands for.
+    return static_cast<std::uint32_t>(Integer(name, defaultValue, INT32_MIN, UINT32_MAX));
+}
+
+bool TXmlReader::Bool(const char* name, bool defaultValue) const {
+    const auto text = Value(name);
+    if (!text)
+        return defaultValue;
+    const auto value = ParseBoolean(*text);
+    if (!value)
+        Fail(name);
+    return *value;
+}
+
+double TXmlReader::Float(const char* name, double defaultValue) const {
+    const auto text = Value(name);
+    if (!text)
+        return defaultValue;
+    const auto value = ParseFloat(*text);
+    if (!value)
+        Fail(name);
+    return *value;
+}
+
+TColor TXmlReader::Color(const char* name, TColor defaultValue) const {
+    const auto text = Value(name);
+    if (!text)
+        return defaultValue;
+    const auto value = ParseColorText(*text);
+    if (!value)
+        Fail(name);
+    return *value;
+}
+
+std::uint32_t TXmlReader::BusAddress(const char* name) const {
+    return ParseBusAddress(Text(name, QStringLiteral("0")));
+}
+
+QStringList TXmlReader::Strings(const char* name) const {
+    QStringList lines;
+    for (pugi::xml_node line : parent_.child(name).children()) {
+        if (line.type() == pugi::node_element)
+            lines.append(ElementText(line));
+    }
+    return lines;
+}
+
+pugi::xml_node TXmlWriter::Element(const char* name) {
+    return mode_ == TMode::Append ? parent_.append_child(name) : FindOrAddChild(parent_, name);
+}
+
+void TXmlWriter::Text(const char* name, const QString& value) {
+    SetElementText(Element(name), value);
+}
+
+void TXmlWriter::Int(const char* name, qint64 value) {
+    Text(name, QString::number(value));
+}
+
+void TXmlWriter::BoolWord(const char* name, bool value) {
+    Text(name, BooleanWordText(value));
+}
+
+void TXmlWriter::BoolNumber(const char* name, bool value) {
+    Text(name, BooleanNumberText(value));
+}
+
+void TXmlWriter::Float(const char* name, double value) {
+    Text(name, FloatText(value));
+}
+
+void TXmlWriter::Color(const char* name, TColor value) {
+    Text(name, ColorToText(value));
+}
+
+void TXmlWriter::BusAddress(const char* name, std::uint32_t value) {
+    Text(name, BusAddressText(value));
+}
+
+void TXmlWriter::Strings(const char* name, const QStringList& lines) {
+    pugi::xml_node list = Element(name);
+    SetElementText(list, QString());
+    for (const QString& line : lines)
+        SetElementText(list.append_child("Value"), line);
+}
+
+pugi::xml_node FindOrAddChild(pugi::xml_node parent, const char* name) {
+    pugi::xml_node child = parent.child(name);
+    return child ? child : parent.append_child(name);
+}
+
+void RemoveChildrenExcept(pugi::xml_node parent, const char* prefix, const QStringList& keep) {
+    const QString start = QString::fromUtf8(prefix);
+    for (pugi::xml_node child = parent.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        const QString name = QString::fromUtf8(child.name());
+        if (child.type() == pugi::node_element && name.startsWith(start) && !keep.contains(name))
+            parent.remove_child(child);
+        child = next;
+    }
+}
+
+}  // namespace orvane
