@@ -8,7 +8,9 @@ target_sources(orvane_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../platform/RestartLauncher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../platform/SystemInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IniSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Login.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoginAutoLogon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Users.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UsersModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UsersService.cpp
 )
