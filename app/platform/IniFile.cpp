@@ -176,6 +176,15 @@ QStringList TIniFile::ReadSectionValues(const QString& section) const {
     return values;
 }
 
+QStringList TIniFile::ReadSectionLines(const QString& section) const {
+    QStringList lines;
+    if (const Section* found = FindSection(section))
+        for (const Line& line : found->lines)
+            if (!line.text.trimmed().isEmpty())
+                lines.append(line.text.trimmed());
+    return lines;
+}
+
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     const QString name = key.trimmed();
     if (name.isEmpty() || name.contains(u'=') || name.contains(u'\r') || name.contains(u'\n'))
@@ -244,6 +253,16 @@ void TIniFile::DeleteKey(const QString& section, const QString& key) {
     std::erase_if(found->lines, [&](const Line& line) {
         return !line.key.isEmpty() && SameName(line.key, wanted);
     });
+    modified_ = modified_ || found->lines.size() != before;
+}
+
+void TIniFile::DeleteLine(const QString& section, const QString& line) {
+    Section* found = FindSection(section);
+    if (!found)
+        return;
+    const QString wanted = line.trimmed();
+    const auto before = found->lines.size();
+    std::erase_if(found->lines, [&](const Line& candidate) { return candidate.text.trimmed() == wanted; });
     modified_ = modified_ || found->lines.size() != before;
 }
 

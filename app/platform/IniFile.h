@@ -57,6 +57,10 @@ public:
     // written, blanks around them removed), duplicates kept.
     QStringList ReadSectionValues(const QString& section) const;
 
+    // Every line of a section that is not blank, as written with blanks around it removed,
+    // those without "=" included.
+    QStringList ReadSectionLines(const QString& section) const;
+
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);  // "1" / "0"
@@ -68,6 +72,8 @@ public:
     void EraseSection(const QString& section);
     // Removes every line of the key in the section.
     void DeleteKey(const QString& section, const QString& key);
+    // Removes the section's lines that read `line` with blanks around them removed.
+    void DeleteLine(const QString& section, const QString& line);
 
     // Writes the whole file atomically. A new file gets `newFilePermissions` (octal, as
     // open(2) takes them, less the umask) from its first byte on; 0 leaves the process

@@ -277,7 +277,7 @@ bool UpdateIniFile(const QString& fileName, const std::function<void(TIniFile&)>
     if (!ini.Load(fileName, error))
         return false;
     change(ini);
-    if (!ini.Modified() && ini.FileExisted())
+    if (!ini.Modified())
         return true;
     return ini.UpdateFile(error, kIniFilePermissions);
 }

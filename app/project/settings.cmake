@@ -7,9 +7,16 @@ target_sources(orvane_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../platform/ProgramFolders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../platform/RestartLauncher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../platform/SystemInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DiskLogger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IniSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Login.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoginAutoLogon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectLevels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectLevelsIni.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StartUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StartUpPlacement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StartUpSwitches.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Users.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UsersModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UsersService.cpp
