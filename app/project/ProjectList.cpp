@@ -95,11 +95,10 @@ TMyFile ProjectFileRecord(const QString& path, const QString& programDir) {
     file.Found = true;
     file.Path = QFileInfo(path).absoluteFilePath();
     file.FileName = QFileInfo(path).fileName();
-    QDir parent = QFileInfo(path).absoluteDir();
-    parent.cdUp();
+    const QFileInfo parent(QFileInfo(file.Path).absolutePath());
     file.ParentDir = parent.absolutePath();
     file.ParentDirName = SamePath(file.ParentDir, QDir(programDir).absolutePath()) ? QStringLiteral("main")
-                                                                                   : parent.dirName();
+                                                                                   : QFileInfo(file.ParentDir).fileName();
     return file;
 }
 
