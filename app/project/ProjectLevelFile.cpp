@@ -1,5 +1,6 @@
 #include "project/ProjectLevelFile.h"
 
+#include "project/ProjectMessages.h"
 #include "project/XmlNodes.h"
 
 #include <QFileInfo>
@@ -8,24 +9,28 @@ namespace orvane {
 
 namespace {
 
-const QString kUnknownElement = QStringLiteral("Unknown");
 constexpr char kRootName[] = "Project";
 constexpr char kSettingsName[] = "ProjectSettings";
+
+}  // namespace
 
 pugi::xml_node ProjectRoot(const pugi::xml_document& document) {
     const pugi::xml_node root = document.document_element();
     return QByteArrayView(root.name()) == QByteArrayView(kRootName) ? root : pugi::xml_node();
 }
 
-}  // namespace
-
 TProjectLevelRead ReadProjectLevelInfo(const QString& projectFilePath) {
-    TProjectLevelRead result;
     pugi::xml_document document;
     if (!LoadXmlFile(projectFilePath, document)) {
+        TProjectLevelRead result;
         result.FailedElement = kUnknownElement;
         return result;
     }
+    return ReadProjectLevelInfo(document);
+}
+
+TProjectLevelRead ReadProjectLevelInfo(const pugi::xml_document& document) {
+    TProjectLevelRead result;
     const pugi::xml_node root = ProjectRoot(document);
     if (!root) {
         result.FailedElement = QString::fromLatin1(kRootName);

@@ -26,6 +26,10 @@ struct TProjectLevelRead {
 // 0, 0 and an empty key. A file whose root is not "Project" is not read (FailedElement
 // "Project").
 TProjectLevelRead ReadProjectLevelInfo(const QString& projectFilePath);
+TProjectLevelRead ReadProjectLevelInfo(const pugi::xml_document& document);
+
+// The root element when it is "Project", else a null node.
+pugi::xml_node ProjectRoot(const pugi::xml_document& document);
 
 // Stores level (a negative one as 0), key and number into an existing project file in
 // one atomic replacement. False, with the file untouched, when it does not exist, is not

@@ -32,11 +32,11 @@ void SetElementText(pugi::xml_node element, const QString& text) {
 }  // namespace
 
 bool TXmlReader::Has(const char* name) const {
-    return static_cast<bool>(parent_.child(name));
+    return static_cast<bool>(Find(name));
 }
 
 std::optional<QString> TXmlReader::Value(const char* name) const {
-    const pugi::xml_node child = parent_.child(name);
+    const pugi::xml_node child = Find(name);
     if (!child)
         return std::nullopt;
     QString text = ElementText(child);
@@ -115,7 +115,7 @@ std::uint32_t TXmlReader::BusAddress(const char* name) const {
 
 QStringList TXmlReader::Strings(const char* name) const {
     QStringList lines;
-    for (pugi::xml_node line : parent_.child(name).children()) {
+    for (pugi::xml_node line : Find(name).children()) {
         if (line.type() == pugi::node_element)
             lines.append(ElementText(line));
     }

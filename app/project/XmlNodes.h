@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <pugixml.hpp>
 
 namespace orvane {
@@ -20,6 +21,9 @@ struct TXmlElementError {
 class TXmlReader {
 public:
     explicit TXmlReader(pugi::xml_node parent) : parent_(parent) {}
+    virtual ~TXmlReader() = default;
+    TXmlReader(const TXmlReader&) = default;
+    TXmlReader& operator=(const TXmlReader&) = default;
 
     bool Has(const char* name) const;
     QString Text(const char* name, const QString& defaultValue = QString()) const;
@@ -32,8 +36,12 @@ public:
     TColor Color(const char* name, TColor defaultValue) const;
     std::uint32_t BusAddress(const char* name) const;  // absent or empty: 0
     QStringList Strings(const char* name) const;
-    TXmlReader Child(const char* name) const { return TXmlReader(parent_.child(name)); }
+    TXmlReader Child(const char* name) const { return TXmlReader(Find(name)); }
     pugi::xml_node Node() const { return parent_; }
+
+protected:
+    // The child element of that name (the first one), or a null node.
+    virtual pugi::xml_node Find(const char* name) const { return parent_.child(name); }
 
 private:
     // The child's text, or nothing when it is absent or empty.

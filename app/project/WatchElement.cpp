@@ -1,0 +1,338 @@
+#include "project/WatchElement.h"
+
+#include <cmath>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+// How a field's text is read and written.
+struct KText {
+    using T = QString;
+    static T Read(const TXmlReader& r, const char* n, const T& d) { return r.Text(n, d); }
+    static void Write(TXmlWriter& w, const char* n, const T& v) { w.Text(n, v); }
+};
+struct KInt {
+    using T = int;
+    static T Read(const TXmlReader& r, const char* n, T d) { return r.Int(n, d); }
+    static void Write(TXmlWriter& w, const char* n, T v) { w.Int(n, v); }
+};
+struct KByte {
+    using T = std::uint8_t;
+    static T Read(const TXmlReader& r, const char* n, T d) { return r.Byte(n, d); }
+    static void Write(TXmlWriter& w, const char* n, T v) { w.Int(n, v); }
+};
+struct KWord {
+    using T = std::uint16_t;
+    static T Read(const TXmlReader& r, const char* n, T d) { return r.Word(n, d); }
+    static void Write(TXmlWriter& w, const char* n, T v) { w.Int(n, v); }
+};
+struct KCardinal {
+    using T = std::uint32_t;
+    static T Read(const TXmlReader& r, const char* n, T d) { return r.Cardinal(n, d); }
+    static void Write(TXmlWriter& w, const char* n, T v) { w.Int(n, v); }
+};
+struct KBoolWord {
+    using T = bool;
+    static T Read(const TXmlReader& r, const char* n, T d) { return r.Bool(n, d); }
+    static void Write(TXmlWriter& w, const char* n, T v) { w.BoolWord(n, v); }
+};
+struct KBoolNumber {
+    using T = bool;
+    static T Read(const TXmlReader& r, const char* n, T d) { return r.Bool(n, d); }
+    static void Write(TXmlWriter& w, const char* n, T v) { w.BoolNumber(n, v); }
+};
+struct KFloat {
+    using T = double;
+    static T Read(const TXmlReader& r, const char* n, T d) { return r.Float(n, d); }
+    static void Write(TXmlWriter& w, const char* n, T v) { w.Float(n, v); }
+};
+struct KBusAddress {
+    using T = std::uint32_t;
+    static T Read(const TXmlReader& r, const char* n, T) { return r.BusAddress(n); }
+    static void Write(TXmlWriter& w, const char* n, T v) { w.BusAddress(n, v); }
+};
+struct KColor {
+    using T = TColor;
+    static T Read(const TXmlReader& r, const char* n, T d) { return r.Color(n, d); }
+    static void Write(TXmlWriter& w, const char* n, T v) { w.Color(n, v); }
+};
+
+enum class TWrite { WhenNotDefault, Always };
+
+struct TWatchRow {
+    std::function<void(const TXmlReader&, TSetData&, const TWatchElementContext&)> read;
+    std::function<void(TXmlWriter&, TSetData&)> write;
+};
+
+// A field reached through `access`, which returns a reference into the record.
+template <typename Kind, typename Access>
+TWatchRow Field(const char* element, typename Kind::T defaultValue, Access access,
+                TWrite rule = TWrite::WhenNotDefault) {
+    return {[=](const TXmlReader& reader, TSetData& record, const TWatchElementContext&) {
+                access(record) = Kind::Read(reader, element, defaultValue);
+            },
+            [=](TXmlWriter& writer, TSetData& record) {
+                const auto& value = access(record);
+                if (rule == TWrite::Always || !(value == defaultValue))
+                    Kind::Write(writer, element, value);
+            }};
+}
+
+template <typename Kind, typename F>
+TWatchRow Member(const char* element, typename Kind::T defaultValue, F TSetData::*member,
+                 TWrite rule = TWrite::WhenNotDefault) {
+    return Field<Kind>(element, defaultValue,
+                       [member](TSetData& record) -> F& { return record.*member; }, rule);
+}
+
+// A step of reading that stores nothing of its own.
+TWatchRow AfterReading(std::function<void(TSetData&, const TWatchElementContext&)> step) {
+    return {[step = std::move(step)](const TXmlReader&, TSetData& record,
+                                     const TWatchElementContext& context) { step(record, context); },
+            [](TXmlWriter&, TSetData&) {}};
+}
+
+// The three fields that bind one formula variable: reference, result and byte number.
+void AddBinding(std::vector<TWatchRow>& rows, const char* ref, QString TSetData::*refMember,
+                const char* result, QString TSetData::*resultMember, const char* byteNr,
+                int TSetData::*byteNrMember) {
+    rows.push_back(Member<KText>(ref, kNoReference, refMember));
+    rows.push_back(Member<KText>(result, kNoReference, resultMember));
+    rows.push_back(Member<KInt>(byteNr, -1, byteNrMember));
+}
+
+#define ORVANE_BINDINGS(rows, Prefix)                                                          \
+    AddBinding(rows, #Prefix "XRef", &TSetData::Prefix##XRef, #Prefix "XResult",               \
+               &TSetData::Prefix##XResult, #Prefix "XByteNr", &TSetData::Prefix##XByteNr);     \
+    AddBinding(rows, #Prefix "YRef", &TSetData::Prefix##YRef, #Prefix "YResult",               \
+               &TSetData::Prefix##YResult, #Prefix "YByteNr", &TSetData::Prefix##YByteNr);     \
+    AddBinding(rows, #Prefix "ZRef", &TSetData::Prefix##ZRef, #Prefix "ZResult",               \
+               &TSetData::Prefix##ZResult, #Prefix "ZByteNr", &TSetData::Prefix##ZByteNr)
+
+// "HideWatchForUserLevelLessThan4", an older Boolean element, wins over the level.
+TWatchRow UserLevelHidingRow() {
+    TWatchRow level = Member<KByte>("HideWatchForUserLevelLessThan", 0,
+                                    &TSetData::HideWatchForUserLevelLessThan);
+    return {[read = level.read](const TXmlReader& reader, TSetData& record,
+                                const TWatchElementContext& context) {
+                if (reader.Bool("HideWatchForUserLevelLessThan4", false))
+                    record.HideWatchForUserLevelLessThan = 4;
+                else
+                    read(reader, record, context);
+            },
+            level.write};
+}
+
+// Limited editing implies that the value may be altered; the watch itself is changed.
+TWatchRow AlterValueRow() {
+    TWatchRow plain = Member<KBoolWord>("AlterValue", false, &TSetData::AlterValue);
+    return {plain.read, [write = plain.write](TXmlWriter& writer, TSetData& record) {
+                if (record.limitEditingEnabled)
+                    record.AlterValue = true;
+                write(writer, record);
+            }};
+}
+
+TWatchRow FontSizeRow() {
+    TWatchRow size = Field<KInt>("FontSize", 9, [](TSetData& r) -> int& { return r.Font.Size; });
+    return {[read = size.read](const TXmlReader& reader, TSetData& record,
+                               const TWatchElementContext& context) {
+                read(reader, record, context);
+                record.Font.Height = FontHeightForSize(record.Font.Size, context.PixelsPerInch);
+            },
+            size.write};
+}
+
+void ReadValueDescription(const TXmlReader& reader, TSetData& record,
+                          const TWatchElementContext& context) {
+    record.ValueDescriptionId = reader.Int("ValueDescriptionId", -1);
+    bool found = false;
+    TValueDescriptionListPtr shared;
+    if (context.SharedLists)
+        shared = context.SharedLists->GetGeneralValueDescriptionListFromID(record.ValueDescriptionId,
+                                                                           found);
+    if (found) {
+        record.GeneralValueDescriptionList = TDescriptionListLink::Shared(shared);
+    } else {
+        TValueDescriptionList own;
+        own.ValueList = reader.Strings("ValueList");
+        own.ColorList = reader.Strings("ColorList");
+        own.UseDescriptionAsInputList = reader.Bool("UseDescriptionAsInputList", false);
+        own.UseRawValueInsteadOutputValue = reader.Bool("UseRawValueInsteadOutputValue", false);
+        record.GeneralValueDescriptionList = TDescriptionListLink::Own(own);
+    }
+    CheckValueList(record.GeneralValueDescriptionList->ValueList);
+    CheckColorList(record.GeneralValueDescriptionList->ColorList);
+}
+
+void WriteValueDescription(TXmlWriter& writer, TSetData& record) {
+    if (record.ValueDescriptionId != -1) {
+        writer.Int("ValueDescriptionId", record.ValueDescriptionId);
+        return;
+    }
+    TValueDescriptionList& own = *record.GeneralValueDescriptionList;
+    CheckValueList(own.ValueList);
+    CheckColorList(own.ColorList);
+    if (!own.ValueList.isEmpty())
+        writer.Strings("ValueList", own.ValueList);
+    if (!own.ColorList.isEmpty())
+        writer.Strings("ColorList", own.ColorList);
+    if (own.UseDescriptionAsInputList)
+        writer.BoolWord("UseDescriptionAsInputList", true);
+    if (own.UseRawValueInsteadOutputValue)
+        writer.BoolWord("UseRawValueInsteadOutputValue", true);
+}
+
+void SetOriginalGeometry(TSetData& record, const TWatchElementContext&) {
+    record.OriginalLeft = record.Left;
+    record.OriginalTop = record.Top;
+    record.OriginalWidth = static_cast<std::uint32_t>(record.Width);
+    record.OriginalHeight = static_cast<std::uint32_t>(record.Height);
+}
+
+void SetOriginalFont(TSetData& record, const TWatchElementContext&) {
+    record.OriginalFontName = record.Font.Name;
+    record.OriginalFontHeight = record.Font.Height;
+    record.OriginalFontSize = record.Font.Size;
+    record.OriginalFontStyle = record.Font.Style;
+}
+
+// The elements in writing order; the reader fills the fields in the same order.
+std::vector<TWatchRow> BuildWatchRows() {
+    using R = TSetData;
+    const QString ramValue = QStringLiteral("ram value");
+    std::vector<TWatchRow> rows{
+        Member<KText>("WatchType", ramValue, &R::WatchType),
+        Member<KText>("Reference", QStringLiteral("Unknown"), &R::Reference),
+        Member<KText>("Description", QString(), &R::Description),
+        Member<KInt>("WatchID", -1, &R::WatchID),
+        AfterReading([](R& r, const TWatchElementContext&) { r.Address = 0; }),
+        Member<KInt>("AddressType", 0, &R::AddressType),
+        Member<KBoolNumber>("HideWatchWithoutReference", false, &R::HideWatchWithoutReference,
+                            TWrite::Always),
+        // The two hiding elements carry each other's field; stored projects rely on it.
+        Member<KBoolWord>("HideWatchDeviceNotOnBus", false, &R::HideWatchWhenNotOnBus),
+        Member<KBoolWord>("HideWatchWhenNotOnBus", false, &R::HideWatchDeviceNotOnBus),
+        UserLevelHidingRow(),
+        Member<KBoolNumber>("GrayOuWatchOnValue", false, &R::GrayOutWatchOnValue),
+        Member<KInt>("GrayOuWatchValue", -1, &R::GrayOutWatchValue),
+        Member<KBusAddress>("BusAddress", 0, &R::BusAddress),
+        Member<KCardinal>("SettableDeviceAddr", 0, &R::SettableDeviceAddr),
+        Member<KInt>("ArrayLength", 1, &R::ArrayLength),
+        Member<KText>("ArrayFormula", kIdentityFormula, &R::ArrayFormula),
+        Member<KText>("ArrayPointer", kNoReference, &R::ArrayPointer),
+        Member<KBoolNumber>("XRamTable", false, &R::XRamTable),
+        Member<KInt>("Format", 0, &R::Format, TWrite::Always),
+        Member<KInt>("ChartYAxis", 1, &R::ChartYAxis),
+        Member<KText>("FormulaOffset", kIdentityFormula, &R::FormulaOffset),
+    };
+    ORVANE_BINDINGS(rows, Offset);
+    rows.push_back(Member<KBoolWord>("InterpretArrAsNr", false, &R::InterpretArrAsNr));
+    rows.push_back(Member<KText>("FormulaInput", kIdentityFormula, &R::FormulaInput));
+    ORVANE_BINDINGS(rows, Input);
+    rows.insert(rows.end(), {
+        Member<KBoolWord>("InputAsTimestamp", false, &R::InputAsTimestamp),
+        Member<KWord>("InputAsTimeStampSince", 2000, &R::InputAsTimeStampSince),
+        Member<KBoolNumber>("limitEditingEnabled", false, &R::limitEditingEnabled),
+        Member<KText>("limitEditingWatch", kNoReference, &R::limitEditingWatch),
+        Member<KInt>("limitEditingFirstCondition", -1, &R::limitEditingFirstCondition),
+        Member<KInt>("limitEditingFirstValue", -1, &R::limitEditingFirstValue),
+        Member<KInt>("limitEditingSecondCondition", -1, &R::limitEditingSecondCondition),
+        Member<KInt>("limitEditingSecondValue", -1, &R::limitEditingSecondValue),
+        Member<KText>("FormulaOutput", kIdentityFormula, &R::FormulaOutput),
+    });
+    ORVANE_BINDINGS(rows, Output);
+    rows.insert(rows.end(), {
+        Member<KBoolWord>("OutputIsTimestamp", false, &R::OutputIsTimestamp),
+        Member<KWord>("TimeStampSince", 2000, &R::TimeStampSince),
+        Member<KBoolNumber>("Timestamp24hourFormat", true, &R::Timestamp24hourFormat),
+        Member<KBoolNumber>("TimestampToLocalTime", false, &R::TimestampToLocalTime),
+        Member<KInt>("Precision", 0, &R::Precision),
+        Member<KFloat>("LimitMin", kNoLimit, &R::LimitMin),
+        Member<KFloat>("LimitMax", kNoLimit, &R::LimitMax),
+        Member<KFloat>("Increment", 1.0, &R::Increment),
+        Member<KBoolWord>("DisplayLBF", true, &R::DisplayLBF),
+        AlterValueRow(),
+        Member<KInt>("UserLevel", 0, &R::UserLevel),
+        Member<KBoolWord>("Log", false, &R::Log),
+        Member<KBoolWord>("Locked", false, &R::Locked),
+        Member<KInt>("Alignment", 0, &R::Alignment),
+        Member<KInt>("Left", 100, &R::Left),
+        Member<KInt>("top", 100, &R::Top),
+        Member<KInt>("width", 100, &R::Width),
+        Member<KInt>("height", 100, &R::Height),
+        AfterReading(SetOriginalGeometry),
+        Field<KText>("FontName", QStringLiteral("Arial"), [](R& r) -> QString& { return r.Font.Name; }),
+        Field<KInt>("FontHeight", -9, [](R& r) -> int& { return r.Font.Height; }),
+        FontSizeRow(),
+        Field<KInt>("FontStyle", 0, [](R& r) -> int& { return r.Font.Style; }),
+        Field<KColor>("FontColor", kColorBlack, [](R& r) -> TColor& { return r.Font.Color; }),
+        AfterReading(SetOriginalFont),
+        Field<KColor>("ShapePenColor", kColorBlack, [](R& r) -> TColor& { return r.Pen.Color; }),
+        Field<KInt>("ShapePenStyle", 0, [](R& r) -> int& { return r.Pen.Style; }),
+        Field<KInt>("ShapePenWidth", 1, [](R& r) -> int& { return r.Pen.Width; }),
+        Field<KColor>("ShapeBrushColor", kColorBlack, [](R& r) -> TColor& { return r.Brush.Color; }),
+        Field<KInt>("ShapeBrushStyle", 0, [](R& r) -> int& { return r.Brush.Style; }),
+        Member<KBoolWord>("InformUserDeviceReboot", false, &R::InformUserDeviceReboot),
+        TWatchRow{ReadValueDescription, WriteValueDescription},
+        Member<KBoolWord>("VerticalViewOfMultipleBytes", false, &R::VerticalViewOfMultipleBytes),
+        Member<KBoolWord>("TextBox_WordWrap", true, &R::TextBox_WordWrap),
+        Member<KColor>("TextBox_Color", kColorWhite, &R::TextBox_Color),
+        Member<KBoolWord>("TestMode_WatchIsTestModeOutputBit", false, &R::isTestModeOutputBit,
+                          TWrite::Always),
+        Member<KInt>("TestMode_TestModeOutputBitNr", 0, &R::TestModeOutputBitNr, TWrite::Always),
+    });
+    return rows;
+}
+
+#undef ORVANE_BINDINGS
+
+const std::vector<TWatchRow>& WatchRows() {
+    static const std::vector<TWatchRow> rows = BuildWatchRows();
+    return rows;
+}
+
+// Finds a watch's children through one pass over them instead of a search per field.
+class TIndexedReader : public TXmlReader {
+public:
+    explicit TIndexedReader(pugi::xml_node watch) : TXmlReader(watch) {
+        for (pugi::xml_node child = watch.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element)
+                index_.try_emplace(std::string_view(child.name()), child);
+        }
+    }
+
+protected:
+    pugi::xml_node Find(const char* name) const override {
+        const auto found = index_.find(std::string_view(name));
+        return found == index_.end() ? pugi::xml_node() : found->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, pugi::xml_node> index_;
+};
+
+}  // namespace
+
+int FontHeightForSize(int size, int pixelsPerInch) {
+    return -static_cast<int>(std::lround(static_cast<double>(size) * pixelsPerInch / 72.0));
+}
+
+void XMLReadWatch(pugi::xml_node watch, TSetData& record, const TWatchElementContext& context) {
+    const TIndexedReader reader(watch);
+    for (const TWatchRow& row : WatchRows())
+        row.read(reader, record, context);
+}
+
+void XMLWriteWatch(pugi::xml_node watch, TSetData& record) {
+    TXmlWriter writer(watch, TXmlWriter::TMode::Append);
+    for (const TWatchRow& row : WatchRows())
+        row.write(writer, record);
+}
+
+}  // namespace orvane
