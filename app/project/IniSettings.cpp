@@ -4,9 +4,9 @@
 #include "platform/MessageBoxes.h"
 #include "platform/NumberFormat.h"
 #include "project/Users.h"
+#include "project/WatchElement.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace orvane {
 
@@ -217,10 +217,6 @@ void ShowIniError(const QString& key, const QString& detail) {
 }
 
 }  // namespace
-
-int FontHeightForSize(int pointSize, int logicalDpi) {
-    return -static_cast<int>(std::lround(static_cast<double>(pointSize) * logicalDpi / 72.0));
-}
 
 QStringList ReadSkipList(const TIniFile& ini, const QString& section) {
     QStringList lines;

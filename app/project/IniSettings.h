@@ -74,9 +74,6 @@ struct TIniSettings {
 inline const QString kSkipParameterCheckSection = QStringLiteral("SkipParameterCheck");
 inline const QString kSkipParamaterWriteSection = QStringLiteral("SkipParamaterWrite");
 
-// Font height in pixels for a size in points at `logicalDpi` (negative: character height).
-int FontHeightForSize(int pointSize, int logicalDpi);
-
 struct TIniReadResult {
     // Keys whose value could not be read; each took its default and reading went on.
     QStringList BadKeys;

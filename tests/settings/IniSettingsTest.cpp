@@ -84,7 +84,6 @@ TEST(IniSettings, ReadsKeysWithTheirReplacementsAndClamps) {
 
 TEST(IniSettings, FontHeightFollowsTheLogicalDpi) {
     EXPECT_EQ(ReadText("", nullptr, 120).DefaultFont.Height, -15);
-    EXPECT_EQ(FontHeightForSize(8, 96), -11);
 }
 
 TEST(IniSettings, ABadValueTakesItsDefaultAndReadingGoesOn) {
