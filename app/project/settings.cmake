@@ -11,6 +11,7 @@ target_sources(orvane_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IniSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Login.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoginAutoLogon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Preferences.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectLevels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectLevelsIni.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectList.cpp
