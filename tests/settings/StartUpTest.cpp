@@ -2,6 +2,7 @@
 #include "platform/SystemInfo.h"
 #include "project/LoginAutoLogon.h"
 #include "project/StartUp.h"
+#include "project/StartUpLogo.h"
 #include "project/Users.h"
 #include "SettingsTestSupport.h"
 
@@ -316,6 +317,35 @@ TEST(SystemInformation, MacTextOfTheFirstAdapterByName) {
               "02-42-AC-11-00-02");
     EXPECT_EQ(MacAddressTextOf({{"lo", "00:11:22:33:44:55", true}}), "");
     EXPECT_EQ(SystemInfo().MacAddressText().size() % 17, 0);
+}
+
+TEST(Logo, PictureByLevelAndRecolouring) {
+    QTemporaryDir dir;
+    const QString resources = dir.filePath("Resources");
+    QDir().mkpath(resources);
+    QImage picture(2, 1, QImage::Format_RGB32);
+    picture.setPixel(0, 0, qRgb(0, 0, 200));  // blue counts as black
+    picture.setPixel(1, 0, qRgb(10, 0, 0));
+    ASSERT_TRUE(picture.save(resources + "/UserLogo0.bmp"));
+    ASSERT_TRUE(picture.save(resources + "/userlogo2.BMP"));
+    EXPECT_TRUE(LogoFileName(2, "", resources).endsWith("userlogo2.BMP"));
+    EXPECT_TRUE(LogoFileName(3, "", resources).endsWith("UserLogo0.bmp"));
+    EXPECT_EQ(LogoFileName(3, dir.filePath("NoSuchProjectFolder"), dir.filePath("Empty")), "");
+    // A project folder with its own Resources folder takes the place of the program's.
+    QDir().mkpath(dir.filePath("Boiler/Resources"));
+    EXPECT_EQ(LogoFileName(1, dir.filePath("Boiler"), resources), "");
+
+    struct {
+        TColor form;
+        int offset;
+        TColor logo;
+    } rows[] = {{0x102030, 50, 0x425262}, {0x102030, -50, 0x000000}, {0xF0F0F0, 300, 0xF5F5F5},
+                {0xF0F0F0, -256, 0xF5F5F5}, {0xFAFAFA, 10, 0xFFFFFF}};
+    for (const auto& row : rows)
+        EXPECT_EQ(LogoColor(row.form, row.offset), row.logo) << row.offset;
+    const QImage logo = RecolourLogo(picture, 0x102030, 50);
+    EXPECT_EQ(logo.pixel(0, 0), qRgb(0x62, 0x52, 0x42));
+    EXPECT_EQ(logo.pixel(1, 0), qRgb(0x30, 0x20, 0x10));
 }
 
 TEST(ProgramFolders, DeriveFromTheDataRoot) {
