@@ -245,24 +245,21 @@ void TIniFile::EraseSection(const QString& section) {
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& key) {
-    Section* found = FindSection(section);
-    if (!found)
-        return;
     const QString wanted = key.trimmed();
-    const auto before = found->lines.size();
-    std::erase_if(found->lines, [&](const Line& line) {
-        return !line.key.isEmpty() && SameName(line.key, wanted);
-    });
-    modified_ = modified_ || found->lines.size() != before;
+    EraseLines(section, [&](const Line& line) { return !line.key.isEmpty() && SameName(line.key, wanted); });
 }
 
 void TIniFile::DeleteLine(const QString& section, const QString& line) {
+    const QString wanted = line.trimmed();
+    EraseLines(section, [&](const Line& candidate) { return candidate.text.trimmed() == wanted; });
+}
+
+void TIniFile::EraseLines(const QString& section, const std::function<bool(const Line&)>& matches) {
     Section* found = FindSection(section);
     if (!found)
         return;
-    const QString wanted = line.trimmed();
     const auto before = found->lines.size();
-    std::erase_if(found->lines, [&](const Line& candidate) { return candidate.text.trimmed() == wanted; });
+    std::erase_if(found->lines, matches);
     modified_ = modified_ || found->lines.size() != before;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -99,6 +100,7 @@ private:
     Section* FindSection(const QString& name);
     const Section* FindSection(const QString& name) const;
     const Line* FindLine(const QString& section, const QString& key) const;
+    void EraseLines(const QString& section, const std::function<bool(const Line&)>& matches);
 
     QString path_;
     bool fileExisted_ = false;

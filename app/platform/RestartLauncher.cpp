@@ -1,5 +1,7 @@
 #include "platform/RestartLauncher.h"
 
+#include "platform/InstalledSeam.h"
+
 #include <QProcess>
 
 namespace orvane {
@@ -13,22 +15,17 @@ public:
     }
 };
 
-TRestartLauncher*& InstalledLauncher() {
-    static TRestartLauncher* launcher = nullptr;
-    return launcher;
-}
+TInstalledSeam<TRestartLauncher> seam;
 
 }  // namespace
 
 TRestartLauncher& RestartLauncher() {
     static TProcessLauncher real;
-    return InstalledLauncher() ? *InstalledLauncher() : real;
+    return seam.Or(real);
 }
 
 TRestartLauncher* SetRestartLauncher(TRestartLauncher* launcher) {
-    TRestartLauncher* previous = InstalledLauncher();
-    InstalledLauncher() = launcher;
-    return previous;
+    return seam.Install(launcher);
 }
 
 }  // namespace orvane

@@ -1,5 +1,7 @@
 #include "platform/SystemInfo.h"
 
+#include "platform/InstalledSeam.h"
+
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QRegularExpression>
@@ -44,10 +46,7 @@ public:
     QString UserName() const override { return LoginNameFromUserDatabase(); }
 };
 
-TSystemInfo*& InstalledInfo() {
-    static TSystemInfo* info = nullptr;
-    return info;
-}
+TInstalledSeam<TSystemInfo> seam;
 
 }  // namespace
 
@@ -66,13 +65,11 @@ QString MacAddressTextOf(std::vector<TNetworkAdapter> adapters) {
 
 TSystemInfo& SystemInfo() {
     static TRealSystemInfo real;
-    return InstalledInfo() ? *InstalledInfo() : real;
+    return seam.Or(real);
 }
 
 TSystemInfo* SetSystemInfo(TSystemInfo* info) {
-    TSystemInfo* previous = InstalledInfo();
-    InstalledInfo() = info;
-    return previous;
+    return seam.Install(info);
 }
 
 }  // namespace orvane

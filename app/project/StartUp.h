@@ -52,7 +52,7 @@ public:
     // Hide the task-bar button and set the application title.
     virtual void SetApplicationTitle(const QString& title) = 0;
     virtual TWindowPlacement CurrentPlacement() const = 0;  // State 1 whenever minimised
-    virtual TMonitorGeometry MonitorOf(const TWindowPlacement& placement) const = 0;
+    virtual QRect MonitorOf(const TWindowPlacement& placement) const = 0;
     // Place the window; tool bar buttons 30 × 25, status tool bar buttons 19 high.
     virtual void ApplyPlacement(const TWindowPlacement& placement) = 0;
     virtual void ClearProject() = 0;

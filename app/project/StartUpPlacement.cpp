@@ -2,15 +2,15 @@
 
 namespace orvane {
 
-TWindowPlacement ClampToMonitor(TWindowPlacement placement, const TMonitorGeometry& monitor) {
-    if (placement.Width > monitor.Width + 20)
-        placement.Width = monitor.Width;
-    if (placement.Height > monitor.Height + 20)
-        placement.Height = monitor.Height;
-    if (placement.Left < monitor.Left - 10 || placement.Left > monitor.Left + monitor.Width - 75)
-        placement.Left = monitor.Left;
-    if (placement.Top < monitor.Top - 10 || placement.Top > monitor.Top + monitor.Height - 75)
-        placement.Top = monitor.Top + 40;
+TWindowPlacement ClampToMonitor(TWindowPlacement placement, const QRect& monitor) {
+    if (placement.Width > monitor.width() + 20)
+        placement.Width = monitor.width();
+    if (placement.Height > monitor.height() + 20)
+        placement.Height = monitor.height();
+    if (placement.Left < monitor.x() - 10 || placement.Left > monitor.x() + monitor.width() - 75)
+        placement.Left = monitor.x();
+    if (placement.Top < monitor.y() - 10 || placement.Top > monitor.y() + monitor.height() - 75)
+        placement.Top = monitor.y() + 40;
     return placement;
 }
 

@@ -4,20 +4,15 @@
 
 #include "platform/PlacementStore.h"
 
-namespace orvane {
+#include <QRect>
 
-struct TMonitorGeometry {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
-};
+namespace orvane {
 
 // A size more than 20 pixels above the monitor's becomes the monitor's; a left edge more
 // than 10 pixels left of the monitor or less than 75 pixels from its right edge moves to
 // the monitor's left; a top edge more than 10 pixels above the monitor or less than 75
 // pixels from its bottom moves to the monitor's top + 40.
-TWindowPlacement ClampToMonitor(TWindowPlacement placement, const TMonitorGeometry& monitor);
+TWindowPlacement ClampToMonitor(TWindowPlacement placement, const QRect& monitor);
 
 // The stored placement, or `current` at 800 × 600 when none is stored; a stored
 // minimised state comes back as normal.

@@ -140,27 +140,42 @@ TEST_F(IniFileOnDisk, WritingKeepsOtherWritersKeysAndSections) {
     }
     ASSERT_TRUE(WriteIniFile(Path(), settings, true, 2, true));
 
-    TIniFile ini(Path());
-    EXPECT_EQ(ini.ReadString("General", "MyOwnKey"), "kept");
-    EXPECT_EQ(ini.ReadString("Users", "ABCD"), "EF01");
-    EXPECT_EQ(ini.ReadString("Users", "LATE"), "USER");
-    EXPECT_EQ(ini.ReadString("AutoLogon", "1234"), "5678");
-    EXPECT_EQ(ini.ReadString("Device_5", "DeviceName"), "Boiler");
-    EXPECT_EQ(ini.ReadString("General", "TimeOutForAutoRestart"), "30");
-    EXPECT_EQ(ini.ReadString("General", "TimeOutForAutoReconnect"), "0");
-    for (const char* retired : {"Visual_XRes", "ShowLogo"})
-        EXPECT_FALSE(ini.ValueExists("General", retired)) << retired;
-    EXPECT_FALSE(ini.ValueExists("Communication", "FastConnectAddress"));
-    EXPECT_EQ(ini.ReadString("General", "GridSize"), "12");
-    EXPECT_EQ(ini.ReadString("General", "FormColor"), "clBtnFace");
-    EXPECT_EQ(ini.ReadString("General", "ProjectName"), "Standard Project");
-    EXPECT_EQ(ini.ReadString("General", "ApplianceName"), "Combi 24");
-    EXPECT_EQ(ini.ReadString("LastProject", "Name"), "Test");
-    EXPECT_EQ(ini.ReadString("LastProject", "ChartState"), "1");
-    EXPECT_EQ(ini.ReadString("LastProject", "ChartMaximized"), "1");
-    EXPECT_EQ(ini.ReadString("LastProject", "AppState"), "0");
-    EXPECT_EQ(ini.ReadString("SkipParamaterWrite", "0 E2_A"), "E2_B");
-    EXPECT_EQ(ini.ReadString("Default Font", "Height"), "-12");
+    const TIniFile ini(Path());
+    struct {
+        const char* section;
+        const char* key;
+        const char* value;  // nullptr: the key is gone
+    } rows[] = {
+        // Other writers' keys and sections.
+        {"General", "MyOwnKey", "kept"},
+        {"Users", "ABCD", "EF01"},
+        {"Users", "LATE", "USER"},
+        {"AutoLogon", "1234", "5678"},
+        {"Device_5", "DeviceName", "Boiler"},
+        // The settings' own write rules.
+        {"General", "TimeOutForAutoRestart", "30"},
+        {"General", "TimeOutForAutoReconnect", "0"},
+        {"General", "Visual_XRes", nullptr},
+        {"General", "ShowLogo", nullptr},
+        {"Communication", "FastConnectAddress", nullptr},
+        {"General", "GridSize", "12"},
+        {"General", "FormColor", "clBtnFace"},
+        {"General", "ProjectName", "Standard Project"},
+        {"General", "ApplianceName", "Combi 24"},
+        {"LastProject", "Name", "Test"},
+        {"LastProject", "ChartState", "1"},
+        {"LastProject", "ChartMaximized", "1"},
+        {"LastProject", "AppState", "0"},
+        {"SkipParamaterWrite", "0 E2_A", "E2_B"},
+        {"Default Font", "Height", "-12"},
+    };
+    for (const auto& row : rows) {
+        const auto value = ini.TryReadString(row.section, row.key);
+        if (row.value)
+            EXPECT_EQ(value, QString(row.value)) << row.section << "/" << row.key;
+        else
+            EXPECT_FALSE(value) << row.section << "/" << row.key;
+    }
     EXPECT_TRUE(boxes_.Shown.isEmpty()) << boxes_.Shown.join("|").toStdString();
 }
 

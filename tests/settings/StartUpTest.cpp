@@ -73,7 +73,7 @@ public:
     void AttachMenuAndStatusPanel() override { Call("AttachMenuAndStatusPanel"); }
     void SetApplicationTitle(const QString& title) override { Call("SetApplicationTitle " + title); }
     TWindowPlacement CurrentPlacement() const override { return Placement; }
-    TMonitorGeometry MonitorOf(const TWindowPlacement&) const override { return Monitor; }
+    QRect MonitorOf(const TWindowPlacement&) const override { return Monitor; }
     void ApplyPlacement(const TWindowPlacement& placement) override {
         Applied = placement;
         Call("ApplyPlacement");
@@ -111,7 +111,7 @@ public:
 
     QStringList Calls;
     TWindowPlacement Placement{30, 40, 1000, 700, 0};
-    TMonitorGeometry Monitor{0, 0, 1920, 1080};
+    QRect Monitor{0, 0, 1920, 1080};
     TWindowPlacement Applied;
     QStringList Ports{"COM3    USB serial", "COM7"};
     bool ChartVisible = false;
@@ -212,7 +212,7 @@ TEST_F(StartUpTest, PlacementComesBackOnItsMonitor) {
 }
 
 TEST(Placement, ClampRows) {
-    const TMonitorGeometry lower{0, 1080, 1920, 1080};
+    const QRect lower{0, 1080, 1920, 1080};
     struct {
         TWindowPlacement in;
         TWindowPlacement out;
