@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace orvane;
     const QString stored = QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QString plain = UnscrambleUserText(stored);
-    static const QRegularExpression hexGroups(QStringLiteral("^([0-9A-Fa-f]{4})*$"));
+    static const QRegularExpression hexGroups(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9A-Fa-f]{4})*")));
     if (hexGroups.match(stored).hasMatch() && ScrambleUserText(plain) != stored.toUpper())
         std::abort();
     (void)UserFromIniEntry(stored, stored);
