@@ -4,8 +4,10 @@
 #include "platform/MessageBoxes.h"
 #include "project/ProjectKey.h"
 #include "project/ProjectLevelFile.h"
+#include "project/XmlFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
@@ -16,6 +18,22 @@ namespace {
 
 constexpr int kFunctionKeyEntries = 8;
 const QString kProjectMask = QStringLiteral("*.xml");
+
+// The level header of a project file without parsing its watches: the text up to the
+// end of the first "ProjectSettings" is closed with "</Project>" and parsed. A file of
+// another shape, where that is not well-formed, is read whole.
+TProjectLevelRead ReadProjectHeader(const QString& path) {
+    static const QByteArray settingsEnd = QByteArrayLiteral("</ProjectSettings>");
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        const qsizetype end = bytes.indexOf(settingsEnd);
+        pugi::xml_document document;
+        if (end >= 0 && ParseXml(bytes.left(end + settingsEnd.size()) + QByteArrayLiteral("</Project>"), document))
+            return ReadProjectLevelInfo(document);
+    }
+    return ReadProjectLevelInfo(path);
+}
 
 bool SamePath(const QString& a, const QString& b) {
     return QDir::cleanPath(a) == QDir::cleanPath(b);
@@ -59,7 +77,7 @@ private:
             paths.append(file.Path);
         int highest = 0;
         for (const QString& path : paths) {
-            const TProjectLevelRead read = ReadProjectLevelInfo(path);
+            const TProjectLevelRead read = ReadProjectHeader(path);
             if (read.Read)
                 highest = std::max(highest, read.Info.ProjectID);
         }
@@ -156,7 +174,7 @@ TProjectList BuildProjectList(const TProjectListRequest& request, TProjectListSt
     QSet<int> usedNumbers;
     bool invalidKeyMet = false;
     for (const TMyFile& file : candidates) {
-        const TProjectLevelRead read = ReadProjectLevelInfo(file.Path);
+        const TProjectLevelRead read = ReadProjectHeader(file.Path);
         if (!read.IsProject)
             continue;
         TProjectLevelInfo info = read.Info;

@@ -37,6 +37,8 @@ protected:
         WriteProject(P("Heater/Projects/Basic.xml"), 0, 0);
         WriteProject(P("Archive/Projects/Old.xml"), 0, 9);
         WriteFile(P("Boiler/Projects/notes.xml"), "<Notes><ProjectID>0</ProjectID></Notes>\n");
+        WriteFile(P("Boiler/Projects/other.xml"),
+                  "<Other><ProjectSettings><ProjectID>0</ProjectID></ProjectSettings></Other>\n");
     }
     QString P(const QString& relative) const { return dir_.filePath(relative); }
     TProjectListRequest Request(int userLevel) const {
@@ -60,6 +62,7 @@ protected:
 
 TEST_F(ProjectListTest, RepairsNumbersAndFiltersByLevelAndKey) {
     const QByteArray notes = ReadFile(P("Boiler/Projects/notes.xml"));
+    const QByteArray other = ReadFile(P("Boiler/Projects/other.xml"));
     boxes_.Expect("ProjectLevel from file Renamed.xml not valid or not encrypted. The screen will turned off.", mrOk);
     const TProjectList list = BuildProjectList(Request(1), state_);
 
@@ -85,6 +88,7 @@ TEST_F(ProjectListTest, RepairsNumbersAndFiltersByLevelAndKey) {
             << row.file;
     }
     EXPECT_EQ(ReadFile(P("Boiler/Projects/notes.xml")), notes);
+    EXPECT_EQ(ReadFile(P("Boiler/Projects/other.xml")), other);
 
     // The message came once in this run; level 4 sees the project with the invalid key.
     const TProjectList expert = BuildProjectList(Request(4), state_);
