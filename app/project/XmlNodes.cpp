@@ -4,25 +4,58 @@
 #include "project/ProjectValueText.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
+#include <string_view>
 
 namespace orvane {
 
 namespace {
 
-QString ElementText(pugi::xml_node element) {
-    QByteArray text;
+bool IsText(pugi::xml_node node) {
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+// The element's text in UTF-8: a view into the document when it is a single text node
+// (the usual case), else the text nodes joined in `joined`.
+std::string_view ElementUtf8(pugi::xml_node element, std::string& joined) {
+    const pugi::xml_node first = element.first_child();
+    if (first && !first.next_sibling() && IsText(first))
+        return first.value();
+    joined.clear();
     for (pugi::xml_node child : element.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            text.append(child.value());
+        if (IsText(child))
+            joined.append(child.value());
     }
-    return QString::fromUtf8(text);
+    return joined;
+}
+
+QString ElementText(pugi::xml_node element) {
+    std::string joined;
+    const std::string_view text = ElementUtf8(element, joined);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void SetElementUtf8(pugi::xml_node element, const char* text) {
+    while (pugi::xml_node child = element.first_child())
+        element.remove_child(child);
+    if (*text)
+        element.append_child(pugi::node_pcdata).set_value(text);
 }
 
 void SetElementText(pugi::xml_node element, const QString& text) {
-    while (pugi::xml_node child = element.first_child())
-        element.remove_child(child);
-    if (!text.isEmpty())
-        element.append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+    SetElementUtf8(element, text.toUtf8().constData());
+}
+
+// Plain decimal integers, as written, without a detour through QString.
+std::optional<qint64> PlainDecimal(std::string_view text) {
+    qint64 value = 0;
+    if (text.empty() || text.size() > 18)
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }
 
 [[noreturn]] void Fail(const char* name) {
@@ -51,10 +84,19 @@ QString TXmlReader::Text(const char* name, const QString& defaultValue) const {
 
 qint64 TXmlReader::Integer(const char* name, qint64 defaultValue, qint64 minimum,
                            qint64 maximum) const {
-    const auto text = Value(name);
-    if (!text)
+    const pugi::xml_node child = Find(name);
+    if (!child)
         return defaultValue;
-    const auto value = ParseInteger(*text, minimum, maximum);
+    std::string joined;
+    const std::string_view utf8 = ElementUtf8(child, joined);
+    if (utf8.empty())
+        return defaultValue;
+    auto value = PlainDecimal(utf8);
+    if (value && (*value < minimum || *value > maximum))
+        value.reset();
+    if (!value)
+        value = ParseInteger(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())),
+                             minimum, maximum);
     if (!value)
         Fail(name);
     return *value;
@@ -80,10 +122,19 @@ std::uint32_t TXmlReader::Cardinal(const char* name, std::uint32_t defaultValue)
 }
 
 bool TXmlReader::Bool(const char* name, bool defaultValue) const {
-    const auto text = Value(name);
-    if (!text)
+    const pugi::xml_node child = Find(name);
+    if (!child)
         return defaultValue;
-    const auto value = ParseBoolean(*text);
+    std::string joined;
+    const std::string_view utf8 = ElementUtf8(child, joined);
+    if (utf8.empty())
+        return defaultValue;
+    if (utf8 == "True" || utf8 == "-1")
+        return true;
+    if (utf8 == "False" || utf8 == "0")
+        return false;
+    const auto value =
+        ParseBoolean(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     if (!value)
         Fail(name);
     return *value;
@@ -131,7 +182,9 @@ void TXmlWriter::Text(const char* name, const QString& value) {
 }
 
 void TXmlWriter::Int(const char* name, qint64 value) {
-    Text(name, QString::number(value));
+    char digits[24] = {};
+    std::to_chars(digits, digits + sizeof digits - 1, value);
+    SetElementUtf8(Element(name), digits);
 }
 
 void TXmlWriter::BoolWord(const char* name, bool value) {
