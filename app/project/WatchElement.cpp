@@ -1,5 +1,7 @@
 #include "project/WatchElement.h"
 
+#include "project/XmlFieldRows.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -12,86 +14,28 @@ namespace orvane {
 
 namespace {
 
-// How a field's text is read and written.
-struct KText {
-    using T = QString;
-    static T Read(const TXmlReader& r, const char* n, const T& d) { return r.Text(n, d); }
-    static void Write(TXmlWriter& w, const char* n, const T& v) { w.Text(n, v); }
-};
-struct KInt {
-    using T = int;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Int(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.Int(n, v); }
-};
-struct KByte {
-    using T = std::uint8_t;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Byte(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.Int(n, v); }
-};
-struct KWord {
-    using T = std::uint16_t;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Word(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.Int(n, v); }
-};
-struct KCardinal {
-    using T = std::uint32_t;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Cardinal(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.Int(n, v); }
-};
-struct KBoolWord {
-    using T = bool;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Bool(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.BoolWord(n, v); }
-};
-struct KBoolNumber {
-    using T = bool;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Bool(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.BoolNumber(n, v); }
-};
-struct KFloat {
-    using T = double;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Float(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.Float(n, v); }
-};
-struct KBusAddress {
-    using T = std::uint32_t;
-    static T Read(const TXmlReader& r, const char* n, T) { return r.BusAddress(n); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.BusAddress(n, v); }
-};
-struct KColor {
-    using T = TColor;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Color(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.Color(n, v); }
-};
+using TWatchRow = TXmlField<TSetData, TWatchElementContext>;
+using KText = xmlkind::Text;
+using KInt = xmlkind::Int;
+using KByte = xmlkind::Byte;
+using KWord = xmlkind::Word;
+using KCardinal = xmlkind::Cardinal;
+using KBoolWord = xmlkind::BoolWord;
+using KBoolNumber = xmlkind::BoolNumber;
+using KFloat = xmlkind::Float;
+using KBusAddress = xmlkind::BusAddress;
+using KColor = xmlkind::Color;
 
-enum class TWrite { WhenNotDefault, Always };
-
-struct TWatchRow {
-    std::function<void(const TXmlReader&, TSetData&, const TWatchElementContext&)> read;
-    std::function<void(TXmlWriter&, TSetData&)> write;
-    std::vector<const char*> elements;  // the elements it reads, in file order
-};
-
-// A field reached through `access`, which returns a reference into the record.
 template <typename Kind, typename Access>
 TWatchRow Field(const char* element, typename Kind::T defaultValue, Access access,
                 TWrite rule = TWrite::WhenNotDefault) {
-    return {[=](const TXmlReader& reader, TSetData& record, const TWatchElementContext&) {
-                access(record) = Kind::Read(reader, element, defaultValue);
-            },
-            [=](TXmlWriter& writer, TSetData& record) {
-                const auto& value = access(record);
-                if (rule == TWrite::Always || !(value == defaultValue))
-                    Kind::Write(writer, element, value);
-            },
-            {element}};
+    return XmlField<Kind, TSetData, TWatchElementContext>(element, defaultValue, access, rule);
 }
 
 template <typename Kind, typename F>
 TWatchRow Member(const char* element, typename Kind::T defaultValue, F TSetData::*member,
                  TWrite rule = TWrite::WhenNotDefault) {
-    return Field<Kind>(element, defaultValue,
-                       [member](TSetData& record) -> F& { return record.*member; }, rule);
+    return XmlMember<Kind, TSetData, TWatchElementContext>(element, defaultValue, member, rule);
 }
 
 // A step of reading that stores nothing of its own.
@@ -413,8 +357,7 @@ void XMLReadWatch(pugi::xml_node watch, TSetData& record, const TWatchElementCon
 
 void XMLWriteWatch(pugi::xml_node watch, TSetData& record) {
     TXmlWriter writer(watch, TXmlWriter::TMode::Append);
-    for (const TWatchRow& row : WatchRows())
-        row.write(writer, record);
+    WriteFields(WatchRows(), writer, record);
 }
 
 }  // namespace orvane

@@ -30,10 +30,13 @@ std::string_view ElementUtf8(pugi::xml_node element, std::string& joined) {
     return joined;
 }
 
+QString ToQString(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 QString ElementText(pugi::xml_node element) {
     std::string joined;
-    const std::string_view text = ElementUtf8(element, joined);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return ToQString(ElementUtf8(element, joined));
 }
 
 void SetElementUtf8(pugi::xml_node element, const char* text) {
@@ -62,20 +65,39 @@ std::optional<qint64> PlainDecimal(std::string_view text) {
     throw TXmlElementError{QString::fromUtf8(name)};
 }
 
+// The default for an absent text, else the text converted (failing with the name).
+template <typename T, typename Parse>
+T Converted(const std::optional<QString>& text, const char* name, T defaultValue, Parse parse) {
+    if (!text)
+        return defaultValue;
+    const auto value = parse(*text);
+    if (!value)
+        Fail(name);
+    return *value;
+}
+
 }  // namespace
 
 bool TXmlReader::Has(const char* name) const {
     return static_cast<bool>(Find(name));
 }
 
-std::optional<QString> TXmlReader::Value(const char* name) const {
+std::optional<std::string_view> TXmlReader::Utf8(const char* name, std::string& joined) const {
     const pugi::xml_node child = Find(name);
     if (!child)
         return std::nullopt;
-    QString text = ElementText(child);
-    if (text.isEmpty())
+    const std::string_view text = ElementUtf8(child, joined);
+    if (text.empty())
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> TXmlReader::Value(const char* name) const {
+    std::string joined;
+    const auto utf8 = Utf8(name, joined);
+    if (!utf8)
+        return std::nullopt;
+    return ToQString(*utf8);
 }
 
 QString TXmlReader::Text(const char* name, const QString& defaultValue) const {
@@ -84,19 +106,15 @@ QString TXmlReader::Text(const char* name, const QString& defaultValue) const {
 
 qint64 TXmlReader::Integer(const char* name, qint64 defaultValue, qint64 minimum,
                            qint64 maximum) const {
-    const pugi::xml_node child = Find(name);
-    if (!child)
-        return defaultValue;
     std::string joined;
-    const std::string_view utf8 = ElementUtf8(child, joined);
-    if (utf8.empty())
+    const auto utf8 = Utf8(name, joined);
+    if (!utf8)
         return defaultValue;
-    auto value = PlainDecimal(utf8);
+    auto value = PlainDecimal(*utf8);
     if (value && (*value < minimum || *value > maximum))
         value.reset();
     if (!value)
-        value = ParseInteger(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())),
-                             minimum, maximum);
+        value = ParseInteger(ToQString(*utf8), minimum, maximum);
     if (!value)
         Fail(name);
     return *value;
@@ -106,58 +124,29 @@ int TXmlReader::Int(const char* name, int defaultValue) const {
     return static_cast<int>(Integer(name, defaultValue, INT32_MIN, INT32_MAX));
 }
 
-std::uint8_t TXmlReader::Byte(const char* name, std::uint8_t defaultValue) const {
-    const qint64 value = Integer(name, defaultValue, INT64_MIN, INT64_MAX);
-    return static_cast<std::uint8_t>(std::clamp<qint64>(value, 0, 255));
-}
-
-std::uint16_t TXmlReader::Word(const char* name, std::uint16_t defaultValue) const {
-    const qint64 value = Integer(name, defaultValue, INT64_MIN, INT64_MAX);
-    return static_cast<std::uint16_t>(std::clamp<qint64>(value, 0, 65535));
-}
-
 std::uint32_t TXmlReader::Cardinal(const char* name, std::uint32_t defaultValue) const {
     // A negative number is the 32-bit pattern it stands for.
     return static_cast<std::uint32_t>(Integer(name, defaultValue, INT32_MIN, UINT32_MAX));
 }
 
 bool TXmlReader::Bool(const char* name, bool defaultValue) const {
-    const pugi::xml_node child = Find(name);
-    if (!child)
-        return defaultValue;
     std::string joined;
-    const std::string_view utf8 = ElementUtf8(child, joined);
-    if (utf8.empty())
+    const auto utf8 = Utf8(name, joined);
+    if (!utf8)
         return defaultValue;
-    if (utf8 == "True" || utf8 == "-1")
+    if (*utf8 == "True" || *utf8 == "-1")
         return true;
-    if (utf8 == "False" || utf8 == "0")
+    if (*utf8 == "False" || *utf8 == "0")
         return false;
-    const auto value =
-        ParseBoolean(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-    if (!value)
-        Fail(name);
-    return *value;
+    return Converted(std::optional<QString>(ToQString(*utf8)), name, defaultValue, ParseBoolean);
 }
 
 double TXmlReader::Float(const char* name, double defaultValue) const {
-    const auto text = Value(name);
-    if (!text)
-        return defaultValue;
-    const auto value = ParseFloat(*text);
-    if (!value)
-        Fail(name);
-    return *value;
+    return Converted(Value(name), name, defaultValue, ParseFloat);
 }
 
 TColor TXmlReader::Color(const char* name, TColor defaultValue) const {
-    const auto text = Value(name);
-    if (!text)
-        return defaultValue;
-    const auto value = ParseColorText(*text);
-    if (!value)
-        Fail(name);
-    return *value;
+    return Converted(Value(name), name, defaultValue, ParseColorText);
 }
 
 std::uint32_t TXmlReader::BusAddress(const char* name) const {
