@@ -2,6 +2,7 @@
 
 #include "project/ProjectValueText.h"
 
+#include <QHash>
 #include <array>
 #include <utility>
 
@@ -73,6 +74,17 @@ constexpr std::array<TColorName, 52> kColorNames{{
     {"clMenuBar", System(30)},
 }};
 
+// The colours by their lower-case names.
+const QHash<QString, TColor>& ColorsByName() {
+    static const QHash<QString, TColor> colors = [] {
+        QHash<QString, TColor> byName;
+        for (const TColorName& entry : kColorNames)
+            byName.insert(QString::fromLatin1(entry.name).toLower(), entry.value);
+        return byName;
+    }();
+    return colors;
+}
+
 }  // namespace
 
 QString ColorToText(TColor color) {
@@ -85,10 +97,9 @@ QString ColorToText(TColor color) {
 
 std::optional<TColor> ParseColorText(QStringView text) {
     const QStringView trimmed = text.trimmed();
-    for (const TColorName& entry : kColorNames) {
-        if (trimmed.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
-            return entry.value;
-    }
+    const auto named = ColorsByName().constFind(trimmed.toString().toLower());
+    if (named != ColorsByName().constEnd())
+        return *named;
     const auto value = ParseInteger(trimmed, -2147483648LL, 4294967295LL);
     if (!value)
         return std::nullopt;

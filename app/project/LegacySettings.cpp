@@ -1,7 +1,6 @@
 #include "project/LegacySettings.h"
 
 #include "lang/LanguageText.h"
-#include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "project/ProjectSettingsSections.h"
 
@@ -70,6 +69,11 @@ bool ReadProjectSettings(const QString& fileName, int& watchCount, TProjectHost&
         ShowErrorModal(GetLanguageText(QStringLiteral("Msg_Error_Read_PRJ_Settings")));
         return false;
     }
+    ReadProjectSettings(ini, watchCount, host);
+    return true;
+}
+
+void ReadProjectSettings(const TIniFile& ini, int& watchCount, TProjectHost& host) {
     const QString project = QStringLiteral("ProjectSettings");
     (void)ini.ReadString(project, QStringLiteral("# Version"));
     watchCount = std::max(ini.ReadInteger(project, QStringLiteral("# NumberOfObjects"), 1), 1);
@@ -84,7 +88,6 @@ bool ReadProjectSettings(const QString& fileName, int& watchCount, TProjectHost&
     history.HistoryList = ini.ReadSectionValues(QStringLiteral("HistoryList"));
     history.HistoryLevel =
         ini.ReadInteger(QStringLiteral("HistorySettings"), QStringLiteral("# HistoryLevel"), 3);
-    return true;
 }
 
 }  // namespace orvane

@@ -27,11 +27,16 @@ bool ReadProjectWatches(const QString& fileName, int watchCount, TProjectHost& h
         ShowProjectError(QStringLiteral("Msg_Error_Read_PRJ_Watches"), QStringLiteral("0"));
         return false;
     }
+    ReadProjectWatchLines(SplitLines(content->text), watchCount, host);
+    return true;
+}
+
+void ReadProjectWatchLines(const QStringList& lines, int watchCount, TProjectHost& host) {
     const TWatchLineContext context{&host.ValueDescriptionList(), &host.ActiveElements(),
                                     host.ReferenceHost()};
     TContinueQuestion question(QStringLiteral("Msg_Error_Create_Watch"));
     int lineNumber = 0;
-    for (const QString& line : SplitLines(content->text)) {
+    for (const QString& line : lines) {
         ++lineNumber;
         if (SkipLine(line))
             continue;
@@ -42,7 +47,6 @@ bool ReadProjectWatches(const QString& fileName, int watchCount, TProjectHost& h
         const double percent = 100.0 / std::max(watchCount, 1) * lineNumber;
         Progress().SetPosition(static_cast<int>(std::lround(std::min(percent, 100.0))));
     }
-    return true;
 }
 
 }  // namespace orvane

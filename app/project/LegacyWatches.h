@@ -12,5 +12,7 @@ namespace orvane {
 // cannot be read shows "Msg_Error_Read_PRJ_Watches: " and the lines read, and gives
 // false.
 bool ReadProjectWatches(const QString& fileName, int watchCount, TProjectHost& host);
+// The same from the file's lines.
+void ReadProjectWatchLines(const QStringList& lines, int watchCount, TProjectHost& host);
 
 }  // namespace orvane

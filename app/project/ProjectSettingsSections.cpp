@@ -3,8 +3,10 @@
 #include "lang/LanguageText.h"
 #include "platform/MessageBoxes.h"
 #include "project/ProjectKey.h"
+#include "project/XmlFieldRows.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace orvane {
 
@@ -32,69 +34,145 @@ void ReadMainSettings(const TXmlReader& section) {
         (void)section.Int(name, -1);
 }
 
+// Settings are always written, every element of a section.
+template <typename Kind, typename Record, typename F>
+TXmlField<Record> Setting(const char* element, typename Kind::T defaultValue, F Record::*member) {
+    return XmlMember<Kind, Record>(element, defaultValue, member, TWrite::Always);
+}
+
+const std::vector<TXmlField<TLogSettings>>& LogFields() {
+    using L = TLogSettings;
+    using namespace xmlkind;
+    static const std::vector<TXmlField<L>> fields{
+        Setting<Text>("LogFile", QString(), &L::LogFile),
+        // Logging is off after loading: "LogOn" is stored off and never read.
+        {[](const TXmlReader&, L&, const TNoContext&) {},
+         [](TXmlWriter& writer, L&) { writer.BoolWord("LogOn", false); },
+         {}},
+        Setting<BoolWord>("LimitLogFile", false, &L::LimitLogFile),
+        Setting<Int>("LogFileSize", 100, &L::LogFileSize),
+        Setting<BoolWord>("LogTimeOn", false, &L::LogTimeOn),
+        Setting<Int>("LogTimeSize", 10, &L::LogTimeSize),
+        Setting<Int>("LogNrofLogFiles", 2, &L::LogNrofLogFiles),
+        Setting<BoolWord>("LogStopOnLimit", false, &L::LogStopOnLimit),
+        Setting<BoolWord>("LogScheduled", false, &L::LogScheduled),
+        Setting<Float>("LogScheduledStart", 0, &L::LogScheduledStart),
+        Setting<Int>("LogScheduledDuration", 1, &L::LogScheduledDuration),
+        Setting<BoolWord>("AutoRestartFastGraphicUpdate", false, &L::AutoRestartFastGraphicUpdate),
+    };
+    return fields;
+}
+
+// The chart window's position and state, written also by a position-only save.
+const std::vector<TXmlField<TChartSettings>>& ChartWindowFields() {
+    using C = TChartSettings;
+    using xmlkind::Int;
+    static const std::vector<TXmlField<C>> fields{
+        Setting<Int>("ChartTop", -1, &C::ChartTop),     Setting<Int>("ChartLeft", -1, &C::ChartLeft),
+        Setting<Int>("ChartWidth", -1, &C::ChartWidth), Setting<Int>("ChartHeight", -1, &C::ChartHeight),
+        Setting<Int>("ChartState", 0, &C::ChartState),
+    };
+    return fields;
+}
+
+// A generated element name that lives as long as the tables.
+const char* KeptName(const QByteArray& name) {
+    static std::deque<QByteArray> names;
+    names.push_back(name);
+    return names.back().constData();
+}
+
+void AddCursorFields(std::vector<TXmlField<TChartSettings>>& fields, std::size_t cursor) {
+    using C = TChartSettings;
+    const QByteArray name(kChartCursorNames[cursor]);
+    const auto of = [cursor](C& chart) -> TChartCursor& { return chart.Cursors[cursor]; };
+    fields.push_back(XmlField<xmlkind::BoolWord, C>(
+        KeptName(name + "_Visible"), false, [of](C& c) -> bool& { return of(c).Visible; },
+        TWrite::Always));
+    fields.push_back(XmlField<xmlkind::IntColor, C>(
+        KeptName(name + "_PenColor"), 255, [of](C& c) -> int& { return of(c).PenColor; },
+        TWrite::Always));
+    fields.push_back(XmlField<xmlkind::Int, C>(
+        KeptName(name + "_PenStyle"), 0, [of](C& c) -> int& { return of(c).PenStyle; },
+        TWrite::Always));
+    TXmlField<C> width = XmlField<xmlkind::Int, C>(
+        KeptName(name + "_PenWidth"), 1, [of](C& c) -> int& { return of(c).PenWidth; },
+        TWrite::Always);
+    // A negative width reads as 1.
+    width.read = [read = width.read, of](const TXmlReader& reader, C& chart, const TNoContext& context) {
+        read(reader, chart, context);
+        if (of(chart).PenWidth < 0)
+            of(chart).PenWidth = 1;
+    };
+    fields.push_back(std::move(width));
+}
+
+std::vector<TXmlField<TChartSettings>> BuildChartContentFields() {
+    using C = TChartSettings;
+    using namespace xmlkind;
+    std::vector<TXmlField<C>> fields{
+        Setting<Int>("Chart1LineWidth", 1, &C::Chart1LineWidth),
+        Setting<Int>("Chart2LineWidth", 2, &C::Chart2LineWidth),
+        Setting<BoolWord>("ChartXLimit", false, &C::ChartXLimit),
+        Setting<Int>("ChartXTime", 5, &C::ChartXTime),
+        Setting<Int>("ChartXMul", 1, &C::ChartXMul),
+        Setting<Int>("ChartYMinLeft", 0, &C::ChartYMinLeft),
+        Setting<Int>("ChartYMaxLeft", 100, &C::ChartYMaxLeft),
+        Setting<Int>("ChartYMinRight", 0, &C::ChartYMinRight),
+        Setting<Int>("ChartYMaxRight", 100, &C::ChartYMaxRight),
+        Setting<BoolWord>("ChartCrossHair", false, &C::ChartCrossHair),
+    };
+    for (std::size_t cursor = 0; cursor < kChartCursorNames.size(); ++cursor)
+        AddCursorFields(fields, cursor);
+    fields.push_back(Setting<Text>("ChartSeries", QString(), &C::ChartSeries));
+    fields.push_back(Setting<Strings>("ChartColors", {}, &C::ChartColors));
+    return fields;
+}
+
+const std::vector<TXmlField<TChartSettings>>& ChartContentFields() {
+    static const std::vector<TXmlField<TChartSettings>> fields = BuildChartContentFields();
+    return fields;
+}
+
+const std::vector<TXmlField<THistorySettings>>& HistoryFields() {
+    using H = THistorySettings;
+    static const std::vector<TXmlField<H>> fields{
+        Setting<xmlkind::Int>("HistoryLevel", 3, &H::HistoryLevel),
+        Setting<xmlkind::Strings>("HistoryList", {}, &H::HistoryList),
+    };
+    return fields;
+}
+
+const std::vector<TXmlField<TMatrixRecord>>& MatrixFields() {
+    using M = TMatrixRecord;
+    using namespace xmlkind;
+    static const std::vector<TXmlField<M>> fields{
+        Setting<Int>("BusAddress", -1, &M::BusAddress),
+        Setting<Text>("E2prom_Reference", QString(), &M::E2prom_Reference),
+        Setting<Text>("Shadow_Reference", QString(), &M::Shadow_Reference),
+        Setting<Text>("Selection_Reference", QString(), &M::Selection_Reference),
+        Setting<Int>("Selection_Value", 0, &M::Selection_Value),
+    };
+    return fields;
+}
+
 void ReadLogSettings(const TXmlReader& section, TLogSettings& log) {
     log.LogOn = false;
     log.LogScheduledRunning = false;
-    log.LogFile = section.Text("LogFile");
-    log.LimitLogFile = section.Bool("LimitLogFile", false);
-    log.LogFileSize = section.Int("LogFileSize", 100);
-    log.LogTimeOn = section.Bool("LogTimeOn", false);
-    log.LogTimeSize = section.Int("LogTimeSize", 10);
-    log.LogNrofLogFiles = section.Int("LogNrofLogFiles", 2);
-    log.LogStopOnLimit = section.Bool("LogStopOnLimit", false);
-    log.LogScheduled = section.Bool("LogScheduled", false);
-    log.LogScheduledStart = section.Float("LogScheduledStart", 0);
-    log.LogScheduledDuration = section.Int("LogScheduledDuration", 1);
+    ReadFields(LogFields(), section, log);
     log.LogScheduledEnd = log.LogScheduledStart + log.LogScheduledDuration / 24.0;
-    log.AutoRestartFastGraphicUpdate = section.Bool("AutoRestartFastGraphicUpdate", false);
-}
-
-void ReadChartCursor(const TXmlReader& section, const char* cursorName, TChartCursor& cursor) {
-    const QByteArray name(cursorName);
-    cursor.Visible = section.Bool((name + "_Visible").constData(), false);
-    cursor.PenColor = static_cast<int>(section.Cardinal((name + "_PenColor").constData(), 255));
-    cursor.PenStyle = section.Int((name + "_PenStyle").constData(), 0);
-    const int width = section.Int((name + "_PenWidth").constData(), 1);
-    cursor.PenWidth = width < 0 ? 1 : width;
 }
 
 void ReadChartSettings(const TXmlReader& section, TChartSettings& chart) {
     chart = TChartSettings{};
-    chart.ChartTop = section.Int("ChartTop", -1);
-    chart.ChartLeft = section.Int("ChartLeft", -1);
-    chart.ChartWidth = section.Int("ChartWidth", -1);
-    chart.ChartHeight = section.Int("ChartHeight", -1);
-    chart.ChartState = section.Int("ChartState", 0);
-    chart.Chart1LineWidth = section.Int("Chart1LineWidth", 1);
-    chart.Chart2LineWidth = section.Int("Chart2LineWidth", 2);
-    chart.ChartXLimit = section.Bool("ChartXLimit", false);
-    chart.ChartXTime = section.Int("ChartXTime", 5);
-    chart.ChartXMul = section.Int("ChartXMul", 1);
-    chart.ChartYMinLeft = section.Int("ChartYMinLeft", 0);
-    chart.ChartYMaxLeft = section.Int("ChartYMaxLeft", 100);
-    chart.ChartYMinRight = section.Int("ChartYMinRight", 0);
-    chart.ChartYMaxRight = section.Int("ChartYMaxRight", 100);
-    chart.ChartCrossHair = section.Bool("ChartCrossHair", false);
-    for (std::size_t i = 0; i < kChartCursorNames.size(); ++i)
-        ReadChartCursor(section, kChartCursorNames[i], chart.Cursors[i]);
-    chart.ChartSeries = section.Text("ChartSeries");
-    chart.ChartColors = section.Strings("ChartColors");
-}
-
-void ReadHistorySettings(const TXmlReader& section, THistorySettings& history) {
-    history.HistoryLevel = section.Int("HistoryLevel", 3);
-    history.HistoryList = section.Strings("HistoryList");
+    ReadFields(ChartWindowFields(), section, chart);
+    ReadFields(ChartContentFields(), section, chart);
 }
 
 void ReadMatrixList(const TXmlReader& section, TMatrixTable& matrix) {
     for (int n = 0; n < kStoredEntries; ++n) {
-        const TXmlReader entry = section.Child(EntryName("Matrix_", n).constData());
-        TMatrixRecord& record = matrix[static_cast<std::size_t>(n)];
-        record.BusAddress = entry.Int("BusAddress", -1);
-        record.E2prom_Reference = entry.Text("E2prom_Reference");
-        record.Shadow_Reference = entry.Text("Shadow_Reference");
-        record.Selection_Reference = entry.Text("Selection_Reference");
-        record.Selection_Value = entry.Int("Selection_Value", 0);
+        ReadFields(MatrixFields(), section.Child(EntryName("Matrix_", n).constData()),
+                   matrix[static_cast<std::size_t>(n)]);
     }
 }
 
@@ -118,57 +196,6 @@ void WriteMainSettings(TXmlWriter section, const TMainPlacement& placement) {
     section.Int("MainHeight", maximized ? -1 : placement.MainHeight);
 }
 
-void WriteLogSettings(TXmlWriter section, const TLogSettings& log) {
-    section.Text("LogFile", log.LogFile);
-    section.BoolWord("LogOn", false);
-    section.BoolWord("LimitLogFile", log.LimitLogFile);
-    section.Int("LogFileSize", log.LogFileSize);
-    section.BoolWord("LogTimeOn", log.LogTimeOn);
-    section.Int("LogTimeSize", log.LogTimeSize);
-    section.Int("LogNrofLogFiles", log.LogNrofLogFiles);
-    section.BoolWord("LogStopOnLimit", log.LogStopOnLimit);
-    section.BoolWord("LogScheduled", log.LogScheduled);
-    section.Float("LogScheduledStart", log.LogScheduledStart);
-    section.Int("LogScheduledDuration", log.LogScheduledDuration);
-    section.BoolWord("AutoRestartFastGraphicUpdate", log.AutoRestartFastGraphicUpdate);
-}
-
-void WriteChartWindow(TXmlWriter& section, const TChartSettings& chart) {
-    section.Int("ChartTop", chart.ChartTop);
-    section.Int("ChartLeft", chart.ChartLeft);
-    section.Int("ChartWidth", chart.ChartWidth);
-    section.Int("ChartHeight", chart.ChartHeight);
-    section.Int("ChartState", chart.ChartState);
-}
-
-void WriteChartContents(TXmlWriter& section, const TChartSettings& chart) {
-    section.Int("Chart1LineWidth", chart.Chart1LineWidth);
-    section.Int("Chart2LineWidth", chart.Chart2LineWidth);
-    section.BoolWord("ChartXLimit", chart.ChartXLimit);
-    section.Int("ChartXTime", chart.ChartXTime);
-    section.Int("ChartXMul", chart.ChartXMul);
-    section.Int("ChartYMinLeft", chart.ChartYMinLeft);
-    section.Int("ChartYMaxLeft", chart.ChartYMaxLeft);
-    section.Int("ChartYMinRight", chart.ChartYMinRight);
-    section.Int("ChartYMaxRight", chart.ChartYMaxRight);
-    section.BoolWord("ChartCrossHair", chart.ChartCrossHair);
-    for (std::size_t i = 0; i < kChartCursorNames.size(); ++i) {
-        const QByteArray name(kChartCursorNames[i]);
-        const TChartCursor& cursor = chart.Cursors[i];
-        section.BoolWord((name + "_Visible").constData(), cursor.Visible);
-        section.Int((name + "_PenColor").constData(), cursor.PenColor);
-        section.Int((name + "_PenStyle").constData(), cursor.PenStyle);
-        section.Int((name + "_PenWidth").constData(), cursor.PenWidth);
-    }
-    section.Text("ChartSeries", chart.ChartSeries);
-    section.Strings("ChartColors", chart.ChartColors);
-}
-
-void WriteHistorySettings(TXmlWriter section, const THistorySettings& history) {
-    section.Int("HistoryLevel", history.HistoryLevel);
-    section.Strings("HistoryList", history.HistoryList);
-}
-
 void WriteDeviceList(pugi::xml_node section, TDeviceTable& devices) {
     QStringList written;
     for (int n = 0; n < kStoredEntries; ++n) {
@@ -186,19 +213,15 @@ void WriteDeviceList(pugi::xml_node section, TDeviceTable& devices) {
     RemoveChildrenExcept(section, "Device_", written);
 }
 
-void WriteMatrixList(pugi::xml_node section, const TMatrixTable& matrix) {
+void WriteMatrixList(pugi::xml_node section, TMatrixTable& matrix) {
     QStringList written;
     for (int n = 0; n < kStoredEntries; ++n) {
-        const TMatrixRecord& record = matrix[static_cast<std::size_t>(n)];
+        TMatrixRecord& record = matrix[static_cast<std::size_t>(n)];
         if (record.BusAddress == -1)
             continue;
         const QByteArray name = EntryName("Matrix_", n);
         TXmlWriter entry(FindOrAddChild(section, name.constData()), TXmlWriter::TMode::InPlace);
-        entry.Int("BusAddress", record.BusAddress);
-        entry.Text("E2prom_Reference", record.E2prom_Reference);
-        entry.Text("Shadow_Reference", record.Shadow_Reference);
-        entry.Text("Selection_Reference", record.Selection_Reference);
-        entry.Int("Selection_Value", record.Selection_Value);
+        WriteFields(MatrixFields(), entry, record);
         written.append(QString::fromLatin1(name));
     }
     RemoveChildrenExcept(section, "Matrix_", written);
@@ -218,7 +241,7 @@ int ReadSettingsSections(pugi::xml_node root, TProjectHost& host) {
     ApplyLogIntervalFloor(host);
     ReadChartSettings(project.Child("ChartSettings"), host.ChartSettings());
     host.ChartSettingsRead();
-    ReadHistorySettings(project.Child("HistorySettings"), host.History());
+    ReadFields(HistoryFields(), project.Child("HistorySettings"), host.History());
     ReadDeviceListSection(root, host);
     ReadMatrixList(project.Child("MatrixList"), host.MatrixList());
     return watchCount;
@@ -271,13 +294,16 @@ void WriteSettingsSections(pugi::xml_node root, TProjectHost& host, const QStrin
     if (!saveOnlyPos)
         WriteProjectSettings(InPlace(root, "ProjectSettings"), host, projectFileName);
     WriteMainSettings(InPlace(root, "MainSettings"), host.MainPlacement());
-    if (!saveOnlyPos)
-        WriteLogSettings(InPlace(root, "LogSettings"), host.LogSettings());
-    TXmlWriter chart = InPlace(root, "ChartSettings");
-    WriteChartWindow(chart, host.ChartSettings());
     if (!saveOnlyPos) {
-        WriteChartContents(chart, host.ChartSettings());
-        WriteHistorySettings(InPlace(root, "HistorySettings"), host.History());
+        TXmlWriter log = InPlace(root, "LogSettings");
+        WriteFields(LogFields(), log, host.LogSettings());
+    }
+    TXmlWriter chart = InPlace(root, "ChartSettings");
+    WriteFields(ChartWindowFields(), chart, host.ChartSettings());
+    if (!saveOnlyPos) {
+        WriteFields(ChartContentFields(), chart, host.ChartSettings());
+        TXmlWriter history = InPlace(root, "HistorySettings");
+        WriteFields(HistoryFields(), history, host.History());
         WriteDeviceList(FindOrAddChild(root, "DeviceList"), host.DeviceList());
         WriteMatrixList(FindOrAddChild(root, "MatrixList"), host.MatrixList());
     }

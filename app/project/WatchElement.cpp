@@ -1,6 +1,10 @@
 #include "project/WatchElement.h"
 
+#include "project/XmlFieldRows.h"
+
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -10,91 +14,36 @@ namespace orvane {
 
 namespace {
 
-// How a field's text is read and written.
-struct KText {
-    using T = QString;
-    static T Read(const TXmlReader& r, const char* n, const T& d) { return r.Text(n, d); }
-    static void Write(TXmlWriter& w, const char* n, const T& v) { w.Text(n, v); }
-};
-struct KInt {
-    using T = int;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Int(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.Int(n, v); }
-};
-struct KByte {
-    using T = std::uint8_t;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Byte(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.Int(n, v); }
-};
-struct KWord {
-    using T = std::uint16_t;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Word(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.Int(n, v); }
-};
-struct KCardinal {
-    using T = std::uint32_t;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Cardinal(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.Int(n, v); }
-};
-struct KBoolWord {
-    using T = bool;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Bool(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.BoolWord(n, v); }
-};
-struct KBoolNumber {
-    using T = bool;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Bool(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.BoolNumber(n, v); }
-};
-struct KFloat {
-    using T = double;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Float(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.Float(n, v); }
-};
-struct KBusAddress {
-    using T = std::uint32_t;
-    static T Read(const TXmlReader& r, const char* n, T) { return r.BusAddress(n); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.BusAddress(n, v); }
-};
-struct KColor {
-    using T = TColor;
-    static T Read(const TXmlReader& r, const char* n, T d) { return r.Color(n, d); }
-    static void Write(TXmlWriter& w, const char* n, T v) { w.Color(n, v); }
-};
+using TWatchRow = TXmlField<TSetData, TWatchElementContext>;
+using KText = xmlkind::Text;
+using KInt = xmlkind::Int;
+using KByte = xmlkind::Byte;
+using KWord = xmlkind::Word;
+using KCardinal = xmlkind::Cardinal;
+using KBoolWord = xmlkind::BoolWord;
+using KBoolNumber = xmlkind::BoolNumber;
+using KFloat = xmlkind::Float;
+using KBusAddress = xmlkind::BusAddress;
+using KColor = xmlkind::Color;
 
-enum class TWrite { WhenNotDefault, Always };
-
-struct TWatchRow {
-    std::function<void(const TXmlReader&, TSetData&, const TWatchElementContext&)> read;
-    std::function<void(TXmlWriter&, TSetData&)> write;
-};
-
-// A field reached through `access`, which returns a reference into the record.
 template <typename Kind, typename Access>
 TWatchRow Field(const char* element, typename Kind::T defaultValue, Access access,
                 TWrite rule = TWrite::WhenNotDefault) {
-    return {[=](const TXmlReader& reader, TSetData& record, const TWatchElementContext&) {
-                access(record) = Kind::Read(reader, element, defaultValue);
-            },
-            [=](TXmlWriter& writer, TSetData& record) {
-                const auto& value = access(record);
-                if (rule == TWrite::Always || !(value == defaultValue))
-                    Kind::Write(writer, element, value);
-            }};
+    return XmlField<Kind, TSetData, TWatchElementContext>(element, defaultValue, access, rule);
 }
 
 template <typename Kind, typename F>
 TWatchRow Member(const char* element, typename Kind::T defaultValue, F TSetData::*member,
                  TWrite rule = TWrite::WhenNotDefault) {
-    return Field<Kind>(element, defaultValue,
-                       [member](TSetData& record) -> F& { return record.*member; }, rule);
+    return XmlMember<Kind, TSetData, TWatchElementContext>(element, defaultValue, member, rule);
 }
 
 // A step of reading that stores nothing of its own.
 TWatchRow AfterReading(std::function<void(TSetData&, const TWatchElementContext&)> step) {
     return {[step = std::move(step)](const TXmlReader&, TSetData& record,
                                      const TWatchElementContext& context) { step(record, context); },
-            [](TXmlWriter&, TSetData&) {}};
+            [](TXmlWriter&, TSetData&) {},
+            {}};
 }
 
 // The three fields that bind one formula variable: reference, result and byte number.
@@ -125,17 +74,20 @@ TWatchRow UserLevelHidingRow() {
                 else
                     read(reader, record, context);
             },
-            level.write};
+            level.write,
+            {"HideWatchForUserLevelLessThan", "HideWatchForUserLevelLessThan4"}};
 }
 
 // Limited editing implies that the value may be altered; the watch itself is changed.
 TWatchRow AlterValueRow() {
     TWatchRow plain = Member<KBoolWord>("AlterValue", false, &TSetData::AlterValue);
-    return {plain.read, [write = plain.write](TXmlWriter& writer, TSetData& record) {
+    return {plain.read,
+            [write = plain.write](TXmlWriter& writer, TSetData& record) {
                 if (record.limitEditingEnabled)
                     record.AlterValue = true;
                 write(writer, record);
-            }};
+            },
+            plain.elements};
 }
 
 TWatchRow FontSizeRow() {
@@ -145,7 +97,8 @@ TWatchRow FontSizeRow() {
                 read(reader, record, context);
                 record.Font.Height = FontHeightForSize(record.Font.Size, context.PixelsPerInch);
             },
-            size.write};
+            size.write,
+            size.elements};
 }
 
 void ReadValueDescription(const TXmlReader& reader, TSetData& record,
@@ -279,7 +232,9 @@ std::vector<TWatchRow> BuildWatchRows() {
         Field<KColor>("ShapeBrushColor", kColorBlack, [](R& r) -> TColor& { return r.Brush.Color; }),
         Field<KInt>("ShapeBrushStyle", 0, [](R& r) -> int& { return r.Brush.Style; }),
         Member<KBoolWord>("InformUserDeviceReboot", false, &R::InformUserDeviceReboot),
-        TWatchRow{ReadValueDescription, WriteValueDescription},
+        TWatchRow{ReadValueDescription, WriteValueDescription,
+                  {"ValueDescriptionId", "ValueList", "ColorList", "UseDescriptionAsInputList",
+                   "UseRawValueInsteadOutputValue"}},
         Member<KBoolWord>("VerticalViewOfMultipleBytes", false, &R::VerticalViewOfMultipleBytes),
         Member<KBoolWord>("TextBox_WordWrap", true, &R::TextBox_WordWrap),
         Member<KColor>("TextBox_Color", kColorWhite, &R::TextBox_Color),
@@ -297,24 +252,92 @@ const std::vector<TWatchRow>& WatchRows() {
     return rows;
 }
 
-// Finds a watch's children through one pass over them instead of a search per field.
+constexpr std::size_t kMaxSlots = 128;
+
+// Every element a watch may hold, each with a slot number, in file order.
+class TSlotTable {
+public:
+    TSlotTable() {
+        for (const TWatchRow& row : WatchRows()) {
+            rowBase_.push_back(names_.size());
+            for (const char* name : row.elements) {
+                byName_.emplace(name, static_cast<int>(names_.size()));
+                names_.push_back(name);
+            }
+        }
+        if (names_.size() > kMaxSlots)
+            std::abort();  // the table outgrew the reader's slots
+    }
+    const std::vector<const char*>& Names() const { return names_; }
+    // The slot of a row's first element.
+    std::size_t RowBase(std::size_t row) const { return rowBase_[row]; }
+    int SlotOf(std::string_view name) const {
+        const auto found = byName_.find(name);
+        return found == byName_.end() ? -1 : found->second;
+    }
+
+private:
+    std::vector<const char*> names_;
+    std::vector<std::size_t> rowBase_;
+    std::unordered_map<std::string_view, int> byName_;
+};
+
+const TSlotTable& Slots() {
+    static const TSlotTable table;
+    return table;
+}
+
+// Finds a watch's children in one pass over them. A file written by the program holds
+// them in table order, so each child is matched by looking ahead from the last match;
+// any other order falls back to a lookup by name. The first element of a name counts.
 class TIndexedReader : public TXmlReader {
 public:
-    explicit TIndexedReader(pugi::xml_node watch) : TXmlReader(watch) {
+    TIndexedReader(pugi::xml_node watch, const TSlotTable& table, const std::vector<TWatchRow>& rows)
+        : TXmlReader(watch), table_(table), rows_(rows) {
+        const std::vector<const char*>& names = table.Names();
+        std::size_t next = 0;
         for (pugi::xml_node child = watch.first_child(); child; child = child.next_sibling()) {
-            if (child.type() == pugi::node_element)
-                index_.try_emplace(std::string_view(child.name()), child);
+            if (child.type() != pugi::node_element)
+                continue;
+            const char* name = child.name();
+            std::size_t slot = next;
+            while (slot < names.size() && (names[slot][0] != name[0] || std::strcmp(names[slot], name) != 0))
+                ++slot;
+            if (slot < names.size()) {
+                next = slot + 1;
+            } else {
+                const int found = table.SlotOf(name);
+                if (found < 0)
+                    continue;
+                slot = static_cast<std::size_t>(found);
+            }
+            if (!slots_[slot])
+                slots_[slot] = child;
         }
+    }
+
+    // The row about to read: its own elements are found without a lookup.
+    void SetRow(std::size_t row) {
+        rowBase_ = table_.RowBase(row);
+        rowElements_ = &rows_[row].elements;
     }
 
 protected:
     pugi::xml_node Find(const char* name) const override {
-        const auto found = index_.find(std::string_view(name));
-        return found == index_.end() ? pugi::xml_node() : found->second;
+        for (std::size_t k = 0; rowElements_ && k < rowElements_->size(); ++k) {
+            if ((*rowElements_)[k] == name)
+                return slots_[rowBase_ + k];
+        }
+        const int slot = table_.SlotOf(name);
+        return slot < 0 ? pugi::xml_node() : slots_[static_cast<std::size_t>(slot)];
     }
 
 private:
-    std::unordered_map<std::string_view, pugi::xml_node> index_;
+    const TSlotTable& table_;
+    const std::vector<TWatchRow>& rows_;
+    std::array<pugi::xml_node, kMaxSlots> slots_{};
+    std::size_t rowBase_ = 0;
+    const std::vector<const char*>* rowElements_ = nullptr;
 };
 
 }  // namespace
@@ -324,15 +347,17 @@ int FontHeightForSize(int size, int pixelsPerInch) {
 }
 
 void XMLReadWatch(pugi::xml_node watch, TSetData& record, const TWatchElementContext& context) {
-    const TIndexedReader reader(watch);
-    for (const TWatchRow& row : WatchRows())
-        row.read(reader, record, context);
+    const std::vector<TWatchRow>& rows = WatchRows();
+    TIndexedReader reader(watch, Slots(), rows);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        reader.SetRow(row);
+        rows[row].read(reader, record, context);
+    }
 }
 
 void XMLWriteWatch(pugi::xml_node watch, TSetData& record) {
     TXmlWriter writer(watch, TXmlWriter::TMode::Append);
-    for (const TWatchRow& row : WatchRows())
-        row.write(writer, record);
+    WriteFields(WatchRows(), writer, record);
 }
 
 }  // namespace orvane

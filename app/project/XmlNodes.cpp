@@ -4,29 +4,76 @@
 #include "project/ProjectValueText.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
+#include <string_view>
 
 namespace orvane {
 
 namespace {
 
-QString ElementText(pugi::xml_node element) {
-    QByteArray text;
+bool IsText(pugi::xml_node node) {
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+// The element's text in UTF-8: a view into the document when it is a single text node
+// (the usual case), else the text nodes joined in `joined`.
+std::string_view ElementUtf8(pugi::xml_node element, std::string& joined) {
+    const pugi::xml_node first = element.first_child();
+    if (first && !first.next_sibling() && IsText(first))
+        return first.value();
+    joined.clear();
     for (pugi::xml_node child : element.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            text.append(child.value());
+        if (IsText(child))
+            joined.append(child.value());
     }
-    return QString::fromUtf8(text);
+    return joined;
+}
+
+QString ToQString(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString ElementText(pugi::xml_node element) {
+    std::string joined;
+    return ToQString(ElementUtf8(element, joined));
+}
+
+void SetElementUtf8(pugi::xml_node element, const char* text) {
+    while (pugi::xml_node child = element.first_child())
+        element.remove_child(child);
+    if (*text)
+        element.append_child(pugi::node_pcdata).set_value(text);
 }
 
 void SetElementText(pugi::xml_node element, const QString& text) {
-    while (pugi::xml_node child = element.first_child())
-        element.remove_child(child);
-    if (!text.isEmpty())
-        element.append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+    SetElementUtf8(element, text.toUtf8().constData());
+}
+
+// Plain decimal integers, as written, without a detour through QString.
+std::optional<qint64> PlainDecimal(std::string_view text) {
+    qint64 value = 0;
+    if (text.empty() || text.size() > 18)
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }
 
 [[noreturn]] void Fail(const char* name) {
     throw TXmlElementError{QString::fromUtf8(name)};
+}
+
+// The default for an absent text, else the text converted (failing with the name).
+template <typename T, typename Parse>
+T Converted(const std::optional<QString>& text, const char* name, T defaultValue, Parse parse) {
+    if (!text)
+        return defaultValue;
+    const auto value = parse(*text);
+    if (!value)
+        Fail(name);
+    return *value;
 }
 
 }  // namespace
@@ -35,14 +82,22 @@ bool TXmlReader::Has(const char* name) const {
     return static_cast<bool>(Find(name));
 }
 
-std::optional<QString> TXmlReader::Value(const char* name) const {
+std::optional<std::string_view> TXmlReader::Utf8(const char* name, std::string& joined) const {
     const pugi::xml_node child = Find(name);
     if (!child)
         return std::nullopt;
-    QString text = ElementText(child);
-    if (text.isEmpty())
+    const std::string_view text = ElementUtf8(child, joined);
+    if (text.empty())
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> TXmlReader::Value(const char* name) const {
+    std::string joined;
+    const auto utf8 = Utf8(name, joined);
+    if (!utf8)
+        return std::nullopt;
+    return ToQString(*utf8);
 }
 
 QString TXmlReader::Text(const char* name, const QString& defaultValue) const {
@@ -51,10 +106,15 @@ QString TXmlReader::Text(const char* name, const QString& defaultValue) const {
 
 qint64 TXmlReader::Integer(const char* name, qint64 defaultValue, qint64 minimum,
                            qint64 maximum) const {
-    const auto text = Value(name);
-    if (!text)
+    std::string joined;
+    const auto utf8 = Utf8(name, joined);
+    if (!utf8)
         return defaultValue;
-    const auto value = ParseInteger(*text, minimum, maximum);
+    auto value = PlainDecimal(*utf8);
+    if (value && (*value < minimum || *value > maximum))
+        value.reset();
+    if (!value)
+        value = ParseInteger(ToQString(*utf8), minimum, maximum);
     if (!value)
         Fail(name);
     return *value;
@@ -64,49 +124,29 @@ int TXmlReader::Int(const char* name, int defaultValue) const {
     return static_cast<int>(Integer(name, defaultValue, INT32_MIN, INT32_MAX));
 }
 
-std::uint8_t TXmlReader::Byte(const char* name, std::uint8_t defaultValue) const {
-    const qint64 value = Integer(name, defaultValue, INT64_MIN, INT64_MAX);
-    return static_cast<std::uint8_t>(std::clamp<qint64>(value, 0, 255));
-}
-
-std::uint16_t TXmlReader::Word(const char* name, std::uint16_t defaultValue) const {
-    const qint64 value = Integer(name, defaultValue, INT64_MIN, INT64_MAX);
-    return static_cast<std::uint16_t>(std::clamp<qint64>(value, 0, 65535));
-}
-
 std::uint32_t TXmlReader::Cardinal(const char* name, std::uint32_t defaultValue) const {
     // A negative number is the 32-bit pattern it stands for.
     return static_cast<std::uint32_t>(Integer(name, defaultValue, INT32_MIN, UINT32_MAX));
 }
 
 bool TXmlReader::Bool(const char* name, bool defaultValue) const {
-    const auto text = Value(name);
-    if (!text)
+    std::string joined;
+    const auto utf8 = Utf8(name, joined);
+    if (!utf8)
         return defaultValue;
-    const auto value = ParseBoolean(*text);
-    if (!value)
-        Fail(name);
-    return *value;
+    if (*utf8 == "True" || *utf8 == "-1")
+        return true;
+    if (*utf8 == "False" || *utf8 == "0")
+        return false;
+    return Converted(std::optional<QString>(ToQString(*utf8)), name, defaultValue, ParseBoolean);
 }
 
 double TXmlReader::Float(const char* name, double defaultValue) const {
-    const auto text = Value(name);
-    if (!text)
-        return defaultValue;
-    const auto value = ParseFloat(*text);
-    if (!value)
-        Fail(name);
-    return *value;
+    return Converted(Value(name), name, defaultValue, ParseFloat);
 }
 
 TColor TXmlReader::Color(const char* name, TColor defaultValue) const {
-    const auto text = Value(name);
-    if (!text)
-        return defaultValue;
-    const auto value = ParseColorText(*text);
-    if (!value)
-        Fail(name);
-    return *value;
+    return Converted(Value(name), name, defaultValue, ParseColorText);
 }
 
 std::uint32_t TXmlReader::BusAddress(const char* name) const {
@@ -131,7 +171,9 @@ void TXmlWriter::Text(const char* name, const QString& value) {
 }
 
 void TXmlWriter::Int(const char* name, qint64 value) {
-    Text(name, QString::number(value));
+    char digits[24] = {};
+    std::to_chars(digits, digits + sizeof digits - 1, value);
+    SetElementUtf8(Element(name), digits);
 }
 
 void TXmlWriter::BoolWord(const char* name, bool value) {

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <pugixml.hpp>
 
 namespace orvane {
@@ -28,13 +30,13 @@ public:
     bool Has(const char* name) const;
     QString Text(const char* name, const QString& defaultValue = QString()) const;
     int Int(const char* name, int defaultValue) const;
-    std::uint8_t Byte(const char* name, std::uint8_t defaultValue) const;     // saturates
-    std::uint16_t Word(const char* name, std::uint16_t defaultValue) const;   // saturates
     std::uint32_t Cardinal(const char* name, std::uint32_t defaultValue) const;
     bool Bool(const char* name, bool defaultValue) const;
     double Float(const char* name, double defaultValue) const;
     TColor Color(const char* name, TColor defaultValue) const;
     std::uint32_t BusAddress(const char* name) const;  // absent or empty: 0
+    // An integer within [minimum, maximum], in any of the integer forms.
+    qint64 Integer(const char* name, qint64 defaultValue, qint64 minimum, qint64 maximum) const;
     QStringList Strings(const char* name) const;
     TXmlReader Child(const char* name) const { return TXmlReader(Find(name)); }
     pugi::xml_node Node() const { return parent_; }
@@ -46,7 +48,7 @@ protected:
 private:
     // The child's text, or nothing when it is absent or empty.
     std::optional<QString> Value(const char* name) const;
-    qint64 Integer(const char* name, qint64 defaultValue, qint64 minimum, qint64 maximum) const;
+    std::optional<std::string_view> Utf8(const char* name, std::string& joined) const;
 
     pugi::xml_node parent_;
 };

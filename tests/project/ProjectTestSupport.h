@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/MessageBoxes.h"
+#include "project/WatchLine.h"
 
 #include <gtest/gtest.h>
 #include <QByteArray>
@@ -9,6 +10,18 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+
+#include <ostream>
+
+// Readable QStrings and QStringLists in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* out) {
+    *out << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
+}
+QT_END_NAMESPACE
 
 namespace orvane::test {
 
@@ -60,6 +73,16 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(bytes);
+}
+
+// The legacy line of a record: the full line without the fields legacy files lack.
+inline QString LegacyLine(const TSetData& record) {
+    static const QList<int> absent{4, 14, 23, 24, 26, 27, 29, 30, 33, 34,
+                                   36, 37, 39, 40, 45, 46, 48, 49, 51, 52};
+    QStringList fields = WatchToLine(record).split(QLatin1Char(','));
+    for (qsizetype i = absent.size(); i-- > 0;)
+        fields.removeAt(absent[i] - 1);
+    return fields.join(QLatin1Char(','));
 }
 
 }  // namespace orvane::test

@@ -1,3 +1,4 @@
+#include "ProjectTestSupport.h"
 #include "project/WatchElement.h"
 #include "project/XmlFile.h"
 
