@@ -2,7 +2,10 @@
 //   orvane-cli listfile FILE
 //   orvane-cli resolve FILE REFERENCE [--type ram|eeprom|xram]
 //   orvane-cli formula "TEXT" [--x N --y N --z N] [--precision P]
+//   orvane-cli project info FILE
+//   orvane-cli project convert OLD.ppf NEW.xml
 #include "cli/CliCommands.h"
+#include "cli/ProjectCommands.h"
 #include "platform/NumberFormat.h"
 
 #include <CLI/CLI.hpp>
@@ -47,6 +50,16 @@ int main(int argc, char** argv) {
         ->add_option("--precision", precision,
                      "decimals, shown as a watch shows its formula result (0 to 8)")
         ->check(CLI::Range(0, 8));
+    std::string target;
+    auto* projectCommand = app.add_subcommand("project", "project files");
+    projectCommand->require_subcommand(1);
+    auto* projectInfo = projectCommand->add_subcommand(
+        "info", "level, number, key, devices and watches of a project");
+    projectInfo->add_option("FILE", file, "project file (.xml or .ppf)")->required();
+    auto* projectConvert =
+        projectCommand->add_subcommand("convert", "a legacy .ppf project as an XML project");
+    projectConvert->add_option("OLD", file, "legacy project (.ppf)")->required();
+    projectConvert->add_option("NEW", target, "XML project to write")->required();
 
     try {
         app.parse(argc, argv);
@@ -55,6 +68,10 @@ int main(int argc, char** argv) {
             return ListFileCommand(q(file), std::cout, std::cerr);
         if (*resolve)
             return ResolveCommand(q(file), q(reference), q(type), std::cout, std::cerr);
+        if (*projectInfo)
+            return ProjectInfoCommand(q(file), std::cout, std::cerr);
+        if (*projectConvert)
+            return ProjectConvertCommand(q(file), q(target), std::cout, std::cerr);
         return FormulaCommand(q(formula), ParseNumber(x, "--x"), ParseNumber(y, "--y"),
                               ParseNumber(z, "--z"), precision, std::cout, std::cerr);
     } catch (const CLI::CallForHelp&) {

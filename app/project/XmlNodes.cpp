@@ -1,0 +1,222 @@
+#include "project/XmlNodes.h"
+
+#include "project/ColorNames.h"
+#include "project/ProjectValueText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+namespace {
+
+bool IsText(pugi::xml_node node) {
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+// The element's text in UTF-8: a view into the document when it is a single text node
+// (the usual case), else the text nodes joined in `joined`.
+std::string_view ElementUtf8(pugi::xml_node element, std::string& joined) {
+    const pugi::xml_node first = element.first_child();
+    if (first && !first.next_sibling() && IsText(first))
+        return first.value();
+    joined.clear();
+    for (pugi::xml_node child : element.children()) {
+        if (IsText(child))
+            joined.append(child.value());
+    }
+    return joined;
+}
+
+QString ToQString(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString ElementText(pugi::xml_node element) {
+    std::string joined;
+    return ToQString(ElementUtf8(element, joined));
+}
+
+void SetElementUtf8(pugi::xml_node element, const char* text) {
+    while (pugi::xml_node child = element.first_child())
+        element.remove_child(child);
+    if (*text)
+        element.append_child(pugi::node_pcdata).set_value(text);
+}
+
+void SetElementText(pugi::xml_node element, const QString& text) {
+    SetElementUtf8(element, text.toUtf8().constData());
+}
+
+// Plain decimal integers, as written, without a detour through QString.
+std::optional<qint64> PlainDecimal(std::string_view text) {
+    qint64 value = 0;
+    if (text.empty() || text.size() > 18)
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+[[noreturn]] void Fail(const char* name) {
+    throw TXmlElementError{QString::fromUtf8(name)};
+}
+
+// The default for an absent text, else the text converted (failing with the name).
+template <typename T, typename Parse>
+T Converted(const std::optional<QString>& text, const char* name, T defaultValue, Parse parse) {
+    if (!text)
+        return defaultValue;
+    const auto value = parse(*text);
+    if (!value)
+        Fail(name);
+    return *value;
+}
+
+}  // namespace
+
+bool TXmlReader::Has(const char* name) const {
+    return static_cast<bool>(Find(name));
+}
+
+std::optional<std::string_view> TXmlReader::Utf8(const char* name, std::string& joined) const {
+    const pugi::xml_node child = Find(name);
+    if (!child)
+        return std::nullopt;
+    const std::string_view text = ElementUtf8(child, joined);
+    if (text.empty())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> TXmlReader::Value(const char* name) const {
+    std::string joined;
+    const auto utf8 = Utf8(name, joined);
+    if (!utf8)
+        return std::nullopt;
+    return ToQString(*utf8);
+}
+
+QString TXmlReader::Text(const char* name, const QString& defaultValue) const {
+    return Value(name).value_or(defaultValue);
+}
+
+qint64 TXmlReader::Integer(const char* name, qint64 defaultValue, qint64 minimum,
+                           qint64 maximum) const {
+    std::string joined;
+    const auto utf8 = Utf8(name, joined);
+    if (!utf8)
+        return defaultValue;
+    auto value = PlainDecimal(*utf8);
+    if (value && (*value < minimum || *value > maximum))
+        value.reset();
+    if (!value)
+        value = ParseInteger(ToQString(*utf8), minimum, maximum);
+    if (!value)
+        Fail(name);
+    return *value;
+}
+
+int TXmlReader::Int(const char* name, int defaultValue) const {
+    return static_cast<int>(Integer(name, defaultValue, INT32_MIN, INT32_MAX));
+}
+
+std::uint32_t TXmlReader::Cardinal(const char* name, std::uint32_t defaultValue) const {
+    // A negative number is the 32-bit pattern it stands for.
+    return static_cast<std::uint32_t>(Integer(name, defaultValue, INT32_MIN, UINT32_MAX));
+}
+
+bool TXmlReader::Bool(const char* name, bool defaultValue) const {
+    std::string joined;
+    const auto utf8 = Utf8(name, joined);
+    if (!utf8)
+        return defaultValue;
+    if (*utf8 == "True" || *utf8 == "-1")
+        return true;
+    if (*utf8 == "False" || *utf8 == "0")
+        return false;
+    return Converted(std::optional<QString>(ToQString(*utf8)), name, defaultValue, ParseBoolean);
+}
+
+double TXmlReader::Float(const char* name, double defaultValue) const {
+    return Converted(Value(name), name, defaultValue, ParseFloat);
+}
+
+TColor TXmlReader::Color(const char* name, TColor defaultValue) const {
+    return Converted(Value(name), name, defaultValue, ParseColorText);
+}
+
+std::uint32_t TXmlReader::BusAddress(const char* name) const {
+    return ParseBusAddress(Text(name, QStringLiteral("0")));
+}
+
+QStringList TXmlReader::Strings(const char* name) const {
+    QStringList lines;
+    for (pugi::xml_node line : Find(name).children()) {
+        if (line.type() == pugi::node_element)
+            lines.append(ElementText(line));
+    }
+    return lines;
+}
+
+pugi::xml_node TXmlWriter::Element(const char* name) {
+    return mode_ == TMode::Append ? parent_.append_child(name) : FindOrAddChild(parent_, name);
+}
+
+void TXmlWriter::Text(const char* name, const QString& value) {
+    SetElementText(Element(name), value);
+}
+
+void TXmlWriter::Int(const char* name, qint64 value) {
+    char digits[24] = {};
+    std::to_chars(digits, digits + sizeof digits - 1, value);
+    SetElementUtf8(Element(name), digits);
+}
+
+void TXmlWriter::BoolWord(const char* name, bool value) {
+    Text(name, BooleanWordText(value));
+}
+
+void TXmlWriter::BoolNumber(const char* name, bool value) {
+    Text(name, BooleanNumberText(value));
+}
+
+void TXmlWriter::Float(const char* name, double value) {
+    Text(name, FloatText(value));
+}
+
+void TXmlWriter::Color(const char* name, TColor value) {
+    Text(name, ColorToText(value));
+}
+
+void TXmlWriter::BusAddress(const char* name, std::uint32_t value) {
+    Text(name, BusAddressText(value));
+}
+
+void TXmlWriter::Strings(const char* name, const QStringList& lines) {
+    pugi::xml_node list = Element(name);
+    SetElementText(list, QString());
+    for (const QString& line : lines)
+        SetElementText(list.append_child("Value"), line);
+}
+
+pugi::xml_node FindOrAddChild(pugi::xml_node parent, const char* name) {
+    pugi::xml_node child = parent.child(name);
+    return child ? child : parent.append_child(name);
+}
+
+void RemoveChildrenExcept(pugi::xml_node parent, const char* prefix, const QStringList& keep) {
+    const QString start = QString::fromUtf8(prefix);
+    for (pugi::xml_node child = parent.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        const QString name = QString::fromUtf8(child.name());
+        if (child.type() == pugi::node_element && name.startsWith(start) && !keep.contains(name))
+            parent.remove_child(child);
+        child = next;
+    }
+}
+
+}  // namespace orvane
