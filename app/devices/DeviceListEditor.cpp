@@ -1,0 +1,234 @@
+#include "devices/DeviceListEditor.h"
+
+#include "devices/DeviceCorrections.h"
+#include "devices/GlobalDeviceListFile.h"
+#include "lang/LanguageText.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
+#include "platform/TextFile.h"
+#include "watches/HexBinText.h"
+
+namespace orvane {
+
+namespace {
+
+const QString kMarked = QStringLiteral(" ");  // a marked check cell holds one blank
+
+QString CheckText(bool marked) {
+    return marked ? kMarked : QString();
+}
+
+QString ChecksumText(std::uint32_t checksum) {
+    const QString text =
+        QString::number(checksum, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return text == QStringLiteral("0000") ? QString() : text;
+}
+
+bool AskedYes(const QString& question) {
+    return MessageBoxes().ShowMessageModal(question, mtConfirmation, mbYes | mbCancel) == mrYes;
+}
+
+// The row's editable cells from the lines after the address; missing lines are empty.
+TDeviceListRow RowFromLines(const QStringList& lines) {
+    const auto line = [&](int index) { return index < lines.size() ? lines[index] : QString(); };
+    TDeviceListRow row;
+    row.Active = !line(1).isEmpty();
+    row.DeviceName = line(2);
+    row.Checksum = line(3);
+    row.ListFile = line(4);
+    row.MemUnlock = !line(5).isEmpty();
+    row.SetableDevAddr = !line(6).isEmpty();
+    return row;
+}
+
+}  // namespace
+
+const QStringList& TDeviceListEditorModel::ColumnHeaders() {
+    static const QStringList headers{
+        QStringLiteral("Bus address"),  QStringLiteral(" Active"),
+        QStringLiteral(" Device name"), QStringLiteral(" Checksum"),
+        QStringLiteral(" Listfile"),    QStringLiteral(" Mem Unlock"),
+        QStringLiteral(" Setable Dev Addr"), QStringLiteral(" Cmd Frame")};
+    return headers;
+}
+
+const QString& TDeviceListEditorModel::ClearAllQuestion() {
+    static const QString text = QStringLiteral("Delete all devices from the file devicelist.ini?");
+    return text;
+}
+
+const QString& TDeviceListEditorModel::RescanQuestion() {
+    static const QString text =
+        QStringLiteral("Scan projects folder and add all devices from the xmls into list?");
+    return text;
+}
+
+void TDeviceListEditorModel::FormShow() {
+    const TDeviceTable& devices = host_.DeviceList();
+    const TGlobalDeviceList& global = host_.GlobalDeviceList();
+    for (int n = 0; n < kDeviceListEditorRows; ++n) {
+        const TDeviceRecord& device = devices[n];
+        rows_[static_cast<std::size_t>(n)] = TDeviceListRow{
+            device.ProjectActive, global[n].DeviceName, ChecksumText(device.MyListFile.ListFileChecksum),
+            global[n].ListFile,   device.AllowMemUnlock, device.SettableAsDevAddr};
+    }
+}
+
+bool TDeviceListEditorModel::Editable(int row) {
+    return CanEdit() && row >= 0 && row < kDeviceListEditorRows;
+}
+
+bool TDeviceListEditorModel::ToggleActive(int row) {
+    if (!Editable(row))
+        return false;
+    TDeviceListRow& cells = rows_[static_cast<std::size_t>(row)];
+    cells.Active = !cells.Active;
+    return true;
+}
+
+bool TDeviceListEditorModel::ToggleMemUnlock(int row) {
+    if (!Editable(row))
+        return false;
+    TDeviceListRow& cells = rows_[static_cast<std::size_t>(row)];
+    cells.MemUnlock = !cells.MemUnlock;
+    return true;
+}
+
+bool TDeviceListEditorModel::ToggleSetableDevAddr(int row) {
+    if (!Editable(row))
+        return false;
+    TDeviceListRow& cells = rows_[static_cast<std::size_t>(row)];
+    cells.SetableDevAddr = !cells.SetableDevAddr;
+    cells.Active = cells.Active || cells.SetableDevAddr;
+    return true;
+}
+
+bool TDeviceListEditorModel::SetText(int row, TColumn column, const QString& text) {
+    if (!Editable(row))
+        return false;
+    TDeviceListRow& cells = rows_[static_cast<std::size_t>(row)];
+    switch (column) {
+        case colDeviceName:
+            cells.DeviceName = text;
+            return true;
+        case colChecksum:
+            cells.Checksum = text;
+            return true;
+        case colListFile:
+            cells.ListFile = text;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TDeviceListEditorModel::ChooseListFile(int row) {
+    if (!Editable(row))
+        return false;
+    TDeviceListRow& cells = rows_[static_cast<std::size_t>(row)];
+    const auto chosen = FileDialogs().OpenFile(TFileDialogRequest{
+        GetLanguageText(QStringLiteral("Msg_Choose_ListFile")) + QStringLiteral(" for device ") +
+            QString::number(row),
+        QStringLiteral("List files (*.Lst)|*.Lst|All files (*.*)|*.*"), QStringLiteral("lst"),
+        cells.ListFile});
+    if (!chosen)
+        return false;
+    cells.ListFile = *chosen;
+    return true;
+}
+
+QString TDeviceListEditorModel::CopyRow(int row) const {
+    if (row < 0 || row >= kDeviceListEditorRows)
+        return {};
+    const TDeviceListRow& cells = rows_[static_cast<std::size_t>(row)];
+    const QStringList lines{QString::number(row),      CheckText(cells.Active),
+                            cells.DeviceName,          cells.Checksum,
+                            cells.ListFile,            CheckText(cells.MemUnlock),
+                            CheckText(cells.SetableDevAddr), QString()};
+    TTextFileContent format;
+    return JoinLines(lines, format);
+}
+
+bool TDeviceListEditorModel::PasteRow(int row, const QString& text) {
+    if (!Editable(row))
+        return false;
+    const QStringList lines = SplitLines(text);
+    bool isNumber = false;
+    const int source = lines.isEmpty() ? -1 : lines[0].trimmed().toInt(&isNumber);
+    if (!isNumber || source < 0 || source >= kDeviceListEditorRows)
+        return false;
+    QString pasted = text;
+    const QString sourceNumber = QString::number(source);
+    pasted.replace(pasted.indexOf(sourceNumber), sourceNumber.size(), QString::number(row));
+    rows_[static_cast<std::size_t>(row)] = RowFromLines(SplitLines(pasted));
+    return true;
+}
+
+bool TDeviceListEditorModel::DeleteRow(int row) {
+    if (!Editable(row))
+        return false;
+    rows_[static_cast<std::size_t>(row)] = TDeviceListRow{};
+    return true;
+}
+
+bool TDeviceListEditorModel::ClearAllRows() {
+    if (!CanEdit() || !AskedYes(ClearAllQuestion()))
+        return false;
+    rows_.fill(TDeviceListRow{});
+    return true;
+}
+
+bool TDeviceListEditorModel::DeselectAllDevices() {
+    if (!CanEdit())
+        return false;
+    for (TDeviceListRow& cells : rows_) cells.Active = false;
+    return true;
+}
+
+bool TDeviceListEditorModel::RescanAllProjects() {
+    if (!CanEdit() || !AskedYes(RescanQuestion()))
+        return false;
+    ScanAllProjectFilesAndGetDevices(host_);
+    FormShow();
+    return true;
+}
+
+void TDeviceListEditorModel::ApplyRow(int n) {
+    const TDeviceListRow& cells = rows_[static_cast<std::size_t>(n)];
+    TGlobalDeviceRecord& entry = host_.GlobalDeviceList()[n];
+    if (cells.DeviceName != entry.DeviceName || cells.ListFile != entry.ListFile) {
+        entry = {cells.DeviceName.trimmed(), cells.ListFile.trimmed()};
+        host_.GlobalDeviceList().GlobalDeviceListChanged = true;
+    }
+    TDeviceRecord& device = host_.DeviceList()[n];
+    const QString name = cells.DeviceName.trimmed();
+    const QString listFile = cells.ListFile.trimmed();
+    device.ProjectActive = cells.Active && !name.isEmpty() && !listFile.isEmpty();
+    device.DeviceName = device.ProjectActive ? name : QString();
+    device.ListFile = device.ProjectActive ? listFile : QString();
+    device.MyListFile.ListFileChecksum =
+        static_cast<std::uint32_t>(device.ProjectActive ? HexTextToInt(cells.Checksum) : -1);
+    device.ChecksumChecked = false;
+    device.AllowMemUnlock = cells.MemUnlock;
+    device.SettableAsDevAddr = cells.SetableDevAddr;
+}
+
+void TDeviceListEditorModel::ApplyGrid() {
+    for (int n = 0; n < kDeviceListEditorRows; ++n) ApplyRow(n);
+}
+
+bool TDeviceListEditorModel::SaveAndClose() {
+    if (!CanEdit())
+        return false;
+    ApplyGrid();
+    host_.WriteProjectSettings();
+    const bool saved = SaveGlobalDeviceList(host_);
+    host_.ProjectModified();
+    return saved;
+}
+
+void TDeviceListEditorModel::Closed() {
+    CheckAllWatchesAndEnableAllUsedDevices(host_);
+}
+
+}  // namespace orvane

@@ -1,0 +1,87 @@
+// The device-list editor ("Device List") as a model its window shows: one row per bus
+// address 0-254 with the global name and list file and the project's device settings.
+// Only a user of level 4 can change anything; below that every edit is refused.
+#pragma once
+
+#include "devices/DeviceListHost.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace orvane {
+
+inline constexpr int kDeviceListEditorRows = 255;
+
+struct TDeviceListRow {
+    bool Active = false;
+    QString DeviceName;
+    QString Checksum;  // the list file's checksum as hexadecimal text
+    QString ListFile;
+    bool MemUnlock = false;
+    bool SetableDevAddr = false;
+};
+
+class TDeviceListEditorModel {
+public:
+    enum TColumn {
+        colBusAddress,
+        colActive,
+        colDeviceName,
+        colChecksum,
+        colListFile,
+        colMemUnlock,
+        colSetableDevAddr,
+        colCmdFrame
+    };
+
+    explicit TDeviceListEditorModel(TDeviceListHost& host) : host_(host) {}
+
+    static const QStringList& ColumnHeaders();
+    static const QString& ClearAllQuestion();
+    static const QString& RescanQuestion();
+
+    // Fills every row from the device tables (when the window is shown).
+    void FormShow();
+
+    bool CanEdit() { return host_.UserLevel() == 4; }
+    const TDeviceListRow& Row(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
+
+    // Every edit gives false (and changes nothing) below level 4 or for a row outside
+    // 0-254. Marking "Setable Dev Addr" also marks Active.
+    bool ToggleActive(int row);
+    bool ToggleMemUnlock(int row);
+    bool ToggleSetableDevAddr(int row);
+    bool SetText(int row, TColumn column, const QString& text);
+    // The file dialog of the list-file cell's "..." button.
+    bool ChooseListFile(int row);
+
+    // Ctrl+C: the row's cells, one per line. Ctrl+V: the first occurrence of the source
+    // row's address number becomes this row's, and the lines after the address fill the
+    // row. A text whose first line is no bus address of the grid is refused.
+    QString CopyRow(int row) const;
+    bool PasteRow(int row, const QString& text);
+
+    bool DeleteRow(int row);
+    bool ClearAllRows();  // asks first
+    bool DeselectAllDevices();
+    bool RescanAllProjects();  // asks first, then fills the rows again
+
+    // The rows into the global list and the device table.
+    void ApplyGrid();
+    // "Save + close": applies the grid, writes the project's settings and saves the
+    // global list. True when the window may close; after a failed save (its error was
+    // shown) the edits stay on screen.
+    bool SaveAndClose();
+    // After the window closed, however it closed.
+    void Closed();
+
+private:
+    bool Editable(int row);
+    void ApplyRow(int row);
+
+    TDeviceListHost& host_;
+    std::array<TDeviceListRow, kDeviceListEditorRows> rows_{};
+};
+
+}  // namespace orvane
