@@ -43,6 +43,27 @@ TDeviceListRow RowFromLines(const QStringList& lines) {
 
 }  // namespace
 
+QString CopiedRowText(int row, const TDeviceListRow& cells) {
+    const QStringList lines{QString::number(row),      CheckText(cells.Active),
+                            cells.DeviceName,          cells.Checksum,
+                            cells.ListFile,            CheckText(cells.MemUnlock),
+                            CheckText(cells.SetableDevAddr), QString()};
+    TTextFileContent format;
+    return JoinLines(lines, format);
+}
+
+std::optional<TDeviceListRow> PastedRow(int targetRow, const QString& text) {
+    const QStringList lines = SplitLines(text);
+    bool isNumber = false;
+    const int source = lines.isEmpty() ? -1 : lines[0].trimmed().toInt(&isNumber);
+    if (!isNumber || source < 0 || source >= kDeviceListEditorRows)
+        return std::nullopt;
+    QString pasted = text;
+    const QString sourceNumber = QString::number(source);
+    pasted.replace(pasted.indexOf(sourceNumber), sourceNumber.size(), QString::number(targetRow));
+    return RowFromLines(SplitLines(pasted));
+}
+
 const QStringList& TDeviceListEditorModel::ColumnHeaders() {
     static const QStringList headers{
         QStringLiteral("Bus address"),  QStringLiteral(" Active"),
@@ -140,28 +161,16 @@ bool TDeviceListEditorModel::ChooseListFile(int row) {
 QString TDeviceListEditorModel::CopyRow(int row) const {
     if (row < 0 || row >= kDeviceListEditorRows)
         return {};
-    const TDeviceListRow& cells = rows_[static_cast<std::size_t>(row)];
-    const QStringList lines{QString::number(row),      CheckText(cells.Active),
-                            cells.DeviceName,          cells.Checksum,
-                            cells.ListFile,            CheckText(cells.MemUnlock),
-                            CheckText(cells.SetableDevAddr), QString()};
-    TTextFileContent format;
-    return JoinLines(lines, format);
+    return CopiedRowText(row, rows_[static_cast<std::size_t>(row)]);
 }
 
 bool TDeviceListEditorModel::PasteRow(int row, const QString& text) {
     if (!Editable(row))
         return false;
-    const QStringList lines = SplitLines(text);
-    bool isNumber = false;
-    const int source = lines.isEmpty() ? -1 : lines[0].trimmed().toInt(&isNumber);
-    if (!isNumber || source < 0 || source >= kDeviceListEditorRows)
-        return false;
-    QString pasted = text;
-    const QString sourceNumber = QString::number(source);
-    pasted.replace(pasted.indexOf(sourceNumber), sourceNumber.size(), QString::number(row));
-    rows_[static_cast<std::size_t>(row)] = RowFromLines(SplitLines(pasted));
-    return true;
+    const auto pasted = PastedRow(row, text);
+    if (pasted)
+        rows_[static_cast<std::size_t>(row)] = *pasted;
+    return pasted.has_value();
 }
 
 bool TDeviceListEditorModel::DeleteRow(int row) {

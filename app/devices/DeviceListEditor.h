@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace orvane {
 
@@ -20,7 +21,16 @@ struct TDeviceListRow {
     QString ListFile;
     bool MemUnlock = false;
     bool SetableDevAddr = false;
+    bool operator==(const TDeviceListRow&) const = default;
 };
+
+// Ctrl+C: the row's cells, one per line, the address first.
+QString CopiedRowText(int row, const TDeviceListRow& cells);
+
+// Ctrl+V: the first occurrence of the source row's address number (the text's first
+// line) becomes `targetRow`'s, and the lines after the address are the row's cells,
+// missing ones empty. Nothing for a text whose first line is no row of the grid.
+std::optional<TDeviceListRow> PastedRow(int targetRow, const QString& text);
 
 class TDeviceListEditorModel {
 public:
@@ -56,9 +66,7 @@ public:
     // The file dialog of the list-file cell's "..." button.
     bool ChooseListFile(int row);
 
-    // Ctrl+C: the row's cells, one per line. Ctrl+V: the first occurrence of the source
-    // row's address number becomes this row's, and the lines after the address fill the
-    // row. A text whose first line is no bus address of the grid is refused.
+    // Ctrl+C and Ctrl+V: see CopiedRowText and PastedRow.
     QString CopyRow(int row) const;
     bool PasteRow(int row, const QString& text);
 
