@@ -95,66 +95,58 @@ void TDeviceListEditorModel::FormShow() {
     }
 }
 
-bool TDeviceListEditorModel::Editable(int row) {
-    return CanEdit() && row >= 0 && row < kDeviceListEditorRows;
+TDeviceListRow* TDeviceListEditorModel::EditableRow(int row) {
+    if (!CanEdit() || row < 0 || row >= kDeviceListEditorRows)
+        return nullptr;
+    return &rows_[static_cast<std::size_t>(row)];
+}
+
+TDeviceListRow* TDeviceListEditorModel::Toggle(int row, bool TDeviceListRow::*mark) {
+    TDeviceListRow* cells = EditableRow(row);
+    if (cells)
+        cells->*mark = !(cells->*mark);
+    return cells;
 }
 
 bool TDeviceListEditorModel::ToggleActive(int row) {
-    if (!Editable(row))
-        return false;
-    TDeviceListRow& cells = rows_[static_cast<std::size_t>(row)];
-    cells.Active = !cells.Active;
-    return true;
+    return Toggle(row, &TDeviceListRow::Active);
 }
 
 bool TDeviceListEditorModel::ToggleMemUnlock(int row) {
-    if (!Editable(row))
-        return false;
-    TDeviceListRow& cells = rows_[static_cast<std::size_t>(row)];
-    cells.MemUnlock = !cells.MemUnlock;
-    return true;
+    return Toggle(row, &TDeviceListRow::MemUnlock);
 }
 
 bool TDeviceListEditorModel::ToggleSetableDevAddr(int row) {
-    if (!Editable(row))
-        return false;
-    TDeviceListRow& cells = rows_[static_cast<std::size_t>(row)];
-    cells.SetableDevAddr = !cells.SetableDevAddr;
-    cells.Active = cells.Active || cells.SetableDevAddr;
-    return true;
+    TDeviceListRow* cells = Toggle(row, &TDeviceListRow::SetableDevAddr);
+    if (cells)
+        cells->Active = cells->Active || cells->SetableDevAddr;
+    return cells != nullptr;
 }
 
 bool TDeviceListEditorModel::SetText(int row, TColumn column, const QString& text) {
-    if (!Editable(row))
+    TDeviceListRow* cells = EditableRow(row);
+    QString TDeviceListRow::*cell = column == colDeviceName ? &TDeviceListRow::DeviceName
+                                    : column == colChecksum ? &TDeviceListRow::Checksum
+                                    : column == colListFile ? &TDeviceListRow::ListFile
+                                                            : nullptr;
+    if (!cells || !cell)
         return false;
-    TDeviceListRow& cells = rows_[static_cast<std::size_t>(row)];
-    switch (column) {
-        case colDeviceName:
-            cells.DeviceName = text;
-            return true;
-        case colChecksum:
-            cells.Checksum = text;
-            return true;
-        case colListFile:
-            cells.ListFile = text;
-            return true;
-        default:
-            return false;
-    }
+    cells->*cell = text;
+    return true;
 }
 
 bool TDeviceListEditorModel::ChooseListFile(int row) {
-    if (!Editable(row))
+    TDeviceListRow* cells = EditableRow(row);
+    if (!cells)
         return false;
-    TDeviceListRow& cells = rows_[static_cast<std::size_t>(row)];
     const auto chosen = FileDialogs().OpenFile(TFileDialogRequest{
         GetLanguageText(QStringLiteral("Msg_Choose_ListFile")) + QStringLiteral(" for device ") +
             QString::number(row),
         QStringLiteral("List files (*.Lst)|*.Lst|All files (*.*)|*.*"), QStringLiteral("lst"),
-        cells.ListFile});
+        cells->ListFile});
     if (!chosen)
         return false;
-    cells.ListFile = *chosen;
+    cells->ListFile = *chosen;
     return true;
 }
 
@@ -165,19 +157,18 @@ QString TDeviceListEditorModel::CopyRow(int row) const {
 }
 
 bool TDeviceListEditorModel::PasteRow(int row, const QString& text) {
-    if (!Editable(row))
-        return false;
-    const auto pasted = PastedRow(row, text);
+    TDeviceListRow* cells = EditableRow(row);
+    const auto pasted = cells ? PastedRow(row, text) : std::nullopt;
     if (pasted)
-        rows_[static_cast<std::size_t>(row)] = *pasted;
+        *cells = *pasted;
     return pasted.has_value();
 }
 
 bool TDeviceListEditorModel::DeleteRow(int row) {
-    if (!Editable(row))
-        return false;
-    rows_[static_cast<std::size_t>(row)] = TDeviceListRow{};
-    return true;
+    TDeviceListRow* cells = EditableRow(row);
+    if (cells)
+        *cells = TDeviceListRow{};
+    return cells != nullptr;
 }
 
 bool TDeviceListEditorModel::ClearAllRows() {

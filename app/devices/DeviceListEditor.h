@@ -85,7 +85,8 @@ public:
     void Closed();
 
 private:
-    bool Editable(int row);
+    TDeviceListRow* EditableRow(int row);  // nullptr below level 4 or outside the grid
+    TDeviceListRow* Toggle(int row, bool TDeviceListRow::*mark);
     void ApplyRow(int row);
 
     TDeviceListHost& host_;

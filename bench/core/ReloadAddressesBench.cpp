@@ -4,12 +4,12 @@
 // used to be and the cost of indexing a freshly loaded table are shown for reference.
 #include "GeneratedListFile.h"
 #include "devices/AddressResolution.h"
+#include "devices/StandaloneDeviceListHost.h"
 #include "devices/SymbolIndex.h"
 #include "watches/WatchTypes.h"
 
 #include <benchmark/benchmark.h>
 #include <QHash>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -19,47 +19,12 @@ using namespace orvane;
 constexpr int kWatches = 1000;
 constexpr int kBusAddress = 1;
 
-// The program around the pass: one device that reports a checksum, nothing else.
-class TBenchHost : public TDeviceListHost {
-public:
-    std::unique_ptr<TDeviceTable> devices = std::make_unique<TDeviceTable>();
-    std::unique_ptr<TGlobalDeviceList> global = std::make_unique<TGlobalDeviceList>();
-    TWatchList active, passive;
-    TManualClock clock;
-
-    std::uint32_t DeviceChecksum(int busAddress) override { return busAddress == kBusAddress; }
-    int Protocol() override { return 1; }
-    bool EditorMode() override { return false; }
-    QString ProgramDir() override { return {}; }
-    void StopCommunication() override {}
-    TDeviceTable& DeviceList() override { return *devices; }
-    TGlobalDeviceList& GlobalDeviceList() override { return *global; }
-    const TWatchList& ActiveElements() override { return active; }
-    const TWatchList& PassiveElements() override { return passive; }
-    bool CommunicationRunning() override { return true; }
-    std::uint32_t SettableDeviceAddress() override { return kBusAddress; }
-    bool CheckAllWatchesInListFile() override { return false; }
-    void SetCheckAllWatchesInListFile(bool) override {}
-    bool WorkingOnProject() override { return false; }
-    int UserLevel() override { return 0; }
-    QString ProjectFolder() override { return {}; }
-    QString ProjectsFolder() override { return {}; }
-    TClock& Clock() override { return clock; }
-    void Fill_DLL_Requests() override {}
-    void GetProjectFiles() override {}
-    void UpdateToolBars() override {}
-    void ProjectModified() override {}
-    void ApplyComSets(const QString&) override {}
-    std::vector<TProjectDevice> XMLReadDeviceListSettings(const QString&) override { return {}; }
-    void WriteProjectSettings() override {}
-    void RedrawWatch(const TWatchModel&) override {}
-};
-
 // Every 50th symbol of the file, spread from its top to its bottom: RAM variables,
 // constants and bit variables, each looked up in its own table and in lower case.
 struct TWorkload {
+    // The program around the pass: device 1 answers, nothing else happens.
     TWorkload() {
-        bench::GeneratedFile();
+        host.Checksums[kBusAddress] = 0xABCD;
         ReadListFile(bench::GeneratedFile().path, host.DeviceList()[kBusAddress]);
         for (int i = 0; i < kWatches; ++i) {
             const int symbol = i * (bench::kSymbols / kWatches);
@@ -79,11 +44,11 @@ struct TWorkload {
                     record.Reference = QStringLiteral("bit_%1").arg(symbol);
                     break;
             }
-            host.active.append(&watches[static_cast<std::size_t>(i)]);
+            host.Active.append(&watches[static_cast<std::size_t>(i)]);
         }
     }
 
-    TBenchHost host;
+    TStandaloneDeviceListHost host;
     std::vector<TWatchModel> watches = std::vector<TWatchModel>(kWatches);
 };
 

@@ -1,13 +1,13 @@
 // Any bytes as the global "devicelist.ini": loading never crashes, and after a save the
 // file loads back to the same devices (no device the loader read is lost by the save).
 #include "devices/GlobalDeviceListFile.h"
+#include "devices/StandaloneDeviceListHost.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -22,39 +22,8 @@ QTemporaryDir& Folder() {
 }
 
 // The program around the device lists: its data folder and its tables, nothing more.
-class TFuzzHost : public TDeviceListHost {
-public:
-    std::unique_ptr<TDeviceTable> devices = std::make_unique<TDeviceTable>();
-    std::unique_ptr<TGlobalDeviceList> global = std::make_unique<TGlobalDeviceList>();
-    TWatchList none;
-    TManualClock clock;
-
-    std::uint32_t DeviceChecksum(int) override { return 0; }
-    int Protocol() override { return 1; }
-    bool EditorMode() override { return false; }
-    QString ProgramDir() override { return Folder().path(); }
-    void StopCommunication() override {}
-    TDeviceTable& DeviceList() override { return *devices; }
-    TGlobalDeviceList& GlobalDeviceList() override { return *global; }
-    const TWatchList& ActiveElements() override { return none; }
-    const TWatchList& PassiveElements() override { return none; }
-    bool CommunicationRunning() override { return false; }
-    std::uint32_t SettableDeviceAddress() override { return 0; }
-    bool CheckAllWatchesInListFile() override { return false; }
-    void SetCheckAllWatchesInListFile(bool) override {}
-    bool WorkingOnProject() override { return false; }
-    int UserLevel() override { return 0; }
-    QString ProjectFolder() override { return {}; }
-    QString ProjectsFolder() override { return {}; }
-    TClock& Clock() override { return clock; }
-    void Fill_DLL_Requests() override {}
-    void GetProjectFiles() override {}
-    void UpdateToolBars() override {}
-    void ProjectModified() override {}
-    void ApplyComSets(const QString&) override {}
-    std::vector<TProjectDevice> XMLReadDeviceListSettings(const QString&) override { return {}; }
-    void WriteProjectSettings() override {}
-    void RedrawWatch(const TWatchModel&) override {}
+struct TFuzzHost : TStandaloneDeviceListHost {
+    TFuzzHost() { DataFolder = Folder().path(); }
 };
 
 bool SameDevice(TFuzzHost& before, TFuzzHost& after, int n) {

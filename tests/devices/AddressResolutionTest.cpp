@@ -32,8 +32,8 @@ struct TWatchCase {
 
 // Device 1 reports a checksum and has these symbols; the settable device address is 1.
 void PrepareHost(TFakeDeviceListHost& host) {
-    host.checksums[1] = 0x00001234;
-    host.settableAddress = 1;
+    host.Checksums[1] = 0x00001234;
+    host.SettableAddress = 1;
     TDeviceRecord& device = host.DeviceList()[1];
     device.DeviceName = "Boiler";
     device.ListFile = "C:\\lists\\boiler.lst";
@@ -90,9 +90,9 @@ TEST(ReloadAddresses, WatchesToFlagsAndReports) {
         SCOPED_TRACE(c.name);
         TFakeDeviceListHost host;
         PrepareHost(host);
-        host.editor = c.editor;
+        host.Editor = c.editor;
         TWatchModel watch = StaleWatch(c);
-        (IsActiveWatchType(c.type) ? host.active : host.passive) = {&watch};
+        (IsActiveWatchType(c.type) ? host.Active : host.Passive) = {&watch};
         TScriptedMessageBoxes boxes;
         if (c.report != TReport::None)
             boxes.Answer(mrYes);
@@ -116,13 +116,13 @@ TEST(ReloadAddresses, WatchesToFlagsAndReports) {
 TEST(ReloadAddresses, ReportTextAndYesToAll) {
     TFakeDeviceListHost host;
     PrepareHost(host);
-    host.editor = true;
+    host.Editor = true;
     TWatchModel watches[3];
     for (int i = 0; i < 3; ++i) {
         watches[i].DataRecord.BusAddress = 1;
         watches[i].DataRecord.Reference = QStringLiteral("NONE_%1").arg(i);
         watches[i].DataRecord.WatchID = 7 + i;
-        host.active.append(&watches[i]);
+        host.Active.append(&watches[i]);
     }
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrYes);
@@ -134,7 +134,7 @@ TEST(ReloadAddresses, ReportTextAndYesToAll) {
               "WatchID=7\r\nDA=1 DeviceName=Boiler\r\nListFileChecksum=00001234\r\n"
               "ChecksumChecked=False\r\n\r\nMsg_Ignore_Watch");
     EXPECT_EQ(boxes.Buttons[0], mbYes | mbYesToAll);
-    EXPECT_FALSE(host.checkAllWatches);
+    EXPECT_FALSE(host.CheckAllWatches);
     for (const TWatchModel& watch : watches) EXPECT_TRUE(watch.Enabled);
 }
 
@@ -147,7 +147,7 @@ TEST(ReloadAddresses, BadSymbolLeavesNoStaleAddressesBehind) {
         watch->DataRecord.BusAddress = 1;
         watch->DataRecord.Reference = reference;
         watch->AddressLoaded = true;  // from the previous list file
-        host.active.append(watch);
+        host.Active.append(watch);
     }
     TRecordedProgress progress;
     ReloadAddresses(host, 1, QStringLiteral("test"));
@@ -164,15 +164,15 @@ TEST(ReloadAddresses, BadSymbolLeavesNoStaleAddressesBehind) {
 TEST(ReloadAddresses, DeviceWithoutChecksumKeepsItsWatchesEnabled) {
     TFakeDeviceListHost host;
     PrepareHost(host);
-    host.checksums.clear();
-    host.editor = true;  // no report either
+    host.Checksums.clear();
+    host.Editor = true;  // no report either
     TWatchModel watch, button;
     watch.DataRecord.BusAddress = button.DataRecord.BusAddress = 1;
     watch.DataRecord.Reference = button.DataRecord.Reference = "NONE";
     button.DataRecord.WatchType = WatchType::RamButton;
     watch.Enabled = button.Enabled = false;
-    host.active = {&watch};
-    host.passive = {&button};
+    host.Active = {&watch};
+    host.Passive = {&button};
     TScriptedMessageBoxes boxes;
     ReloadAddresses(host, 1, QStringLiteral("test"));
     EXPECT_TRUE(watch.Enabled);  // enabled before the lookup
@@ -182,12 +182,12 @@ TEST(ReloadAddresses, DeviceWithoutChecksumKeepsItsWatchesEnabled) {
 
 TEST(ReloadAddresses, PointToPointResolvesEveryWatchOnDeviceZero) {
     TFakeDeviceListHost host;
-    host.protocol = 0;
+    host.ProtocolInUse = 0;
     host.DeviceList()[0].RamList = QStringList{"T_FLOW=0x0100"};
     TWatchModel watch;
     watch.DataRecord.BusAddress = 5;
     watch.DataRecord.Reference = "T_FLOW";
-    host.active = {&watch};
+    host.Active = {&watch};
     ReloadAddresses(host, 0, QStringLiteral("test"));
     EXPECT_TRUE(watch.AddressLoaded);
     EXPECT_EQ(watch.DataRecord.Address, 0x100u);

@@ -19,19 +19,19 @@ const QByteArray kBoilerSymbols = "Label T_FLOW DATA Label: 0x0100 ($0100)\r\n";
 // 0x1234. One watch on device 1.
 struct TCheckWorld {
     TCheckWorld() {
-        host.programDir = data.Root();
-        host.checksums[1] = 0x1234;
+        host.DataFolder = data.Root();
+        host.Checksums[1] = 0x1234;
         configured = AddDevice(1, "Boiler", "5678");
         watch.DataRecord.BusAddress = 1;
         watch.DataRecord.Reference = "T_FLOW";
-        host.active = {&watch};
+        host.Active = {&watch};
     }
 
     QString AddDevice(int busAddress, const QString& name, const char* listChecksum) {
         const QString path = data.Write(QStringLiteral("Lists/%1.lst").arg(name),
                                         "Processor Checksum = " + QByteArray(listChecksum) + "\r\n" +
                                             kBoilerSymbols);
-        host.global->Entries[busAddress] = {name, path};
+        host.GlobalDeviceList().Entries[busAddress] = {name, path};
         host.DeviceList()[busAddress].DeviceName = name;
         host.DeviceList()[busAddress].ListFile = path;
         return path;
@@ -84,8 +84,8 @@ TEST(ChecksumCheckCases, ConfirmReloadAskOrStop) {
         SCOPED_TRACE(c.name);
         TCheckWorld world;
         TFakeDeviceListHost& host = world.host;
-        host.checksums[1] = c.deviceChecksum;
-        host.editor = c.editor;
+        host.Checksums[1] = c.deviceChecksum;
+        host.Editor = c.editor;
         if (c.fileNamedByChecksum)
             world.data.Write("Lists/00001234.lst", "Processor Checksum = 1234\r\n" + kBoilerSymbols);
         TDeviceRecord& device = host.DeviceList()[1];
@@ -108,7 +108,7 @@ TEST(ChecksumCheckCases, ConfirmReloadAskOrStop) {
 }
 
 TEST_F(ChecksumCheck, WrongChecksumQuestionComesBackUntilAnswered) {
-    host.editor = true;
+    host.Editor = true;
     boxes.Answer(mrBoxBusy);
     EXPECT_FALSE(DoChecksumCheck(host, 1));
     boxes.Answer(mrYes);
@@ -122,8 +122,8 @@ TEST_F(ChecksumCheck, WrongChecksumQuestionComesBackUntilAnswered) {
 }
 
 TEST_F(ChecksumCheck, AllDevicesStopOnlyWhenCommunicationStopped) {
-    host.editor = true;
-    host.checksums[2] = 0x1234;
+    host.Editor = true;
+    host.Checksums[2] = 0x1234;
     AddDevice(2, "Fan", "9999");
     boxes.Answer(mrBoxBusy);  // device 1: dropped
     boxes.Answer(mrYes);      // device 2
@@ -140,8 +140,8 @@ TEST_F(ChecksumCheck, AllDevicesStopOnlyWhenCommunicationStopped) {
 }
 
 TEST_F(ChecksumCheck, PointToPointChecksDeviceZeroOnly) {
-    host.protocol = 0;
-    host.checksums = {{0, 0x1234}};
+    host.ProtocolInUse = 0;
+    host.Checksums = {{0, 0x1234}};
     AddDevice(0, "Single", "1234");
     EXPECT_TRUE(DoChecksumCheckAllDevices(host));
     EXPECT_TRUE(host.DeviceList()[0].ChecksumChecked);
@@ -149,7 +149,7 @@ TEST_F(ChecksumCheck, PointToPointChecksDeviceZeroOnly) {
 }
 
 TEST_F(ChecksumCheck, ChangedListFileIsOfferedAgainOnlyAfterAFurtherChange) {
-    host.editor = true;
+    host.Editor = true;
     data.Write("Lists/Boiler.lst", "Processor Checksum = 1234\r\n" + kBoilerSymbols);
     ASSERT_TRUE(DoChecksumCheck(host, 1));
     ASSERT_NE(host.DeviceList()[1].ListFileDate, -1.0);  // the configured file is watched
@@ -163,9 +163,9 @@ TEST_F(ChecksumCheck, ChangedListFileIsOfferedAgainOnlyAfterAFurtherChange) {
     EXPECT_EQ(boxes.Shown[0], "Boiler (addr: 1) Msg_Reload_ListFile");
 
     Touch(configured, 120);
-    host.workingOnProject = true;
+    host.LoadingProject = true;
     myApplicationActivate(host);  // not while a project loads
-    host.workingOnProject = false;
+    host.LoadingProject = false;
     boxes.Answer(mrBoxBusy);
     myApplicationActivate(host);  // dropped: asked again
     boxes.Answer(mrYes);
@@ -184,7 +184,7 @@ TEST_F(ChecksumCheck, LoadDeviceListParamsOnlyInTheEditor) {
     EXPECT_EQ(host.cacheRebuilds, 0);
     EXPECT_TRUE(host.DeviceList()[ksBusAddrInternal].RamList.isEmpty());
 
-    host.editor = true;
+    host.Editor = true;
     host.DeviceList()[1].ChecksumChecked = true;
     LoadDeviceListParams(host, QStringLiteral("test"));
     EXPECT_EQ(host.cacheRebuilds, 1);
@@ -196,14 +196,14 @@ TEST_F(ChecksumCheck, LoadDeviceListParamsOnlyInTheEditor) {
 }
 
 TEST_F(ChecksumCheck, NewWatchResolvesOnTheDeviceThePassUses) {
-    host.editor = true;
-    host.settableAddress = 1;
+    host.Editor = true;
+    host.SettableAddress = 1;
     host.DeviceList()[1].ChecksumChecked = true;
     TWatchModel added;
     added.DataRecord.BusAddress = 5;
     added.DataRecord.SettableDeviceAddr = 1;
     added.DataRecord.Reference = "T_FLOW";
-    host.active = {&added};
+    host.Active = {&added};
     ReloadAddressesForNewWatch(host, added);
     EXPECT_TRUE(added.AddressLoaded);
     EXPECT_EQ(added.DataRecord.Address, 0x100u);
@@ -217,7 +217,7 @@ TEST_F(ChecksumCheck, NewWatchResolvesOnTheDeviceThePassUses) {
                    {"already loaded", true, true, true},
                    {"device not confirmed", true, false, false}};
     for (const auto& c : skipped) {
-        host.editor = c.editor;
+        host.Editor = c.editor;
         added.AddressLoaded = c.loaded;
         host.DeviceList()[1].ChecksumChecked = c.confirmed;
         ReloadAddressesForNewWatch(host, added);

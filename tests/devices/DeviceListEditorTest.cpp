@@ -17,9 +17,9 @@ using Editor = TDeviceListEditorModel;
 class DeviceListEditor : public testing::Test {
 protected:
     void SetUp() override {
-        host.programDir = data.Root();
-        host.global->Entries[1] = {"Boiler", "boiler.lst"};
-        host.global->Entries[5] = {"Fan", "C:\\fw\\fan5.lst"};
+        host.DataFolder = data.Root();
+        host.GlobalDeviceList().Entries[1] = {"Boiler", "boiler.lst"};
+        host.GlobalDeviceList().Entries[5] = {"Fan", "C:\\fw\\fan5.lst"};
         TDeviceRecord& boiler = host.DeviceList()[1];
         boiler.ProjectActive = true;
         boiler.AllowMemUnlock = true;
@@ -48,7 +48,7 @@ TEST_F(DeviceListEditor, RowsComeFromTheTables) {
 }
 
 TEST_F(DeviceListEditor, BelowLevelFourNothingChanges) {
-    host.userLevel = 3;
+    host.Level = 3;
     const std::function<bool()> edits[] = {
         [&] { return editor.ToggleActive(1); },
         [&] { return editor.ToggleMemUnlock(1); },
@@ -140,8 +140,8 @@ TEST_F(DeviceListEditor, ApplyingTheGrid) {
     editor.ToggleSetableDevAddr(9);  // active, without name and list file
     editor.ApplyGrid();
 
-    EXPECT_EQ(host.global->Entries[1].DeviceName, "Boiler 2");
-    EXPECT_TRUE(host.global->GlobalDeviceListChanged);
+    EXPECT_EQ(host.GlobalDeviceList().Entries[1].DeviceName, "Boiler 2");
+    EXPECT_TRUE(host.GlobalDeviceList().GlobalDeviceListChanged);
     const TDeviceRecord& boiler = host.DeviceList()[1];
     EXPECT_TRUE(boiler.ProjectActive);
     EXPECT_EQ(boiler.DeviceName, "Boiler 2");
@@ -155,7 +155,7 @@ TEST_F(DeviceListEditor, ApplyingTheGrid) {
         EXPECT_EQ(device.MyListFile.ListFileChecksum, 0xFFFFFFFFu) << inactive;
     }
     EXPECT_TRUE(host.DeviceList()[9].SettableAsDevAddr);
-    EXPECT_EQ(host.global->Entries[5].DeviceName, "Fan");  // kept in the global list
+    EXPECT_EQ(host.GlobalDeviceList().Entries[5].DeviceName, "Fan");  // kept in the global list
 }
 
 TEST_F(DeviceListEditor, SaveAndCloseStaysOpenWhenTheSaveFails) {
@@ -165,7 +165,7 @@ TEST_F(DeviceListEditor, SaveAndCloseStaysOpenWhenTheSaveFails) {
     boxes.Answer(mrOk);
     EXPECT_FALSE(editor.SaveAndClose());
     EXPECT_EQ(boxes.Shown.size(), 1);
-    EXPECT_TRUE(host.global->GlobalDeviceListChanged);
+    EXPECT_TRUE(host.GlobalDeviceList().GlobalDeviceListChanged);
     EXPECT_EQ(editor.Row(2).DeviceName, "Pump");  // the edits are still on screen
     QDir().rmdir(data.Path("devicelist.ini"));
     EXPECT_TRUE(editor.SaveAndClose());
@@ -175,7 +175,7 @@ TEST_F(DeviceListEditor, SaveAndCloseStaysOpenWhenTheSaveFails) {
 }
 
 TEST_F(DeviceListEditor, RescanAsksThenRefills) {
-    host.projectsFolder = data.Path("Projects");
+    host.ProjectListFolder = data.Path("Projects");
     data.Write("Projects/p.xml", "");
     host.projectDevices["p.xml"] = {{8, "Valve", "valve.lst"}};
     boxes.Answer(mrCancel);
@@ -196,7 +196,7 @@ TEST_F(DeviceListEditor, WriteSettingsDialog) {
     dialog.SetField(TWriteSettingsDialogModel::fieldRam, "0");
     dialog.FieldExit(TWriteSettingsDialogModel::fieldRam);
     EXPECT_EQ(dialog.Field(TWriteSettingsDialogModel::fieldRam), "1");
-    EXPECT_TRUE(host.global->GlobalDeviceListChanged);
+    EXPECT_TRUE(host.GlobalDeviceList().GlobalDeviceListChanged);
     dialog.SetField(TWriteSettingsDialogModel::fieldEeprom, "160");  // two digits
     dialog.SetField(TWriteSettingsDialogModel::fieldXEeprom, "x");
     EXPECT_TRUE(dialog.Save());
@@ -205,7 +205,7 @@ TEST_F(DeviceListEditor, WriteSettingsDialog) {
     EXPECT_EQ(device.writeEepromSize, 16);
     EXPECT_EQ(device.writeXRamSize, 4);
     EXPECT_EQ(device.WriteXEepromSize, 1);
-    EXPECT_FALSE(host.global->GlobalDeviceListChanged);
+    EXPECT_FALSE(host.GlobalDeviceList().GlobalDeviceListChanged);
 }
 
 struct TFakeBus : TBusOverviewSource {

@@ -43,7 +43,7 @@ const char* const kGlobalFile =
 
 class DeviceListFiles : public testing::Test {
 protected:
-    void SetUp() override { host.programDir = data.Root(); }
+    void SetUp() override { host.DataFolder = data.Root(); }
 
     // A device whose list file was found in `folder` (its per-folder list lives there).
     void FoundListFileIn(int busAddress, const QString& folder, bool debugFile = false) {
@@ -60,9 +60,9 @@ protected:
 
 TEST_F(DeviceListFiles, GlobalFileLoadsEveryDeviceAndHandsComSetsOn) {
     data.Write("devicelist.ini", kGlobalFile);
-    host.global->GlobalDeviceListChanged = true;
+    host.GlobalDeviceList().GlobalDeviceListChanged = true;
     LoadGlobalDeviceList(host);
-    const TGlobalDeviceList& global = *host.global;
+    const TGlobalDeviceList& global = host.GlobalDeviceList();
     EXPECT_EQ(global[1].DeviceName, "Boiler");
     EXPECT_EQ(global[1].ListFile, "C:\\Lists\\boiler.lst");
     EXPECT_EQ(global[4].DeviceName, "Pump");
@@ -76,7 +76,7 @@ TEST_F(DeviceListFiles, GlobalFileLoadsEveryDeviceAndHandsComSetsOn) {
 }
 
 TEST_F(DeviceListFiles, MissingOrUnreadableGlobalFileChangesNothing) {
-    host.global->Entries[2] = {"Kept", "kept.lst"};
+    host.GlobalDeviceList().Entries[2] = {"Kept", "kept.lst"};
     LoadGlobalDeviceList(host);
     QDir().mkpath(data.Path("devicelist.ini"));  // a folder where the file should be
     LoadGlobalDeviceList(host);
@@ -86,9 +86,9 @@ TEST_F(DeviceListFiles, MissingOrUnreadableGlobalFileChangesNothing) {
 TEST_F(DeviceListFiles, SaveKeepsUnknownKeysAndErasesUnlistedDevices) {
     data.Write("devicelist.ini", kGlobalFile);
     LoadGlobalDeviceList(host);
-    host.global->Entries[7] = {};
-    host.global->Entries[9] = {"Valve", "valve.lst"};
-    host.global->GlobalDeviceListChanged = true;
+    host.GlobalDeviceList().Entries[7] = {};
+    host.GlobalDeviceList().Entries[9] = {"Valve", "valve.lst"};
+    host.GlobalDeviceList().GlobalDeviceListChanged = true;
     ASSERT_TRUE(SaveGlobalDeviceList(host));
     const QString text = data.Read("devicelist.ini");
     for (const char* kept : {"; kept as it stands", "Comment=installed 2019", "[Service]",
@@ -98,7 +98,7 @@ TEST_F(DeviceListFiles, SaveKeepsUnknownKeysAndErasesUnlistedDevices) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(kept))) << kept << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("[Device_3]"));  // a list file without a name is no device
     EXPECT_FALSE(text.contains("Mixer"));
-    EXPECT_FALSE(host.global->GlobalDeviceListChanged);
+    EXPECT_FALSE(host.GlobalDeviceList().GlobalDeviceListChanged);
     EXPECT_EQ(host.toolbarRefreshes, 1);
 }
 
@@ -124,18 +124,18 @@ TEST_F(DeviceListFiles, ProjectDevicesAreCorrectedOrAdded) {
     };
     for (const auto& c : cases) {
         QString name = c.name, listFile = c.listFile;
-        GetCorrectedDeviceNameFromGlobalDeviceList(*host.global, c.busAddress, name, listFile);
+        GetCorrectedDeviceNameFromGlobalDeviceList(host.GlobalDeviceList(), c.busAddress, name, listFile);
         EXPECT_EQ(name, c.correctedName) << c.busAddress;
         EXPECT_EQ(listFile, c.correctedListFile) << c.busAddress;
     }
-    EXPECT_TRUE(host.global->GlobalDeviceListChanged);
-    EXPECT_TRUE(host.global->Entries[8].DeviceName.isEmpty());
+    EXPECT_TRUE(host.GlobalDeviceList().GlobalDeviceListChanged);
+    EXPECT_TRUE(host.GlobalDeviceList().Entries[8].DeviceName.isEmpty());
     ASSERT_TRUE(SaveGlobalDeviceList(host));
     EXPECT_TRUE(data.Read("devicelist.ini").contains("[Device_6]\r\nDeviceName=Burner\r\nListFile=a.lst"));
 }
 
 TEST_F(DeviceListFiles, ScanningProjectsAddsTheirDevices) {
-    host.projectsFolder = data.Path("Projects");
+    host.ProjectListFolder = data.Path("Projects");
     data.Write("Projects/a.xml", "");
     data.Write("Projects/B.XML", "");
     data.Write("Projects/notes.txt", "");
@@ -143,19 +143,19 @@ TEST_F(DeviceListFiles, ScanningProjectsAddsTheirDevices) {
     host.projectDevices["B.XML"] = {{3, "Other", "other.lst"}, {4, "Fan", "fan.lst"}};
     host.projectDevices["notes.txt"] = {{9, "Never", "never.lst"}};
     ScanAllProjectFilesAndGetDevices(host);
-    EXPECT_EQ(host.global->Entries[3].DeviceName, "Boiler");  // the first project's name
-    EXPECT_EQ(host.global->Entries[4].DeviceName, "Fan");
-    EXPECT_TRUE(host.global->Entries[9].DeviceName.isEmpty());
+    EXPECT_EQ(host.GlobalDeviceList().Entries[3].DeviceName, "Boiler");  // the first project's name
+    EXPECT_EQ(host.GlobalDeviceList().Entries[4].DeviceName, "Fan");
+    EXPECT_TRUE(host.GlobalDeviceList().Entries[9].DeviceName.isEmpty());
 }
 
 TEST_F(DeviceListFiles, WatchesGiveTheirDevicesTheGlobalNames) {
-    host.global->Entries[2] = {"Boiler", "boiler.lst"};
-    host.global->Entries[3] = {"NoFile", ""};
+    host.GlobalDeviceList().Entries[2] = {"Boiler", "boiler.lst"};
+    host.GlobalDeviceList().Entries[3] = {"NoFile", ""};
     TWatchModel onTwo, onThree, outside;
     onTwo.DataRecord.BusAddress = 2;
     onThree.DataRecord.BusAddress = 3;
     outside.DataRecord.BusAddress = 300;
-    host.active = {&onTwo, &onThree, &outside};
+    host.Active = {&onTwo, &onThree, &outside};
     host.DeviceList()[2].ChecksumChecked = true;
     host.DeviceList()[2].MyListFile.ListFileChecksum = 0x1234;
     CheckAllWatchesAndEnableAllUsedDevices(host);
@@ -220,7 +220,7 @@ TEST_F(DeviceListFiles, PerFolderSettingsLoadAndSave) {
                "Note=from the product team\r\n");
     data.Write("Project/DeviceList.INI", "[Device_2]\r\nDeviceName=Fan (project)\r\nwriteEepromSize=4\r\n");
     LoadGlobalDeviceList(host);
-    host.projectFolder = data.Path("Project");
+    host.OpenProjectFolder = data.Path("Project");
     host.DeviceList()[1].DeviceName = "Boiler";  // confirmed earlier
     FoundListFileIn(1, data.Path("Products/A"));
     FoundListFileIn(2, data.Path("Products/B"), /*debugFile=*/true);
@@ -239,7 +239,7 @@ TEST_F(DeviceListFiles, PerFolderSettingsLoadAndSave) {
     EXPECT_EQ(fan.writeEepromSize, 4);
 
     host.DeviceList()[1].writeRamSize = 1;  // set back from 8
-    host.global->GlobalDeviceListChanged = true;
+    host.GlobalDeviceList().GlobalDeviceListChanged = true;
     ASSERT_TRUE(SaveGlobalDeviceList(host));
     const QString perFolder = data.Read("Products/A/devicelist.ini");
     for (const char* line : {"DeviceName=Boiler", "writeRamSize=1", "writeXRamSize=1",
@@ -262,7 +262,7 @@ TEST_F(DeviceListFiles, OneFileServingBothListsIsWrittenOnce) {
     LoadDeviceList(host);
     host.DeviceList()[1].writeEepromSize = 6;
     host.DeviceList()[1].CMDFrameSupport_Reboot = true;
-    host.global->GlobalDeviceListChanged = true;
+    host.GlobalDeviceList().GlobalDeviceListChanged = true;
     ASSERT_TRUE(SaveGlobalDeviceList(host));
     const QString text = data.Read("devicelist.ini");
     EXPECT_EQ(text.count("[LastUpdate]"), 1);
@@ -323,7 +323,7 @@ TEST_F(DeviceListFiles, FailedSaveSaysSoOnceAndKeepsTheChanges) {
     FoundListFileIn(1, data.Path("Products/A"));
     LoadDeviceList(host);
     host.DeviceList()[1].writeRamSize = 4;
-    host.global->GlobalDeviceListChanged = true;
+    host.GlobalDeviceList().GlobalDeviceListChanged = true;
     {
         TReadOnlyFolder readOnly(data.Path("Products/A"));
         if (!readOnly.Refuses())
@@ -334,7 +334,7 @@ TEST_F(DeviceListFiles, FailedSaveSaysSoOnceAndKeepsTheChanges) {
     ASSERT_EQ(boxes.Shown.size(), 1);
     EXPECT_TRUE(boxes.Shown[0].startsWith("Msg_Error_Write_IniFile\r"));
     EXPECT_TRUE(boxes.Shown[0].contains("Products/A/devicelist.ini"));
-    EXPECT_TRUE(host.global->GlobalDeviceListChanged);
+    EXPECT_TRUE(host.GlobalDeviceList().GlobalDeviceListChanged);
     EXPECT_EQ(host.toolbarRefreshes, 0);
     ASSERT_TRUE(SaveGlobalDeviceList(host));  // the folder takes files again
     EXPECT_TRUE(data.Read("Products/A/devicelist.ini").contains("writeRamSize=4"));
@@ -342,12 +342,12 @@ TEST_F(DeviceListFiles, FailedSaveSaysSoOnceAndKeepsTheChanges) {
 
 TEST_F(DeviceListFiles, UnreadableGlobalFileIsNeverOverwritten) {
     QDir().mkpath(data.Path("devicelist.ini"));
-    host.global->Entries[1] = {"Boiler", "a.lst"};
-    host.global->GlobalDeviceListChanged = true;
+    host.GlobalDeviceList().Entries[1] = {"Boiler", "a.lst"};
+    host.GlobalDeviceList().GlobalDeviceListChanged = true;
     boxes.Answer(mrOk);
     EXPECT_FALSE(SaveGlobalDeviceList(host));
     EXPECT_TRUE(QFileInfo(data.Path("devicelist.ini")).isDir());
-    EXPECT_TRUE(host.global->GlobalDeviceListChanged);
+    EXPECT_TRUE(host.GlobalDeviceList().GlobalDeviceListChanged);
 }
 
 }  // namespace

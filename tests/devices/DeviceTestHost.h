@@ -3,7 +3,7 @@
 // message box that answers from a script and fails on a question nobody expected.
 #pragma once
 
-#include "devices/DeviceListHost.h"
+#include "devices/StandaloneDeviceListHost.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgressSink.h"
 
@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <map>
-#include <memory>
 
 namespace orvane::test {
 
@@ -66,51 +65,26 @@ private:
     TProgressSink* previous_;
 };
 
-class TFakeDeviceListHost : public TDeviceListHost {
+// Communication runs, the user has level 4, the clock stands still; hooks count calls.
+class TFakeDeviceListHost : public TStandaloneDeviceListHost {
 public:
-    // The tables are large: kept on the heap.
-    std::unique_ptr<TDeviceTable> devices = std::make_unique<TDeviceTable>();
-    std::unique_ptr<TGlobalDeviceList> global = std::make_unique<TGlobalDeviceList>();
-    TWatchList active, passive;
-    std::map<int, std::uint32_t> checksums;
-    int protocol = 1;
-    bool editor = false;
-    bool running = true;
-    std::uint32_t settableAddress = 100;
-    bool checkAllWatches = true;
-    bool workingOnProject = false;
-    int userLevel = 4;
-    QString programDir, projectFolder, projectsFolder;
+    TFakeDeviceListHost() {
+        Running = true;
+        Level = 4;
+        SettableAddress = 100;
+        ClockInUse = &clock;
+    }
+
     TManualClock clock;
-    std::map<QString, std::vector<TProjectDevice>> projectDevices;
+    std::map<QString, std::vector<TProjectDevice>> projectDevices;  // by file name
     QStringList comSets;
     int stops = 0, cacheRebuilds = 0, projectListRebuilds = 0, toolbarRefreshes = 0,
         projectModified = 0, projectSettingsWrites = 0, redraws = 0;
 
-    std::uint32_t DeviceChecksum(int busAddress) override {
-        const auto found = checksums.find(busAddress);
-        return found == checksums.end() ? 0 : found->second;
-    }
-    int Protocol() override { return protocol; }
-    bool EditorMode() override { return editor; }
-    QString ProgramDir() override { return programDir; }
     void StopCommunication() override {
         ++stops;
-        running = false;
+        TStandaloneDeviceListHost::StopCommunication();
     }
-    TDeviceTable& DeviceList() override { return *devices; }
-    TGlobalDeviceList& GlobalDeviceList() override { return *global; }
-    const TWatchList& ActiveElements() override { return active; }
-    const TWatchList& PassiveElements() override { return passive; }
-    bool CommunicationRunning() override { return running; }
-    std::uint32_t SettableDeviceAddress() override { return settableAddress; }
-    bool CheckAllWatchesInListFile() override { return checkAllWatches; }
-    void SetCheckAllWatchesInListFile(bool check) override { checkAllWatches = check; }
-    bool WorkingOnProject() override { return workingOnProject; }
-    int UserLevel() override { return userLevel; }
-    QString ProjectFolder() override { return projectFolder; }
-    QString ProjectsFolder() override { return projectsFolder; }
-    TClock& Clock() override { return clock; }
     void Fill_DLL_Requests() override { ++cacheRebuilds; }
     void GetProjectFiles() override { ++projectListRebuilds; }
     void UpdateToolBars() override { ++toolbarRefreshes; }
