@@ -80,9 +80,8 @@ void ResolveWatch(TDeviceListHost& host, TWatchModel& watch, int busAddress,
         return;
     if (list == TElementList::Active)
         watch.Enabled = true;
-    const TSymbolLookup lookup = GetAddressFromListFile(host.DeviceList(), record.Reference,
-                                                        busAddress, location.MemoryType,
-                                                        record.Address);
+    const TSymbolLookup lookup = GetAddressFromListFile(
+        host.DeviceList(), record.Reference, busAddress, location.MemoryType, record.Address);
     if (lookup == TSymbolLookup::NotANumber)
         host.AddProgressLog(GetLanguageText(QStringLiteral("Msg_Not_Ok")));
     const bool found = lookup == TSymbolLookup::Found;

@@ -16,15 +16,15 @@ class TBusOverviewSource {
 public:
     virtual ~TBusOverviewSource() = default;
     virtual std::uint32_t DeviceChecksum(int busAddress) = 0;  // 0: not on the bus
-    virtual int OwnBusAddress() = 0;                             // the PC's address
-    virtual int TokenHolder() = 0;                               // -1: none known
+    virtual int OwnBusAddress() = 0;                           // the PC's address
+    virtual int TokenHolder() = 0;                             // -1: none known
     virtual QString ProgramVersion() = 0;
 };
 
 struct TBusOverviewRow {
     QString BusAddress;  // "[T]" appended while the device holds the token
     QString DeviceName;
-    QString Checksum;    // "0000 ABCD"; the program's version on the PC's row
+    QString Checksum;  // "0000 ABCD"; the program's version on the PC's row
     QString ListFile;
     bool Italic = false;  // a device the lists do not name
     bool Red = false;     // a listed device that reports no checksum

@@ -35,12 +35,12 @@ bool MismatchToConfirm(TDeviceListHost& host, const TDeviceRecord& device,
 int AskWrongChecksum(int busAddress, const TDeviceRecord& device, std::uint32_t deviceChecksum) {
     const QString cr = QStringLiteral("\r");
     const QString quote = QStringLiteral("\"");
-    const QString text = GetLanguageText(QStringLiteral("Msg_Wrong_Checksum")) + cr +
-                         QStringLiteral("Bus addr: ") + QString::number(busAddress) + cr +
-                         QStringLiteral(" list: ") + quote +
-                         Hex(device.MyListFile.ListFileChecksum, 4) + quote + QStringLiteral(" <>") +
-                         QStringLiteral(" proc: ") + quote + Hex(deviceChecksum, 8).right(4) +
-                         quote + cr + cr + GetLanguageText(QStringLiteral("Msg_Continue"));
+    const QString text =
+        GetLanguageText(QStringLiteral("Msg_Wrong_Checksum")) + cr + QStringLiteral("Bus addr: ") +
+        QString::number(busAddress) + cr + QStringLiteral(" list: ") + quote +
+        Hex(device.MyListFile.ListFileChecksum, 4) + quote + QStringLiteral(" <>") +
+        QStringLiteral(" proc: ") + quote + Hex(deviceChecksum, 8).right(4) + quote + cr + cr +
+        GetLanguageText(QStringLiteral("Msg_Continue"));
     return MessageBoxes().ShowMessageModal(text, mtConfirmation, mbYes | mbNo);
 }
 

@@ -50,8 +50,9 @@ QString TCommandFrameDialogModel::Title() const {
 QString TCommandFrameDialogModel::Text() const {
     return QStringLiteral("Please select which command frame types device ") +
            QString::number(busAddress_) +
-           QStringLiteral(" supports. More information about the command frame can be found "
-                          "in the RL-bus specification.");
+           QStringLiteral(
+               " supports. More information about the command frame can be found "
+               "in the RL-bus specification.");
 }
 
 void TCommandFrameDialogModel::Ok() {

@@ -39,7 +39,9 @@ public:
 
     QString Title() const;
     QString Text() const;
-    static QString Caption(int box) { return CommandFrames()[static_cast<std::size_t>(box)].Caption; }
+    static QString Caption(int box) {
+        return CommandFrames()[static_cast<std::size_t>(box)].Caption;
+    }
 
     bool Checked(int box) const { return checked_.at(static_cast<std::size_t>(box)); }
     void SetChecked(int box, bool checked) { checked_.at(static_cast<std::size_t>(box)) = checked; }

@@ -8,6 +8,8 @@
 #include "platform/TextFile.h"
 #include "watches/HexBinText.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -44,10 +46,14 @@ TDeviceListRow RowFromLines(const QStringList& lines) {
 }  // namespace
 
 QString CopiedRowText(int row, const TDeviceListRow& cells) {
-    const QStringList lines{QString::number(row),      CheckText(cells.Active),
-                            cells.DeviceName,          cells.Checksum,
-                            cells.ListFile,            CheckText(cells.MemUnlock),
-                            CheckText(cells.SetableDevAddr), QString()};
+    const QStringList lines{QString::number(row),
+                            CheckText(cells.Active),
+                            cells.DeviceName,
+                            cells.Checksum,
+                            cells.ListFile,
+                            CheckText(cells.MemUnlock),
+                            CheckText(cells.SetableDevAddr),
+                            QString()};
     TTextFileContent format;
     return JoinLines(lines, format);
 }
@@ -66,11 +72,16 @@ std::optional<TDeviceListRow> PastedRow(int targetRow, const QString& text) {
 
 const QStringList& TDeviceListEditorModel::ColumnHeaders() {
     static const QStringList headers{
-        QStringLiteral("Bus address"),  QStringLiteral(" Active"),
-        QStringLiteral(" Device name"), QStringLiteral(" Checksum"),
-        QStringLiteral(" Listfile"),    QStringLiteral(" Mem Unlock"),
+        QStringLiteral("Bus address"),       QStringLiteral(" Active"),
+        QStringLiteral(" Device name"),      QStringLiteral(" Checksum"),
+        QStringLiteral(" Listfile"),         QStringLiteral(" Mem Unlock"),
         QStringLiteral(" Setable Dev Addr"), QStringLiteral(" Cmd Frame")};
     return headers;
+}
+
+int TDeviceListEditorModel::ListFileColumnWidth(int gridClientWidth, int otherColumnsWidth) {
+    constexpr int kNarrowest = 175;
+    return std::max(kNarrowest, gridClientWidth - otherColumnsWidth);
 }
 
 const QString& TDeviceListEditorModel::ClearAllQuestion() {
@@ -89,9 +100,13 @@ void TDeviceListEditorModel::FormShow() {
     const TGlobalDeviceList& global = host_.GlobalDeviceList();
     for (int n = 0; n < kDeviceListEditorRows; ++n) {
         const TDeviceRecord& device = devices[n];
-        rows_[static_cast<std::size_t>(n)] = TDeviceListRow{
-            device.ProjectActive, global[n].DeviceName, ChecksumText(device.MyListFile.ListFileChecksum),
-            global[n].ListFile,   device.AllowMemUnlock, device.SettableAsDevAddr};
+        rows_[static_cast<std::size_t>(n)] =
+            TDeviceListRow{device.ProjectActive,
+                           global[n].DeviceName,
+                           ChecksumText(device.MyListFile.ListFileChecksum),
+                           global[n].ListFile,
+                           device.AllowMemUnlock,
+                           device.SettableAsDevAddr};
     }
 }
 
@@ -139,11 +154,11 @@ bool TDeviceListEditorModel::ChooseListFile(int row) {
     TDeviceListRow* cells = EditableRow(row);
     if (!cells)
         return false;
-    const auto chosen = FileDialogs().OpenFile(TFileDialogRequest{
-        GetLanguageText(QStringLiteral("Msg_Choose_ListFile")) + QStringLiteral(" for device ") +
-            QString::number(row),
-        QStringLiteral("List files (*.Lst)|*.Lst|All files (*.*)|*.*"), QStringLiteral("lst"),
-        cells->ListFile});
+    const auto chosen = FileDialogs().OpenFile(
+        TFileDialogRequest{GetLanguageText(QStringLiteral("Msg_Choose_ListFile")) +
+                               QStringLiteral(" for device ") + QString::number(row),
+                           QStringLiteral("List files (*.Lst)|*.Lst|All files (*.*)|*.*"),
+                           QStringLiteral("lst"), cells->ListFile});
     if (!chosen)
         return false;
     cells->ListFile = *chosen;

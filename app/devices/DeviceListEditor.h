@@ -48,6 +48,9 @@ public:
     explicit TDeviceListEditorModel(TDeviceListHost& host) : host_(host) {}
 
     static const QStringList& ColumnHeaders();
+    // When the window is resized the list-file column takes the width the other columns
+    // leave, at least 175 pixels.
+    static int ListFileColumnWidth(int gridClientWidth, int otherColumnsWidth);
     static const QString& ClearAllQuestion();
     static const QString& RescanQuestion();
 

@@ -29,8 +29,8 @@ void ReloadChangedListFile(TDeviceListHost& host, int busAddress) {
             // A load that fails leaves the file unwatched; a load of the configured file
             // watches it again from its new time.
             device.ListFileDate = kNotWatched;
-            if (!LoadListFile(host.DeviceList(), busAddress, QStringLiteral("myApplicationActivate"),
-                              host))
+            if (!LoadListFile(host.DeviceList(), busAddress,
+                              QStringLiteral("myApplicationActivate"), host))
                 return;
             ReloadAddresses(host, busAddress, QStringLiteral("myApplicationActivate"));
             host.DeviceList()[busAddress].ChecksumChecked = false;

@@ -15,10 +15,10 @@ public:
     TStandaloneDeviceListHost();
     ~TStandaloneDeviceListHost() override;
 
-    QString DataFolder;                        // where "devicelist.ini" and list files are
-    std::map<int, std::uint32_t> Checksums;    // devices that answered: address → checksum
+    QString DataFolder;                      // where "devicelist.ini" and list files are
+    std::map<int, std::uint32_t> Checksums;  // devices that answered: address → checksum
     int ProtocolInUse = 1;
-    bool Running = false;                      // StopCommunication clears it
+    bool Running = false;  // StopCommunication clears it
     std::uint32_t SettableAddress = 0;
     bool Editor = false;
     bool CheckAllWatches = true;

@@ -34,7 +34,8 @@ QString TWriteSettingsDialogModel::Text() {
 
 QString TWriteSettingsDialogModel::FieldCaption(int field) {
     static const QString captions[kFieldCount] = {QStringLiteral("Ram:"), QStringLiteral("Eeprom:"),
-                                                  QStringLiteral("XRam:"), QStringLiteral("XEeprom")};
+                                                  QStringLiteral("XRam:"),
+                                                  QStringLiteral("XEeprom")};
     return captions[field];
 }
 
@@ -58,7 +59,8 @@ void TWriteSettingsDialogModel::FieldExit(int field) {
 bool TWriteSettingsDialogModel::Save() {
     TDeviceRecord& device = host_.DeviceList()[busAddress_];
     for (int field = 0; field < kFieldCount; ++field)
-        device.*kSizes[field] = EffectiveWriteSize(FieldNumber(fields_[static_cast<std::size_t>(field)]));
+        device.*kSizes[field] =
+            EffectiveWriteSize(FieldNumber(fields_[static_cast<std::size_t>(field)]));
     host_.GlobalDeviceList().GlobalDeviceListChanged = true;
     return SaveGlobalDeviceList(host_);
 }

@@ -65,7 +65,8 @@ TEST(ReloadAddresses, WatchesToFlagsAndReports) {
         {"any letter case", RamValue, "t_flow", 1, 0, false, false, true, true, true, 0x200, no},
         {"settable 1", RamValue, "T_FLOW", 5, 1, false, false, true, true, true, 0x200, no},
         {"settable 255", RamValue, "T_FLOW", 5, 255, false, false, true, true, true, 0x200, no},
-        {"other device", RamValue, "T_FLOW", 5, 0, false, false, false, true, false, kStaleAddress, no},
+        {"other device", RamValue, "T_FLOW", 5, 0, false, false, false, true, false, kStaleAddress,
+         no},
         {"formula", RamValue, "Formula", 1, 0, false, true, false, true, false, kStaleAddress, no},
         {"FORMULA", Gauge, "FORMULA", 1, 0, false, true, false, true, false, kStaleAddress, no},
         {"flag", Flag, "B_PUMP", 1, 0, false, false, true, true, true, 5, no},
@@ -75,16 +76,19 @@ TEST(ReloadAddresses, WatchesToFlagsAndReports) {
         {"missing", RamValue, "NONE", 1, 0, false, false, true, false, false, kStaleAddress, no},
         {"missing, editor", RamValue, "NONE", 1, 0, false, true, true, false, true, kStaleAddress,
          active},
-        {"missing, locked", RamValue, "NONE", 1, 0, true, true, true, false, true, kStaleAddress, no},
+        {"missing, locked", RamValue, "NONE", 1, 0, true, true, true, false, true, kStaleAddress,
+         no},
         {"no number", RamValue, "BAD", 1, 0, false, false, true, false, false, kStaleAddress, no},
         {"button missing, editor", RamButton, "NONE", 1, 0, false, true, true, false, true,
          kStaleAddress, button},
         {"button missing", E2promButton, "NONE", 1, 0, false, false, true, false, false,
          kStaleAddress, no},
-        {"button settable 255", RamButton, "T_FLOW", 5, 255, false, false, true, true, true, 0x200, no},
+        {"button settable 255", RamButton, "T_FLOW", 5, 255, false, false, true, true, true, 0x200,
+         no},
         {"locked button, editor", FlagButton, "NONE", 1, 0, true, true, true, false, true,
          kStaleAddress, button},
-        {"static text", StaticText, "T_FLOW", 1, 0, false, false, false, true, false, kStaleAddress, no},
+        {"static text", StaticText, "T_FLOW", 1, 0, false, false, false, true, false, kStaleAddress,
+         no},
     };
     for (const TWatchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +146,8 @@ TEST(ReloadAddresses, BadSymbolLeavesNoStaleAddressesBehind) {
     TFakeDeviceListHost host;
     PrepareHost(host);
     TWatchModel bad, good, missing;
-    for (auto [watch, reference] : {std::pair{&bad, "BAD"}, {&good, "B_PUMP"}, {&missing, "NONE"}}) {
+    for (auto [watch, reference] :
+         {std::pair{&bad, "BAD"}, {&good, "B_PUMP"}, {&missing, "NONE"}}) {
         watch->DataRecord.WatchType = WatchType::Flag;
         watch->DataRecord.BusAddress = 1;
         watch->DataRecord.Reference = reference;

@@ -28,9 +28,9 @@ struct TCheckWorld {
     }
 
     QString AddDevice(int busAddress, const QString& name, const char* listChecksum) {
-        const QString path = data.Write(QStringLiteral("Lists/%1.lst").arg(name),
-                                        "Processor Checksum = " + QByteArray(listChecksum) + "\r\n" +
-                                            kBoilerSymbols);
+        const QString path = data.Write(
+            QStringLiteral("Lists/%1.lst").arg(name),
+            "Processor Checksum = " + QByteArray(listChecksum) + "\r\n" + kBoilerSymbols);
         host.GlobalDeviceList().Entries[busAddress] = {name, path};
         host.DeviceList()[busAddress].DeviceName = name;
         host.DeviceList()[busAddress].ListFile = path;
@@ -74,11 +74,47 @@ TEST(ChecksumCheckCases, ConfirmReloadAskOrStop) {
         {"no checksum", 0, false, true, 0, false, {}, true, false, false, 0, 0, 0},
         {"checked", 0x1234, false, true, 0, false, {}, true, true, false, 0, 0, 0},
         {"same pair", 0x1234, false, false, 0x1234, false, {}, true, true, false, 0, 0x1234, 0},
-        {"file named by checksum", 0x1234, false, false, 0, true, {}, true, true, true, 0x1234, 0x1234, 0},
+        {"file named by checksum",
+         0x1234,
+         false,
+         false,
+         0,
+         true,
+         {},
+         true,
+         true,
+         true,
+         0x1234,
+         0x1234,
+         0},
         {"all bits set", 0xFFFFFFFF, true, false, 0, false, {}, true, false, true, 0, 0, 0},
-        {"mismatch, yes", 0x1234, true, false, 0, false, {mrYes}, true, true, true, 0x5678, 0x1234, 0},
+        {"mismatch, yes",
+         0x1234,
+         true,
+         false,
+         0,
+         false,
+         {mrYes},
+         true,
+         true,
+         true,
+         0x5678,
+         0x1234,
+         0},
         {"mismatch, no", 0x1234, true, false, 0, false, {mrNo}, false, false, true, 0, 0, 1},
-        {"mismatch, dropped", 0x1234, true, false, 0, false, {mrBoxBusy}, false, false, true, 0, 0, 0},
+        {"mismatch, dropped",
+         0x1234,
+         true,
+         false,
+         0,
+         false,
+         {mrBoxBusy},
+         false,
+         false,
+         true,
+         0,
+         0,
+         0},
     };
     for (const TCheckCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +123,8 @@ TEST(ChecksumCheckCases, ConfirmReloadAskOrStop) {
         host.Checksums[1] = c.deviceChecksum;
         host.Editor = c.editor;
         if (c.fileNamedByChecksum)
-            world.data.Write("Lists/00001234.lst", "Processor Checksum = 1234\r\n" + kBoilerSymbols);
+            world.data.Write("Lists/00001234.lst",
+                             "Processor Checksum = 1234\r\n" + kBoilerSymbols);
         TDeviceRecord& device = host.DeviceList()[1];
         device.ChecksumChecked = c.alreadyChecked;
         device.DeviceCheckedChecksum = c.recordedDevice;
@@ -118,7 +155,7 @@ TEST_F(ChecksumCheck, WrongChecksumQuestionComesBackUntilAnswered) {
               "Msg_Wrong_Checksum\rBus addr: 1\r list: \"5678\" <> proc: \"1234\"\r\rMsg_Continue");
     EXPECT_EQ(boxes.Buttons[1], mbYes | mbNo);
     host.DeviceList()[1].ChecksumChecked = false;  // lost, e.g. by an edit of the device list
-    EXPECT_TRUE(DoChecksumCheck(host, 1));          // the same pair is not asked again
+    EXPECT_TRUE(DoChecksumCheck(host, 1));         // the same pair is not asked again
 }
 
 TEST_F(ChecksumCheck, AllDevicesStopOnlyWhenCommunicationStopped) {
@@ -188,8 +225,7 @@ TEST_F(ChecksumCheck, LoadDeviceListParamsOnlyInTheEditor) {
     host.DeviceList()[1].ChecksumChecked = true;
     LoadDeviceListParams(host, QStringLiteral("test"));
     EXPECT_EQ(host.cacheRebuilds, 1);
-    EXPECT_EQ(host.DeviceList()[ksBusAddrInternal].RamList,
-              QStringList{"SettableDeviceAddress=0"});
+    EXPECT_EQ(host.DeviceList()[ksBusAddrInternal].RamList, QStringList{"SettableDeviceAddress=0"});
     EXPECT_FALSE(host.DeviceList()[1].ChecksumChecked);
     EXPECT_TRUE(watch.AddressLoaded);
     EXPECT_EQ(watch.DataRecord.Address, 0x100u);

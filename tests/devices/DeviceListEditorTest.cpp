@@ -37,6 +37,8 @@ protected:
 TEST_F(DeviceListEditor, RowsComeFromTheTables) {
     EXPECT_EQ(Editor::ColumnHeaders().size(), 8);
     EXPECT_EQ(Editor::ColumnHeaders()[6], " Setable Dev Addr");
+    EXPECT_EQ(Editor::ListFileColumnWidth(900, 500), 400);
+    EXPECT_EQ(Editor::ListFileColumnWidth(600, 500), 175);
     const TDeviceListRow& boiler = editor.Row(1);
     EXPECT_TRUE(boiler.Active);
     EXPECT_EQ(boiler.DeviceName, "Boiler");
@@ -183,7 +185,8 @@ TEST_F(DeviceListEditor, RescanAsksThenRefills) {
     boxes.Answer(mrYes);
     EXPECT_TRUE(editor.RescanAllProjects());
     EXPECT_EQ(editor.Row(8).DeviceName, "Valve");
-    EXPECT_EQ(boxes.Shown.back(), "Scan projects folder and add all devices from the xmls into list?");
+    EXPECT_EQ(boxes.Shown.back(),
+              "Scan projects folder and add all devices from the xmls into list?");
 }
 
 TEST_F(DeviceListEditor, WriteSettingsDialog) {
@@ -300,9 +303,15 @@ TEST(BusAddressDialog, EntriesTypingAndRefusals) {
     struct {
         const char* text;
         std::optional<int> address;
-    } cases[] = {{"0", 0}, {" 42 ", 42}, {"00255", 255}, {"256", std::nullopt},
-                 {"65536", std::nullopt}, {"1e2", std::nullopt}, {"-1", std::nullopt},
-                 {"", std::nullopt}, {"999999999999", std::nullopt}};
+    } cases[] = {{"0", 0},
+                 {" 42 ", 42},
+                 {"00255", 255},
+                 {"256", std::nullopt},
+                 {"65536", std::nullopt},
+                 {"1e2", std::nullopt},
+                 {"-1", std::nullopt},
+                 {"", std::nullopt},
+                 {"999999999999", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(ParseBusAddressText(c.text), c.address) << c.text;
 }
 

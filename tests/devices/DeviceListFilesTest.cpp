@@ -91,10 +91,11 @@ TEST_F(DeviceListFiles, SaveKeepsUnknownKeysAndErasesUnlistedDevices) {
     host.GlobalDeviceList().GlobalDeviceListChanged = true;
     ASSERT_TRUE(SaveGlobalDeviceList(host));
     const QString text = data.Read("devicelist.ini");
-    for (const char* kept : {"; kept as it stands", "Comment=installed 2019", "[Service]",
-                             "Phone=0800 123", "SupportedComSets=0:1200;oops:x",
-                             "Time=15/01/2026 12:00:00", "[Device_4]\r\nDeviceName=Pump\r\nListFile=\r\n",
-                             "[Device_9]\r\nDeviceName=Valve\r\nListFile=valve.lst"})
+    for (const char* kept :
+         {"; kept as it stands", "Comment=installed 2019", "[Service]", "Phone=0800 123",
+          "SupportedComSets=0:1200;oops:x", "Time=15/01/2026 12:00:00",
+          "[Device_4]\r\nDeviceName=Pump\r\nListFile=\r\n",
+          "[Device_9]\r\nDeviceName=Valve\r\nListFile=valve.lst"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(kept))) << kept << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("[Device_3]"));  // a list file without a name is no device
     EXPECT_FALSE(text.contains("Mixer"));
@@ -124,14 +125,16 @@ TEST_F(DeviceListFiles, ProjectDevicesAreCorrectedOrAdded) {
     };
     for (const auto& c : cases) {
         QString name = c.name, listFile = c.listFile;
-        GetCorrectedDeviceNameFromGlobalDeviceList(host.GlobalDeviceList(), c.busAddress, name, listFile);
+        GetCorrectedDeviceNameFromGlobalDeviceList(host.GlobalDeviceList(), c.busAddress, name,
+                                                   listFile);
         EXPECT_EQ(name, c.correctedName) << c.busAddress;
         EXPECT_EQ(listFile, c.correctedListFile) << c.busAddress;
     }
     EXPECT_TRUE(host.GlobalDeviceList().GlobalDeviceListChanged);
     EXPECT_TRUE(host.GlobalDeviceList().Entries[8].DeviceName.isEmpty());
     ASSERT_TRUE(SaveGlobalDeviceList(host));
-    EXPECT_TRUE(data.Read("devicelist.ini").contains("[Device_6]\r\nDeviceName=Burner\r\nListFile=a.lst"));
+    EXPECT_TRUE(
+        data.Read("devicelist.ini").contains("[Device_6]\r\nDeviceName=Burner\r\nListFile=a.lst"));
 }
 
 TEST_F(DeviceListFiles, ScanningProjectsAddsTheirDevices) {
@@ -177,12 +180,14 @@ TEST(CommandFrames, TextBothWays) {
         {"0x41;", {&TDeviceRecord::CMDFrameSupport_TestMode}, "0x40;0x41;"},
         {"0x0f;0x6a", {}, ""},  // tokens are compared in their letter case
         {"", {}, ""},
-        {"0xF0,0x0F", {&TDeviceRecord::CMDFrameSupport_ResetLockout, &TDeviceRecord::CMDFrameSupport_Reboot},
+        {"0xF0,0x0F",
+         {&TDeviceRecord::CMDFrameSupport_ResetLockout, &TDeviceRecord::CMDFrameSupport_Reboot},
          "0x0F;0xF0;"},
         {"0xF0;0x6A;0x50;0x41;0x30;0x20;0x10;0x0F;",
          {&TDeviceRecord::CMDFrameSupport_ResetLockout, &TDeviceRecord::CMDFrameSupport_GoToIdle,
-          &TDeviceRecord::CMDFrameSupport_FWUpdateEnable, &TDeviceRecord::CMDFrameSupport_MasterDisable,
-          &TDeviceRecord::CMDFrameSupport_TestMode, &TDeviceRecord::CMDFrameSupport_ClearHistory,
+          &TDeviceRecord::CMDFrameSupport_FWUpdateEnable,
+          &TDeviceRecord::CMDFrameSupport_MasterDisable, &TDeviceRecord::CMDFrameSupport_TestMode,
+          &TDeviceRecord::CMDFrameSupport_ClearHistory,
           &TDeviceRecord::CMDFrameSupport_RestoreDefault, &TDeviceRecord::CMDFrameSupport_Reboot},
          "0x0F;0x10;0x20;0x30;0x40;0x41;0x50;0x6A;0xF0;"},
     };
@@ -204,7 +209,8 @@ TEST(CommandFrames, DialogStoresOnlyOnOk) {
     TCommandFrameDialogModel dialog(device, 7, global);
     EXPECT_TRUE(global.GlobalDeviceListChanged);
     EXPECT_EQ(dialog.Title(), "Configure Command Frame Support for Device 7");
-    EXPECT_TRUE(dialog.Text().startsWith("Please select which command frame types device 7 supports."));
+    EXPECT_TRUE(
+        dialog.Text().startsWith("Please select which command frame types device 7 supports."));
     EXPECT_EQ(TCommandFrameDialogModel::Caption(4), "0x40 - Test Mode");
     dialog.SetChecked(7, true);
     EXPECT_FALSE(device.CMDFrameSupport_Reboot);
@@ -213,12 +219,14 @@ TEST(CommandFrames, DialogStoresOnlyOnOk) {
 }
 
 TEST_F(DeviceListFiles, PerFolderSettingsLoadAndSave) {
-    data.Write("devicelist.ini", "[Device_1]\r\nDeviceName=Boiler\r\nListFile=a.lst\r\n"
-                                 "[Device_2]\r\nDeviceName=Fan\r\nListFile=fan.lst\r\n");
+    data.Write("devicelist.ini",
+               "[Device_1]\r\nDeviceName=Boiler\r\nListFile=a.lst\r\n"
+               "[Device_2]\r\nDeviceName=Fan\r\nListFile=fan.lst\r\n");
     data.Write("Products/A/devicelist.ini",
                "[Device_1]\r\nwriteRamSize=8\r\nwriteXRamSize=0\r\nSupportedCmdFrames=0x41;\r\n"
                "Note=from the product team\r\n");
-    data.Write("Project/DeviceList.INI", "[Device_2]\r\nDeviceName=Fan (project)\r\nwriteEepromSize=4\r\n");
+    data.Write("Project/DeviceList.INI",
+               "[Device_2]\r\nDeviceName=Fan (project)\r\nwriteEepromSize=4\r\n");
     LoadGlobalDeviceList(host);
     host.OpenProjectFolder = data.Path("Project");
     host.DeviceList()[1].DeviceName = "Boiler";  // confirmed earlier
@@ -242,10 +250,11 @@ TEST_F(DeviceListFiles, PerFolderSettingsLoadAndSave) {
     host.GlobalDeviceList().GlobalDeviceListChanged = true;
     ASSERT_TRUE(SaveGlobalDeviceList(host));
     const QString perFolder = data.Read("Products/A/devicelist.ini");
-    for (const char* line : {"DeviceName=Boiler", "writeRamSize=1", "writeXRamSize=1",
-                             "SupportedCmdFrames=0x40;0x41;", "Note=from the product team",
-                             "Time=15/01/2026 12:00:00"})
-        EXPECT_TRUE(perFolder.contains(QString::fromLatin1(line))) << line << "\n" << perFolder.toStdString();
+    for (const char* line :
+         {"DeviceName=Boiler", "writeRamSize=1", "writeXRamSize=1", "SupportedCmdFrames=0x40;0x41;",
+          "Note=from the product team", "Time=15/01/2026 12:00:00"})
+        EXPECT_TRUE(perFolder.contains(QString::fromLatin1(line))) << line << "\n"
+                                                                   << perFolder.toStdString();
     EXPECT_FALSE(perFolder.contains("writeEepromSize"));  // a 1 nobody wrote stays unwritten
     EXPECT_TRUE(data.Read("Project/DeviceList.INI").contains("DeviceName=Fan\r\n"));
 
@@ -255,8 +264,9 @@ TEST_F(DeviceListFiles, PerFolderSettingsLoadAndSave) {
 }
 
 TEST_F(DeviceListFiles, OneFileServingBothListsIsWrittenOnce) {
-    data.Write("devicelist.ini", "[Device_1]\r\nDeviceName=Boiler\r\nListFile=ListFiles/a.lst\r\n"
-                                 "writeRamSize=2\r\n");
+    data.Write("devicelist.ini",
+               "[Device_1]\r\nDeviceName=Boiler\r\nListFile=ListFiles/a.lst\r\n"
+               "writeRamSize=2\r\n");
     LoadGlobalDeviceList(host);
     FoundListFileIn(1, data.Root());
     LoadDeviceList(host);
