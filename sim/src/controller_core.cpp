@@ -1,6 +1,7 @@
 #include "controller_core.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace orvane::sim {
@@ -23,6 +24,15 @@ int daysInMonth(int year, int month) {
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     const int days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return days[std::clamp(month, 1, 12) - 1];
+}
+
+// The clock's fields: year - 2000, month, day, hour, minute, second, each from its first
+// value to its limit.
+constexpr int kClockFields = 6;
+constexpr int kClockFirsts[kClockFields] = {0, 1, 1, 0, 0, 0};
+
+std::array<int, kClockFields> clockLimits(const std::uint8_t* clock) {
+    return {255, 12, daysInMonth(2000 + clock[0], clock[1]), 23, 59, 59};
 }
 
 }  // namespace
@@ -164,22 +174,25 @@ void ControllerCore::setClock(int year, int month, int day, int hour, int minute
     nextClockTick_ = now + millis(1000);
 }
 
+std::uint8_t* ControllerCore::clockBytes() {
+    Bytes& ram = memories_.area(MemoryType::Ram);
+    const std::size_t at = config_.layout.rtcYear;
+    return at + kClockFields <= ram.size() ? &ram[at] : nullptr;
+}
+
 // One second of the clock in its RAM variables (year - 2000, month, day, hour, minute,
 // second), carrying into the next field; values poked out of range carry at once.
 void ControllerCore::advanceClock() {
-    Bytes& ram = memories_.area(MemoryType::Ram);
-    const std::size_t at = config_.layout.rtcYear;
-    if (at + 6 > ram.size()) {
+    std::uint8_t* clock = clockBytes();
+    if (clock == nullptr) {
         return;
     }
-    std::uint8_t* clock = &ram[at];
-    const int limits[6] = {255, 12, daysInMonth(2000 + clock[0], clock[1]), 23, 59, 59};
-    const int firsts[6] = {0, 1, 1, 0, 0, 0};
-    for (int field = 5; field >= 0; --field) {
-        if (++clock[field] <= limits[field] && clock[field] >= firsts[field]) {
+    const auto limits = clockLimits(clock);
+    for (int field = kClockFields - 1; field >= 0; --field) {
+        if (++clock[field] <= limits[field] && clock[field] >= kClockFirsts[field]) {
             return;
         }
-        clock[field] = static_cast<std::uint8_t>(firsts[field]);
+        clock[field] = static_cast<std::uint8_t>(kClockFirsts[field]);
     }
 }
 
@@ -187,18 +200,11 @@ void ControllerCore::advanceClock() {
 // setter does: month 0 becomes 1 and 13 becomes 12, day 0 becomes 1 and a day past the end
 // of the month its last day, hours above 23 become 23, minutes and seconds above 59 become 59.
 void ControllerCore::correctClock() {
-    Bytes& ram = memories_.area(MemoryType::Ram);
-    const std::size_t at = config_.layout.rtcYear;
-    if (at + 6 > ram.size()) {
-        return;
-    }
-    std::uint8_t* clock = &ram[at];
-    clock[1] = static_cast<std::uint8_t>(std::clamp<int>(clock[1], 1, 12));
-    clock[2] = static_cast<std::uint8_t>(
-        std::clamp<int>(clock[2], 1, daysInMonth(2000 + clock[0], clock[1])));
-    const int limits[3] = {23, 59, 59};
-    for (int field = 3; field < 6; ++field) {
-        clock[field] = static_cast<std::uint8_t>(std::min<int>(clock[field], limits[field - 3]));
+    std::uint8_t* clock = clockBytes();
+    for (int field = 1; clock != nullptr && field < kClockFields; ++field) {
+        // The month is set right before the day's limit is taken from it.
+        clock[field] = static_cast<std::uint8_t>(
+            std::clamp<int>(clock[field], kClockFirsts[field], clockLimits(clock)[field]));
     }
 }
 
@@ -371,11 +377,12 @@ void ControllerCore::written(MemoryType type, std::size_t address, std::size_t l
         mirrorEeprom(address, length);
     }
     const std::size_t clock = config_.layout.rtcYear;
-    if (type != MemoryType::Ram || !overlaps(address, length, clock, clock + 6)) {
+    const std::size_t seconds = clock + kClockFields - 1;
+    if (type != MemoryType::Ram || !overlaps(address, length, clock, seconds + 1)) {
         return;
     }
     correctClock();
-    if (overlaps(address, length, clock + 5, clock + 6)) {
+    if (overlaps(address, length, seconds, seconds + 1)) {
         nextClockTick_ = now + millis(1000);
     }
 }

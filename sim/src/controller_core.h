@@ -72,6 +72,7 @@ private:
         std::array<std::uint8_t, 6> clock{};
     };
 
+    std::uint8_t* clockBytes();  // null when the clock lies outside RAM
     void advanceClock();
     void correctClock();
     Frame ack(const Frame& request, Bytes data = {}) const;
