@@ -338,15 +338,22 @@ bool ControllerCore::writeAllowed(const Frame& request, Micros now) const {
 }
 
 // The write limit of the memory type; the test-mode tag takes a whole output frame whatever
-// the limit. Read-only EEPROM takes nothing.
+// the limit.
 bool ControllerCore::writeFits(MemoryType type, std::size_t address, std::size_t length) const {
     const std::uint16_t limit = config_.writeLimit[static_cast<std::size_t>(type)];
     const bool outputFrame = type == MemoryType::Xram && address == config_.layout.testModeTag &&
                              length <= kTestModeFrame;
-    if (limit != 0 && length > limit && !outputFrame) {
+    return limit == 0 || length <= limit || outputFrame;
+}
+
+bool ControllerCore::store(MemoryType type, std::size_t address,
+                           std::span<const std::uint8_t> bytes, Micros now) {
+    if ((type == MemoryType::Eeprom && config_.readOnly(address, bytes.size())) ||
+        !memories_.write(type, address, bytes)) {
         return false;
     }
-    return type != MemoryType::Eeprom || !config_.readOnly(address, length);
+    written(type, address, bytes.size(), now);
+    return true;
 }
 
 std::optional<Frame> ControllerCore::answerWrite(const Frame& request, MemoryType type,
@@ -363,11 +370,7 @@ std::optional<Frame> ControllerCore::answerWrite(const Frame& request, MemoryTyp
         acceptTestModeFrame(bytes);
         return ack(request);
     }
-    if (!memories_.write(type, address, bytes)) {
-        return nack(request);
-    }
-    written(type, address, bytes.size(), now);
-    return ack(request);
+    return store(type, address, bytes, now) ? ack(request) : nack(request);
 }
 
 // What a PC's write sets off: the EEPROM mirror (with auto-mirror), and in the clock the

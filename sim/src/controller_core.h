@@ -52,6 +52,11 @@ public:
     // from EEPROM, test mode, master disable and an unlock end.
     void coldStart();
 
+    // Stores bytes a PC wrote, with what that sets off (see written()). False, with nothing
+    // stored, for read-only EEPROM or a range outside the memory.
+    bool store(MemoryType type, std::size_t address, std::span<const std::uint8_t> bytes,
+               Micros now);
+
     // Copies an EEPROM range into its mirror tables.
     void mirrorEeprom(std::size_t address, std::size_t length);
 
