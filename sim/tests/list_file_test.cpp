@@ -111,7 +111,22 @@ TEST_F(DemoListFile, ChecksumLineVariantsForTheProgramsChecks) {
     EXPECT_THROW(parseScenario(R"({"stations": [{"list_checksum": "FFFF"}]})"), ScenarioError);
 }
 
-TEST_F(DemoListFile, SurvivesTheStartUpStripPassAndTheRecordParser) {
+// The demo's list files, and one of a station with every kind of line a scenario can add.
+std::vector<std::string> everyKindOfListFile() {
+    const Scenario demo = demoScenario();
+    const Scenario rich = parseScenario(R"({"stations": [{"layout": 15, "live": "boiler",
+        "sizes": {"eeprom": 65536}, "eeprom_counter": {}, "error_log": {}, "data_log": {"version": 0},
+        "read_only_eeprom": [{"address": "0x40", "length": 6, "name": "P_SERIAL"}]}]})");
+    return {listFileText(demo.stations[0]), listFileText(demo.stations[1]),
+            listFileText(rich.stations[0])};
+}
+
+TEST(ListFiles, SurviveTheStartUpStripPassAndTheRecordParser) {
+    std::vector<std::string> lines;
+    for (const std::string& listFile : everyKindOfListFile()) {
+        const auto more = linesOf(listFile);
+        lines.insert(lines.end(), more.begin(), more.end());
+    }
     for (const std::string& line : lines) {
         const bool label = line.rfind("Label", 0) == 0;
         if (!label) {
