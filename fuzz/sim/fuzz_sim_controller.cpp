@@ -23,6 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     slave.address = 0x64;
     slave.autoMirror = input.ConsumeBool();
     slave.sizes.ram = input.ConsumeIntegralInRange<std::size_t>(0, 4096);
+    slave.layout = VariableLayout::numbered(input.ConsumeIntegralInRange<unsigned>(0, 15));
+    slave.eepromWritePerByte = millis(input.ConsumeIntegralInRange<int>(0, 20));
+    slave.readOnlyEeprom = {{input.ConsumeIntegral<std::uint16_t>(), 8, ""}};
+    slave.runCounterPeriod = millis(input.ConsumeIntegralInRange<int>(0, 2000));
+    slave.otherFirmware = {{0x12345678, VariableLayout::numbered(9)}};
     if (!pointToPoint) {
         bus.addController(master);
         bus.addController(slave);

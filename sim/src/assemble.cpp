@@ -31,12 +31,27 @@ std::function<std::optional<Frame>(Micros)> masterWork(std::vector<PeriodicReque
     };
 }
 
+// Where the polled station keeps its live values (layout 0's place when it is not on the bus).
+std::uint16_t liveValuesOf(const Scenario& scenario, std::uint8_t station) {
+    for (const StationSetup& setup : scenario.stations) {
+        if (setup.config.address == station) {
+            return setup.config.layout.live;
+        }
+    }
+    return VariableLayout{}.live;
+}
+
 // It reads the live value of a slave, and asks the PC who it is (firmware checksum and group).
-std::vector<PeriodicRequest> masterRequests(const StationSetup& setup) {
+std::vector<PeriodicRequest> masterRequests(const StationSetup& setup, const Scenario& scenario) {
     const std::uint8_t own = setup.config.address;
     std::vector<PeriodicRequest> requests;
     if (setup.polls != 0) {
-        requests.push_back({Frame{setup.polls, own, code::ReadRam, {0x00, 0x80, 0x00, 0x02}},
+        const std::uint16_t live = liveValuesOf(scenario, setup.polls);
+        requests.push_back({Frame{setup.polls,
+                                  own,
+                                  code::ReadRam,
+                                  {static_cast<std::uint8_t>(live >> 8),
+                                   static_cast<std::uint8_t>(live), 0x00, 0x02}},
                             kPollPeriod, -kPollPeriod});
     }
     if (setup.asksPc) {
@@ -75,8 +90,8 @@ void loadContents(ControllerCore& core, const StationSetup& setup, const ClockTi
     core.setClock(clock.year, clock.month, clock.day, clock.hour, clock.minute, clock.second, 0);
 }
 
-void load(Controller& controller, const StationSetup& setup, const ClockTime& clock) {
-    loadContents(controller.core(), setup, clock);
+void load(Controller& controller, const StationSetup& setup, const Scenario& scenario) {
+    loadContents(controller.core(), setup, scenario.clock);
     if (setup.live == "boiler") {
         controller.setLive(stepBoiler, kLivePeriod);
     } else if (setup.live == "room-unit") {
@@ -86,7 +101,7 @@ void load(Controller& controller, const StationSetup& setup, const ClockTime& cl
         controller.faults().add(fault);
     }
     if (setup.config.isMaster()) {
-        if (auto requests = masterRequests(setup); !requests.empty()) {
+        if (auto requests = masterRequests(setup, scenario); !requests.empty()) {
             controller.setWork(masterWork(std::move(requests)));
         }
     }
@@ -102,7 +117,7 @@ AssembledBus assemble(const Scenario& scenario) {
             loadContents(assembled.bus->addPointToPointDevice(setup.config).core(), setup,
                          scenario.clock);
         } else {
-            load(assembled.bus->addController(setup.config), setup, scenario.clock);
+            load(assembled.bus->addController(setup.config), setup, scenario);
         }
     }
     for (const PortSpec& port : scenario.ports) {

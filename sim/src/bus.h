@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controller.h"
+#include "heard.h"
 #include "pc_port.h"
 #include "point_to_point.h"
 #include "wire.h"
@@ -14,7 +15,11 @@ namespace orvane::sim {
 
 class Bus {
 public:
-    explicit Bus(LineSettings line) : line_(line), wire_(line.baud) {}
+    explicit Bus(LineSettings line) : line_(line), wire_(line.baud) {
+        wire_.observe([this](std::uint8_t byte, Micros at) { heard_.byte(byte, at); });
+    }
+    Bus(const Bus&) = delete;
+    Bus& operator=(const Bus&) = delete;
 
     Controller& addController(ControllerConfig config);
     PcPort& addPcPort(bool echo = true);
@@ -29,6 +34,8 @@ public:
     const std::vector<std::unique_ptr<Controller>>& controllers() const { return controllers_; }
 
     Wire& wire() { return wire_; }
+    // Every good frame on the line, by source and object code.
+    const HeardFrames& heard() const { return heard_; }
     const LineSettings& line() const { return line_; }
     void runUntil(Micros until) { wire_.runUntil(until); }
     void runFor(Micros duration) { wire_.runUntil(wire_.now() + duration); }
@@ -36,6 +43,7 @@ public:
 private:
     LineSettings line_;
     Wire wire_;
+    HeardFrames heard_;
     std::vector<std::unique_ptr<Controller>> controllers_;
     std::vector<std::unique_ptr<PcPort>> ports_;
     std::unique_ptr<PointToPointDevice> device_;

@@ -1,6 +1,7 @@
 #include "control.h"
 
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
@@ -62,9 +63,9 @@ ControlCommands::~ControlCommands() {
 const char* ControlCommands::help() {
     return "ok commands: peek ADDR TYPE ADDRESS LENGTH | poke ADDR TYPE ADDRESS BYTE... | "
            "fault ADDR KIND [CODE|any] [PARAM] [once|always] (KIND: bad-check gap silence late "
-           "nack length interloper) | clear-faults ADDR | counters ADDR | token ADDR | "
-           "master-disable ADDR | reboot ADDR [CHECKSUM] | break | lose-port NAME | "
-           "return-port NAME | trace FILE|off";
+           "nack ack-no-store length interloper) | clear-faults ADDR | counters ADDR | "
+           "heard SOURCE [CODE] | freeze ADDR [on|off] | token ADDR | master-disable ADDR | "
+           "reboot ADDR [CHECKSUM] | break | lose-port NAME | return-port NAME | trace FILE|off";
 }
 
 std::string ControlCommands::execute(std::string_view line) {
@@ -88,6 +89,8 @@ std::string ControlCommands::execute(std::string_view line) {
         {"lose-port", &ControlCommands::losePort},
         {"return-port", &ControlCommands::returnPort},
         {"trace", &ControlCommands::trace},
+        {"heard", &ControlCommands::heard},
+        {"freeze", &ControlCommands::freeze},
     };
     try {
         for (const auto& [name, handler] : kCommands) {
@@ -183,6 +186,36 @@ std::string ControlCommands::counters(std::istream& args) {
     out << "ok heard=" << c.framesHeard << " bad=" << c.badFramesHeard
         << " answers=" << c.answersSent << " nacks=" << c.nacksSent << " faults=" << c.faultsMade;
     return out.str();
+}
+
+// The good frames heard from a station (the PC included), of one object code or of all:
+// "ok count=N da=DD obj=OO data=..." with the last of them, "ok count=0" when none.
+std::string ControlCommands::heard(std::istream& args) {
+    const auto source = static_cast<std::uint8_t>(number(args, 0xFF, "source address"));
+    std::optional<std::uint8_t> obj;
+    std::string text;
+    if (args >> text) {
+        obj = static_cast<std::uint8_t>(parseNumber(text, 0xFF, "object code"));
+    }
+    const auto record = bus_.heard().from(source, obj);
+    if (!record) {
+        return "ok count=0";
+    }
+    char head[48];
+    std::snprintf(head, sizeof head, "ok count=%u da=%02X obj=%02X data=", record->count,
+                  record->last.da, record->last.obj);
+    return head + hexBytes(record->last.data);
+}
+
+std::string ControlCommands::freeze(std::istream& args) {
+    Controller& controller = station(args);
+    std::string text = "on";
+    args >> text;
+    if (text != "on" && text != "off") {
+        throw CommandError("expected on or off");
+    }
+    controller.setFrozen(text == "on");
+    return "ok";
 }
 
 std::string ControlCommands::token(std::istream& args) {

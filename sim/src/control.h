@@ -46,6 +46,8 @@ private:
     std::string token(std::istream& args);
     std::string reboot(std::istream& args);
     std::string trace(std::istream& args);
+    std::string heard(std::istream& args);
+    std::string freeze(std::istream& args);
     std::string port(std::istream& args, bool lose);
     Controller& station(std::istream& args);
     ControllerCore& firmware(std::istream& args);

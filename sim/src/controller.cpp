@@ -9,9 +9,7 @@ namespace orvane::sim {
 Controller::Controller(ControllerConfig config, Wire& wire)
     : wire_(wire), core_(std::move(config)), transmitter_(wire.byteTime()), now_(wire.now()) {
     const ControllerConfig& cfg = core_.config();
-    if (cfg.dataLogPeriod > 0 && cfg.dataLog.present()) {
-        nextSample_ = now_ + cfg.dataLogPeriod;
-    }
+    scheduleOwnChanges(now_);
     if (!cfg.isMaster()) {
         return;
     }
@@ -30,7 +28,37 @@ void Controller::setWork(std::function<std::optional<Frame>(Micros)> work) {
 void Controller::setLive(LiveStep step, Micros period) {
     live_ = std::move(step);
     livePeriod_ = std::max<Micros>(period, 1);
-    nextLive_ = live_ ? now_ : kNever;
+    nextLive_ = live_ && !frozen_ ? now_ : kNever;
+}
+
+void Controller::setFrozen(bool frozen) {
+    frozen_ = frozen;
+    scheduleOwnChanges(now_);
+}
+
+void Controller::scheduleOwnChanges(Micros from) {
+    const ControllerConfig& cfg = core_.config();
+    const auto after = [&](Micros period, bool present) {
+        return !frozen_ && present && period > 0 ? from + period : kNever;
+    };
+    nextLive_ = live_ && !frozen_ ? from : kNever;
+    nextSample_ = after(cfg.dataLogPeriod, cfg.dataLog.present());
+    nextCount_ = after(cfg.runCounterPeriod, true);
+}
+
+void Controller::runOwnChanges(Micros now) {
+    if (now >= nextLive_) {
+        live_(core_, now);
+        nextLive_ = now + livePeriod_;
+    }
+    if (now >= nextSample_) {
+        appendLiveSample(core_);
+        nextSample_ = now + core_.config().dataLogPeriod;
+    }
+    if (now >= nextCount_) {
+        core_.countRun();
+        nextCount_ = now + core_.config().runCounterPeriod;
+    }
 }
 
 void Controller::send(const Frame& frame, bool isAnswer) {
@@ -38,18 +66,14 @@ void Controller::send(const Frame& frame, bool isAnswer) {
     transmitter_.send(encodeFrame(frame), earliest, !isAnswer);
 }
 
-void Controller::answer(const Frame& request, Frame reply) {
-    Micros earliest = now_ + core_.config().turnaround;
+void Controller::answer(const Frame& request, Frame reply, const std::optional<Fault>& fault) {
+    Micros earliest = now_ + core_.config().turnaround + core_.workTime(request, reply);
     FrameGap gap;
-    const std::optional<Fault> fault = faults_.take(request.obj);
+    bool damaged = false;
     if (fault) {
-        ++counters_.faultsMade;
         switch (fault->kind) {
             case FaultKind::Silence:
                 return;
-            case FaultKind::Nack:
-                reply = Frame{reply.da, reply.sa, code::Nack, {}};
-                break;
             case FaultKind::Late:
                 earliest += millis(fault->param);
                 break;
@@ -58,8 +82,8 @@ void Controller::answer(const Frame& request, Frame reply) {
                     std::max<int>(0, static_cast<int>(reply.data.size()) + fault->param)));
                 break;
             case FaultKind::Gap:
-                // The gap is what a receiver's byte timeout measures: from the end of the
-                // byte before to the end of the byte after, so the pause is a byte time shorter.
+                // The gap is what a receiver's byte timeout measures: from the end of the byte
+                // before to the end of the byte after, so the pause is a byte time shorter.
                 gap = {kHeaderSize, std::max<Micros>(0, millis(fault->param) - wire_.byteTime())};
                 break;
             case FaultKind::Interloper:
@@ -67,11 +91,15 @@ void Controller::answer(const Frame& request, Frame reply) {
                                   false);
                 break;
             case FaultKind::BadCheckByte:
+                damaged = true;
+                break;
+            case FaultKind::Nack:  // decided before the answer: see replyTo()
+            case FaultKind::AckNoStore:
                 break;
         }
     }
     Bytes bytes = encodeFrame(reply);
-    if (fault && fault->kind == FaultKind::BadCheckByte) {
+    if (damaged) {
         bytes.back() ^= 0x5A;
     }
     ++counters_.answersSent;
@@ -109,8 +137,13 @@ void Controller::hear(std::uint8_t byte, Micros at, bool own) {
 
 void Controller::frameHeard(const Frame& frame, Micros at) {
     ++counters_.framesHeard;
-    if (auto reply = core_.handle(frame, at)) {
-        answer(frame, std::move(*reply));
+    std::optional<Fault> fault;
+    if (core_.addressedRequest(frame, at)) {
+        fault = faults_.take(frame.obj);
+        counters_.faultsMade += fault ? 1 : 0;
+    }
+    if (auto reply = replyTo(frame, fault, at)) {
+        answer(frame, std::move(*reply), fault);
     }
     if (!master_) {
         return;
@@ -119,18 +152,26 @@ void Controller::frameHeard(const Frame& frame, Micros at) {
     master_->heardFrame(frame, at);
 }
 
+// A NACK is a refusal: nothing of the request happens. An acknowledgement without storing
+// leaves a write or a command undone; every other request is carried out as usual.
+std::optional<Frame> Controller::replyTo(const Frame& request, const std::optional<Fault>& fault,
+                                         Micros at) {
+    if (fault && fault->kind == FaultKind::Nack) {
+        return core_.refusal(request);
+    }
+    if (fault && fault->kind == FaultKind::AckNoStore) {
+        if (auto acknowledgement = core_.acknowledgementOnly(request)) {
+            return acknowledgement;
+        }
+    }
+    return core_.handle(request, at);
+}
+
 void Controller::tick(Micros now) {
     now_ = now;
     core_.tick(now);
     cutter_.expire(now);
-    if (now >= nextLive_) {
-        live_(core_, now);
-        nextLive_ = now + livePeriod_;
-    }
-    if (now >= nextSample_) {
-        appendLiveSample(core_);
-        nextSample_ = now + core_.config().dataLogPeriod;
-    }
+    runOwnChanges(now);
     if (core_.takeRebooted()) {
         cutter_.reset();
         if (master_) {
@@ -145,7 +186,8 @@ void Controller::tick(Micros now) {
 }
 
 Micros Controller::wakeAt() const {
-    Micros next = std::min({core_.wakeAt(), cutter_.expiryTime(), nextLive_, nextSample_});
+    Micros next =
+        std::min({core_.wakeAt(), cutter_.expiryTime(), nextLive_, nextSample_, nextCount_});
     Micros sendAt = transmitter_.wakeAt(lastHeard_);
     if (cutter_.halfReceived() && !transmitter_.sending()) {
         // Someone else's frame is half received: wait for it (or for its byte timeout).

@@ -40,6 +40,10 @@ public:
     // Values the controller keeps moving by itself, updated every `period`.
     using LiveStep = std::function<void(ControllerCore&, Micros)>;
     void setLive(LiveStep step, Micros period);
+    // Frozen, the controller changes nothing by itself: no live values, no data-log samples,
+    // no run counter (its clock runs on). Thawed, each starts its period afresh.
+    void setFrozen(bool frozen);
+    bool frozen() const { return frozen_; }
 
     std::optional<std::uint8_t> transmit(Micros now) override;
     void hear(std::uint8_t byte, Micros at, bool own) override;
@@ -49,8 +53,12 @@ public:
 
 private:
     void frameHeard(const Frame& frame, Micros at);
+    std::optional<Frame> replyTo(const Frame& request, const std::optional<Fault>& fault,
+                                 Micros at);
     void send(const Frame& frame, bool isAnswer);
-    void answer(const Frame& request, Frame answer);
+    void answer(const Frame& request, Frame answer, const std::optional<Fault>& fault);
+    void runOwnChanges(Micros now);
+    void scheduleOwnChanges(Micros from);
     bool lineIdle() const;
 
     Wire& wire_;
@@ -65,6 +73,8 @@ private:
     Micros livePeriod_ = 0;
     Micros nextLive_ = kNever;
     Micros nextSample_ = kNever;
+    Micros nextCount_ = kNever;
+    bool frozen_ = false;
     Micros lastHeard_ = 0;
     Micros now_ = 0;
 };

@@ -7,12 +7,13 @@ namespace orvane::sim {
 
 namespace {
 
-constexpr std::array<std::pair<FaultKind, const char*>, 7> kNames{{
+constexpr std::array<std::pair<FaultKind, const char*>, 8> kNames{{
     {FaultKind::BadCheckByte, "bad-check"},
     {FaultKind::Gap, "gap"},
     {FaultKind::Silence, "silence"},
     {FaultKind::Late, "late"},
     {FaultKind::Nack, "nack"},
+    {FaultKind::AckNoStore, "ack-no-store"},
     {FaultKind::WrongLength, "length"},
     {FaultKind::Interloper, "interloper"},
 }};

@@ -16,7 +16,8 @@ enum class FaultKind {
     Gap,           // `param` ms between two bytes of the answer (after its header), end to end
     Silence,       // no answer at all
     Late,          // the answer comes `param` ms later than usual
-    Nack,          // NACK instead of the answer
+    Nack,          // NACK instead of the answer; the request is not carried out
+    AckNoStore,    // a write or command is acknowledged but not carried out
     WrongLength,   // `param` bytes more (or fewer, when negative) than asked for
     Interloper,    // another frame goes out between the request and the answer
 };

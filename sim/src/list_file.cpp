@@ -42,50 +42,92 @@ std::string nvsLabel(const char* name, std::uint32_t value) {
     return format("Label %s NVS Label: 0x%08X\n", name, value);
 }
 
-std::string ramSymbols(const StationSetup& station) {
-    const VariableLayout& layout = station.config.layout;
+// A RAM or XRAM variable, left out on a point-to-point line when that protocol's one-byte
+// addresses cannot reach all of it.
+std::string variableLabel(const StationSetup& station, const std::string& name, unsigned address,
+                          unsigned width = 1) {
+    constexpr unsigned kPointToPointReach = 0x100;
+    if (station.pointToPoint && address + width > kPointToPointReach) {
+        return {};
+    }
+    return dataLabel(name, address);
+}
+
+std::string liveSymbols(const StationSetup& station) {
+    const unsigned live = station.config.layout.live;
     std::string text;
-    text += dataLabel("S_VARIANT", 0x60);
-    text += dataLabel("RL_PC_ADDR", layout.pcAddress);
-    text += dataLabel("LockoutErrorNumber", layout.lockoutError);
-    const char* clock[] = {"RtcSetUtcYear", "RtcSetUtcMonth",  "RtcSetUtcDom",
-                           "RtcSetUtcHour", "RtcSetUtcMinute", "RtcSetUtcSecond"};
-    for (unsigned i = 0; i < 6; ++i) {
-        text += dataLabel(clock[i], layout.rtcYear + i);
-    }
-    text += dataLabel("TestModeActive", layout.testModeActive);
-    text += dataLabel("TestModeSequenceErrors", layout.testModeMismatches);
-    text += dataLabel("DeviceGroup", layout.group);
     if (station.live == "boiler") {
-        text += dataLabel("T_FLOW", BoilerValues::flowTemperature);
-        text += dataLabel("T_RETURN", BoilerValues::returnTemperature);
-        text += dataLabel("T_DHW", BoilerValues::hotWaterTemperature);
-        text += dataLabel("FLOW_RATE", BoilerValues::waterFlow);
-        text += dataLabel("FAN_SPEED", BoilerValues::fanSpeed);
-        text += dataLabel("WATER_PRESSURE", BoilerValues::pressure);
+        const std::pair<const char*, std::uint16_t> values[] = {
+            {"T_FLOW", BoilerValues::flowTemperature},
+            {"T_RETURN", BoilerValues::returnTemperature},
+            {"T_DHW", BoilerValues::hotWaterTemperature},
+            {"FLOW_RATE", BoilerValues::waterFlow},
+            {"FAN_SPEED", BoilerValues::fanSpeed},
+            {"WATER_PRESSURE", BoilerValues::pressure},
+        };
+        for (const auto& [name, offset] : values) {
+            text += variableLabel(station, name, live + offset, 2);
+        }
     } else if (station.live == "room-unit") {
-        text += dataLabel("T_ROOM", 0x80);
+        text += variableLabel(station, "T_ROOM", live, 2);
     }
-    // XRAM: the test-mode outputs and the boiler matrix variable.
-    text += dataLabel("RLTAG_TestModeInputData", layout.testModeTag);
-    text += dataLabel("x_BoilerType", 0x240);
     return text;
 }
 
-std::string eepromSymbols(const StationSetup& station) {
+std::string ramSymbols(const StationSetup& station) {
     const VariableLayout& layout = station.config.layout;
     std::string text;
-    text += constLabel("P_BOILERTYPE", 0x10);
-    text += constLabel("P_CH_SETPOINT", 0x11);
-    text += constLabel("P_DHW_SETPOINT", 0x12);
-    text += constLabel("HALL_P_SEC", 0x13);
-    text += constLabel("FR_MAX", 0x14);
-    text += constLabel("FR_MIN", 0x15);
-    text += constLabel("FR_IGN", 0x16);
-    text += constLabel("TARGET_FREQ", 0x17);
+    text += variableLabel(station, "S_VARIANT", layout.variant);
+    // The point-to-point device knows no lock: nothing to announce the PC to.
+    if (!station.listFileLacks.pcAddress && !station.pointToPoint) {
+        text += dataLabel("RL_PC_ADDR", layout.pcAddress);
+    }
+    text += variableLabel(station, "LockoutErrorNumber", layout.lockoutError);
+    const char* clock[] = {"RtcSetUtcYear", "RtcSetUtcMonth",  "RtcSetUtcDom",
+                           "RtcSetUtcHour", "RtcSetUtcMinute", "RtcSetUtcSecond"};
+    for (unsigned i = 0; i < 6; ++i) {
+        text += variableLabel(station, clock[i], layout.rtcYear + i);
+    }
+    text += variableLabel(station, "TestModeActive", layout.testModeActive);
+    text += variableLabel(station, "TestModeSequenceErrors", layout.testModeMismatches);
+    text += variableLabel(station, "DeviceGroup", layout.group, 2);
+    text += liveSymbols(station);
+    // XRAM: the test-mode outputs and the boiler matrix variable.
+    if (!station.listFileLacks.testModeTag) {
+        text += variableLabel(station, "RLTAG_TestModeInputData", layout.testModeTag);
+    }
+    text += variableLabel(station, "x_BoilerType", layout.boilerType);
+    return text;
+}
+
+bool hasXramTable(const VariableLayout& layout) {
+    return layout.xramTableBegin < layout.xramTableEnd;
+}
+
+std::string eepromSymbols(const StationSetup& station) {
+    const ControllerConfig& config = station.config;
+    const VariableLayout& layout = config.layout;
+    std::string text;
+    const char* parameters[] = {"P_BOILERTYPE", "P_CH_SETPOINT", "P_DHW_SETPOINT", "HALL_P_SEC",
+                                "FR_MAX",       "FR_MIN",        "FR_IGN",         "TARGET_FREQ"};
+    for (unsigned i = 0; i < 8; ++i) {
+        text += constLabel(parameters[i], layout.parameters + i);
+    }
     text += constLabel("H_BURNER_STARTS", layout.historyBegin);
     text += constLabel("H_LOCKOUTS", layout.historyBegin + 2);
     text += constLabel("H_FLAME_LOSSES", layout.historyBegin + 4);
+    if (config.runCounterPeriod > 0) {
+        text += constLabel("RUN_COUNTER", layout.runCounter);
+    }
+    if (hasXramTable(layout)) {
+        text += constLabel("P_COMFORT_MODE", layout.xramTableParameter);
+    }
+    for (const ReadOnlyRange& range : config.readOnlyEeprom) {
+        if (!range.name.empty()) {
+            text += constLabel(range.name, range.address);
+            text += constLabel(range.name + "_END", range.address + range.length - 1);
+        }
+    }
     return text;
 }
 
@@ -93,8 +135,8 @@ std::string bitSymbols(const StationSetup& station) {
     const VariableLayout& layout = station.config.layout;
     std::string text = bitLabel("b_Lockout", layout.lockoutBit);
     if (station.live == "boiler") {
-        text += bitLabel("b_Pump", BoilerValues::pumpFlag);
-        text += bitLabel("b_Burner", BoilerValues::burnerFlag);
+        text += bitLabel("b_Pump", layout.pumpFlag);
+        text += bitLabel("b_Burner", layout.burnerFlag);
     }
     return text;
 }
@@ -112,19 +154,34 @@ std::string logLabels(const LogGeometry& log, const char* kind) {
     return text;
 }
 
-std::string geometryLabels(const StationSetup& station) {
-    const ControllerConfig& config = station.config;
-    const auto eepromSize = static_cast<unsigned>(config.sizes.eeprom);
-    std::string text;
-    text += format("Label OV_E2PROM_SIZE Symb.Const: %u ($%04X)\n", eepromSize, eepromSize);
-    text += dataLabel("EEPROM_RAM_TABLE_BEGIN", config.layout.ramTableBegin);
-    text += dataLabel("EEPROM_RAM_TABLE_END", config.layout.ramTableEnd);
-    if (config.layout.xramTableBegin < config.layout.xramTableEnd) {
-        text += dataLabel("EEPROM_XRAM_TABLE_BEGIN", config.layout.xramTableBegin);
-        text += dataLabel("EEPROM_XRAM_TABLE_END", config.layout.xramTableEnd);
-        text += dataLabel("E2PROM_XRAM_TABLE_OFFSET", config.layout.xramTableOffset);
+// The EEPROM size as a constant with its 4-digit value; 64 KiB does not fit 4 digits, so it
+// is given in the 8-digit form the program reads as well.
+std::string eepromSizeLabel(std::size_t size) {
+    const auto bytes = static_cast<unsigned>(size);
+    if (bytes > 0xFFFF) {
+        return nvsLabel("OV_E2PROM_SIZE", bytes);
     }
-    text += nvsLabel("OV_NVS_FLASH_SIZE", static_cast<std::uint32_t>(config.sizes.flash));
+    return format("Label OV_E2PROM_SIZE Symb.Const: %u ($%04X)\n", bytes, bytes);
+}
+
+std::string tableLabels(const VariableLayout& layout) {
+    std::string text;
+    text += dataLabel("EEPROM_RAM_TABLE_BEGIN", layout.ramTableBegin);
+    text += dataLabel("EEPROM_RAM_TABLE_END", layout.ramTableEnd);
+    if (hasXramTable(layout)) {
+        text += dataLabel("EEPROM_XRAM_TABLE_BEGIN", layout.xramTableBegin);
+        text += dataLabel("EEPROM_XRAM_TABLE_END", layout.xramTableEnd);
+        text += dataLabel("E2PROM_XRAM_TABLE_OFFSET", layout.xramTableOffset);
+    }
+    return text;
+}
+
+std::string flashLabels(const StationSetup& station) {
+    const ControllerConfig& config = station.config;
+    std::string text;
+    if (!station.listFileLacks.flashSize) {
+        text += nvsLabel("OV_NVS_FLASH_SIZE", static_cast<std::uint32_t>(config.sizes.flash));
+    }
     text += nvsLabel("OV_NVS_FLASH_SECTOR_SIZE", kFlashSectorSize);
     text += logLabels(config.errorLog, "ERRORLOG");
     text += logLabels(config.dataLog, "DATALOG");
@@ -132,6 +189,22 @@ std::string geometryLabels(const StationSetup& station) {
         text += nvsLabel("OV_NVS_DATALOG_LOGDATA_BLOCK_SIZE", 5);
     }
     return text;
+}
+
+// Memory geometry. A point-to-point line reaches neither the mirror tables (above 0x100)
+// nor the flash.
+std::string geometryLabels(const StationSetup& station) {
+    std::string text;
+    if (!station.listFileLacks.eepromSize) {
+        text += eepromSizeLabel(station.config.sizes.eeprom);
+    }
+    if (station.pointToPoint) {
+        return text;
+    }
+    if (!station.listFileLacks.mirrorTables) {
+        text += tableLabels(station.config.layout);
+    }
+    return text + flashLabels(station);
 }
 
 std::string errorLabels() {
@@ -223,13 +296,18 @@ std::string supportedCommandFrames(const ControllerConfig& config) {
     return text;
 }
 
+// No command frames travel point-to-point.
+std::string commandFramesOf(const StationSetup& station) {
+    return station.pointToPoint ? std::string() : supportedCommandFrames(station.config);
+}
+
 std::string globalDeviceListText(const Scenario& scenario, const std::string& timeText) {
     std::string text = "[LastUpdate]\nTime=" + timeText + "\n";
     for (const StationSetup& station : scenario.stations) {
         text += format("\n[Device_%u]\n", station.config.address);
         text += "DeviceName=" + station.config.name + "\n";
         text += "ListFile=" + listFileName(station.config.checksum) + "\n";
-        text += "SupportedCmdFrames=" + supportedCommandFrames(station.config) + "\n";
+        text += "SupportedCmdFrames=" + commandFramesOf(station) + "\n";
         text += "SupportedComSets=" + comSets(scenario) + "\n";
     }
     return text;
@@ -250,7 +328,7 @@ std::string folderDeviceListText(const Scenario& scenario, const std::string& pr
         // At least one whole test-mode output frame (3 + 32 bytes).
         text += format("writeXRamSize=%u\n", writeSize(config, MemoryType::Xram, 35));
         text += format("WriteXEepromSize=%u\n", writeSize(config, MemoryType::Xeeprom, 32));
-        text += "SupportedCmdFrames=" + supportedCommandFrames(config) + "\n";
+        text += "SupportedCmdFrames=" + commandFramesOf(station) + "\n";
     }
     return text;
 }
@@ -264,12 +342,23 @@ void writeDeviceFiles(const Scenario& scenario, const std::filesystem::path& fol
         const auto productFolder = folder / "ListFiles" / product;
         writeAtomically(productFolder / "lst" / listFileName(station.config.checksum),
                         listFileText(station));
+        for (const Firmware& firmware : station.config.otherFirmware) {
+            writeAtomically(productFolder / "lst" / listFileName(firmware.checksum),
+                            listFileText(runningFirmware(station, firmware)));
+        }
         if (!products[product]) {
             products[product] = true;
             writeAtomically(productFolder / "devicelist.ini",
                             folderDeviceListText(scenario, product, now));
         }
     }
+}
+
+StationSetup runningFirmware(const StationSetup& station, const Firmware& firmware) {
+    StationSetup updated = station;
+    updated.config.checksum = firmware.checksum;
+    updated.config.layout = firmware.layout;
+    return updated;
 }
 
 std::string deviceListTimeNow() {

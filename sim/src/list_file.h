@@ -26,8 +26,12 @@ std::string globalDeviceListText(const Scenario& scenario, const std::string& ti
 std::string folderDeviceListText(const Scenario& scenario, const std::string& product,
                                  const std::string& timeText);
 
+// The station as it runs after a reboot into another of its firmwares.
+StationSetup runningFirmware(const StationSetup& station, const Firmware& firmware);
+
 // Writes everything under `folder`: devicelist.ini, and for each product
-// ListFiles/<product>/devicelist.ini and ListFiles/<product>/lst/<checksum>.lst.
+// ListFiles/<product>/devicelist.ini and ListFiles/<product>/lst/<checksum>.lst, one list file
+// for each firmware a station runs or can be rebooted into ("firmware").
 // Every file is written to a temporary name and renamed into place.
 void writeDeviceFiles(const Scenario& scenario, const std::filesystem::path& folder);
 

@@ -8,11 +8,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-void putWord(ControllerCore& core, std::uint16_t address, int value) {
+// A word at `offset` from the controller's live values.
+void putWord(ControllerCore& core, std::uint16_t offset, int value) {
     const std::uint16_t word = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
     const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(word >> 8),
                                    static_cast<std::uint8_t>(word)};
-    core.memories().write(MemoryType::Ram, address, bytes);
+    core.memories().write(MemoryType::Ram, core.config().layout.live + offset, bytes);
 }
 
 void putFlag(ControllerCore& core, std::uint8_t flag, bool on) {
@@ -40,13 +41,13 @@ void stepBoiler(ControllerCore& core, Micros now) {
     putWord(core, BoilerValues::waterFlow, burner ? 124 + static_cast<int>(ripple * 10.0) : 0);
     putWord(core, BoilerValues::fanSpeed, burner ? 3800 + static_cast<int>(ripple * 200.0) : 0);
     putWord(core, BoilerValues::pressure, 148 + static_cast<int>(ripple * 3.0));
-    putFlag(core, BoilerValues::pumpFlag, true);
-    putFlag(core, BoilerValues::burnerFlag, burner);
+    putFlag(core, core.config().layout.pumpFlag, true);
+    putFlag(core, core.config().layout.burnerFlag, burner);
 }
 
 void stepRoomUnit(ControllerCore& core, Micros now) {
     const double hours = static_cast<double>(now) / 1e6 / 600.0;
-    putWord(core, 0x80, static_cast<int>((20.5 + 0.8 * std::sin(hours * 2.0 * kPi)) * 10.0));
+    putWord(core, 0, static_cast<int>((20.5 + 0.8 * std::sin(hours * 2.0 * kPi)) * 10.0));
 }
 
 }  // namespace orvane::sim

@@ -114,11 +114,11 @@ void appendLiveSample(ControllerCore& core) {
     if (!holdsSamples(log)) {
         return;
     }
-    constexpr std::size_t kLiveValues = 0x80;
+    const std::size_t live = core.config().layout.live;
     const Bytes& ram = core.memories().area(MemoryType::Ram);
     std::array<std::uint8_t, 60> values{};
-    for (std::size_t i = 0; i < values.size() && kLiveValues + i < ram.size(); ++i) {
-        values[i] = ram[kLiveValues + i];
+    for (std::size_t i = 0; i < values.size() && live + i < ram.size(); ++i) {
+        values[i] = ram[live + i];
     }
     LogRing ring = LogRing::resume(core.memories().area(MemoryType::Flash), log);
     ring.append(dataRecord(log, clockTimestamp(core), [&values](std::uint32_t) { return values; }));

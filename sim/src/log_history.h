@@ -21,7 +21,7 @@ const std::vector<NamedError>& firmwareErrors();
 // flash, in the layout of each log's version. Deterministic for the same arguments.
 void writeLogHistory(ControllerCore& core, std::uint32_t errors, std::uint32_t samples);
 
-// Appends one data-log record of the controller's live values (RAM from 0x80), time-stamped
+// Appends one data-log record of the controller's live values (RAM from the layout's), time-stamped
 // by its real-time clock, after the newest record in the log.
 void appendLiveSample(ControllerCore& core);
 

@@ -149,11 +149,12 @@ int main(int argc, char** argv) {
                    "$XDG_DATA_HOME/orvane/ports, else ~/.local/share/orvane/ports)");
     app.add_option("--control", options.controlPath,
                    "serve control commands on this Unix socket, one per line: peek, poke, fault, "
-                   "clear-faults, counters, token, lose-port, return-port, break, "
-                   "master-disable, reboot, trace, help (send \"help\" for their syntax)");
+                   "clear-faults, counters, heard, freeze, token, lose-port, return-port, "
+                   "break, master-disable, reboot, trace, help (send \"help\" for their syntax)");
     app.add_option("--files", options.filesDir,
-                   "write each firmware's list file and the device lists (devicelist.ini, "
-                   "ListFiles/<product>/...) into this folder for the program");
+                   "write each firmware's list file (also those a station can be rebooted into) "
+                   "and the device lists (devicelist.ini, ListFiles/<product>/...) into this "
+                   "folder for the program");
     CLI11_PARSE(app, argc, argv);
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);

@@ -152,10 +152,7 @@ void PointToPointDevice::onWriteData(std::uint8_t byte, Micros at) {
     sendByte(byte, at);
     data_.push_back(byte);
     if (data_.size() == parameters_.back()) {
-        if (core_.memories().write(memory(), address(), data_) && memory() == MemoryType::Eeprom &&
-            core_.config().autoMirror) {
-            core_.mirrorEeprom(address(), data_.size());
-        }
+        core_.store(memory(), address(), data_, at);
         finish();
     }
 }

@@ -1,5 +1,7 @@
 #include "scenario.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -112,13 +114,24 @@ void parseSizes(const json& sizes, MemorySizes& out, const std::string& where) {
     out.flash = numberIn(sizes, "flash", out.flash, 0x1000000, where);
 }
 
-LogGeometry parseLog(const json& item, const MemorySizes& sizes, std::uint32_t& records,
-                     const std::string& where) {
-    LogGeometry log;
-    log.version = static_cast<std::uint32_t>(numberIn(item, "version", 1, 0xFFFF, where));
-    log.begin = static_cast<std::uint32_t>(numberIn(item, "begin", 0, sizes.flash, where));
-    log.size = static_cast<std::uint32_t>(numberIn(item, "size", 0, sizes.flash, where));
-    log.recordSize = static_cast<std::uint32_t>(numberIn(item, "record_size", 16, 4096, where));
+// Where a log lies when the scenario does not say: each layout's sections apart from the
+// others', error logs from 0x8000 and data logs from 0x20000; records of 16 bytes in the
+// error log and, in the data log, of 4 blocks (256 bytes; 28 in version 0).
+LogGeometry defaultLog(bool dataLog, unsigned layout, std::uint32_t version) {
+    if (dataLog) {
+        return {version, 0x20000 + layout * 0x2000u, 0x2000, version == 0 ? 28u : 256u};
+    }
+    return {version, 0x8000 + layout * 0x1000u, 0x1000, 16};
+}
+
+LogGeometry parseLog(const json& item, const MemorySizes& sizes, bool dataLog, unsigned layout,
+                     std::uint32_t& records, const std::string& where) {
+    const auto version = static_cast<std::uint32_t>(numberIn(item, "version", 1, 0xFFFF, where));
+    LogGeometry log = defaultLog(dataLog, layout, version);
+    log.begin = static_cast<std::uint32_t>(numberIn(item, "begin", log.begin, sizes.flash, where));
+    log.size = static_cast<std::uint32_t>(numberIn(item, "size", log.size, sizes.flash, where));
+    log.recordSize =
+        static_cast<std::uint32_t>(numberIn(item, "record_size", log.recordSize, 4096, where));
     records = static_cast<std::uint32_t>(numberIn(item, "records", 0, 100000, where));
     if (log.begin == 0 || log.begin + log.size > sizes.flash || log.recordSize < 4 ||
         log.size < log.recordSize) {
@@ -150,7 +163,9 @@ Fault parseFault(const json& item, const std::string& where) {
     Fault fault;
     const auto kind = faultKindNamed(item.value("kind", std::string()));
     if (!kind) {
-        reject(where + ".kind: expected bad-check, gap, silence, late, nack, length or interloper");
+        reject(where +
+               ".kind: expected bad-check, gap, silence, late, nack, ack-no-store, length or "
+               "interloper");
     }
     fault.kind = *kind;
     const json code = item.value("code", json("any"));
@@ -167,20 +182,35 @@ Fault parseFault(const json& item, const std::string& where) {
     return fault;
 }
 
-StationSetup parseStation(const json& item, const std::string& where) {
-    if (!item.is_object()) {
-        reject(where + ": expected an object");
+std::uint32_t checksumIn(const json& value, const std::string& where) {
+    const auto checksum = number(value, where);
+    if (checksum == 0 || checksum >= 0xFFFFFFFF || (checksum & 0xFFFF) == 0) {
+        reject(where + ": must not be 0, FFFFFFFF or end in 0000");
     }
-    StationSetup setup;
+    return static_cast<std::uint32_t>(checksum);
+}
+
+unsigned layoutIn(const json& item, unsigned fallback, const std::string& where) {
+    return static_cast<unsigned>(
+        numberIn(item, "layout", fallback, VariableLayout::kCount - 1, where));
+}
+
+// Name, address, firmware identity and where its variables lie (by default the layout
+// numbered as the station's place in the list).
+void parseIdentity(const json& item, StationSetup& setup, std::size_t index,
+                   const std::string& where) {
     ControllerConfig& config = setup.config;
     config.name = item.value("name", config.name);
     config.address = static_cast<std::uint8_t>(numberIn(item, "address", 0x64, 0xFD, where));
-    config.checksum =
-        static_cast<std::uint32_t>(numberIn(item, "checksum", config.checksum, 0xFFFFFFFF, where));
-    if (config.checksum == 0 || config.checksum == 0xFFFFFFFF || (config.checksum & 0xFFFF) == 0) {
-        reject(where + ".checksum: must not be 0, FFFFFFFF or end in 0000");
+    if (item.contains("checksum")) {
+        config.checksum = checksumIn(item.at("checksum"), where + ".checksum");
     }
     config.group = static_cast<std::uint16_t>(numberIn(item, "group", config.group, 0xFFFF, where));
+    setup.layoutNumber = layoutIn(item, index % VariableLayout::kCount, where);
+    config.layout = VariableLayout::numbered(setup.layoutNumber);
+}
+
+void parseBehaviour(const json& item, ControllerConfig& config, const std::string& where) {
     config.turnaround =
         millis(static_cast<std::int64_t>(numberIn(item, "turnaround_ms", 3, 500, where)));
     config.activeTime =
@@ -194,6 +224,10 @@ StationSetup parseStation(const json& item, const std::string& where) {
                 static_cast<std::uint8_t>(number(command, where + ".commands") & 0xFF));
         }
     }
+}
+
+void parseMemories(const json& item, StationSetup& setup, const std::string& where) {
+    ControllerConfig& config = setup.config;
     if (item.contains("sizes")) {
         parseSizes(item.at("sizes"), config.sizes, where + ".sizes");
     }
@@ -205,23 +239,106 @@ StationSetup parseStation(const json& item, const std::string& where) {
                 numberIn(limits, names[i], 0, 512, where + ".write_limit"));
         }
     }
-    if (item.contains("memory")) {
-        std::size_t index = 0;
-        for (const json& content : item.at("memory")) {
-            setup.contents.push_back(
-                parseContent(content, where + ".memory[" + std::to_string(index++) + "]"));
-        }
+    std::size_t index = 0;
+    for (const json& content : item.value("memory", json::array())) {
+        setup.contents.push_back(
+            parseContent(content, where + ".memory[" + std::to_string(index++) + "]"));
     }
     if (item.contains("error_log")) {
-        config.errorLog =
-            parseLog(item.at("error_log"), config.sizes, setup.errorRecords, where + ".error_log");
+        config.errorLog = parseLog(item.at("error_log"), config.sizes, false, setup.layoutNumber,
+                                   setup.errorRecords, where + ".error_log");
     }
     if (item.contains("data_log")) {
-        config.dataLog =
-            parseLog(item.at("data_log"), config.sizes, setup.dataRecords, where + ".data_log");
+        config.dataLog = parseLog(item.at("data_log"), config.sizes, true, setup.layoutNumber,
+                                  setup.dataRecords, where + ".data_log");
         config.dataLogPeriod = millis(static_cast<std::int64_t>(
             numberIn(item.at("data_log"), "every_s", 60, 86400, where + ".data_log") * 1000));
     }
+}
+
+// A name the list file can carry: letters, digits and "_".
+std::string symbolName(const json& item, const std::string& where) {
+    const std::string name = item.value("name", std::string());
+    const bool valid = name.size() <= 40 && std::all_of(name.begin(), name.end(), [](char c) {
+                           return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+                       });
+    if (!valid) {
+        reject(where + ".name: letters, digits and _ only (at most 40)");
+    }
+    return name;
+}
+
+// EEPROM that behaves like a controller's: writes that take time, ranges that refuse writes,
+// a counter that runs by itself.
+void parseLivingEeprom(const json& item, ControllerConfig& config, const std::string& where) {
+    config.eepromWritePerByte =
+        millis(static_cast<std::int64_t>(numberIn(item, "eeprom_write_ms", 0, 1000, where)));
+    std::size_t index = 0;
+    for (const json& range : item.value("read_only_eeprom", json::array())) {
+        const std::string at = where + ".read_only_eeprom[" + std::to_string(index++) + "]";
+        ReadOnlyRange readOnly;
+        readOnly.address = static_cast<std::uint32_t>(numberIn(range, "address", 0, 0xFFFF, at));
+        readOnly.length = static_cast<std::uint32_t>(numberIn(range, "length", 1, 0x10000, at));
+        readOnly.name = symbolName(range, at);
+        if (readOnly.length == 0 || readOnly.address + readOnly.length > config.sizes.eeprom) {
+            reject(at + ": the range must hold a byte and lie inside the EEPROM");
+        }
+        config.readOnlyEeprom.push_back(std::move(readOnly));
+    }
+    if (item.contains("eeprom_counter")) {
+        config.runCounterPeriod = millis(static_cast<std::int64_t>(
+            numberIn(item.at("eeprom_counter"), "every_s", 10, 86400, where + ".eeprom_counter") *
+            1000));
+        if (config.runCounterPeriod == 0) {
+            reject(where + ".eeprom_counter.every_s: must not be 0");
+        }
+    }
+}
+
+ListFileGaps listFileGaps(const json& item, const std::string& where) {
+    static const std::pair<const char*, bool ListFileGaps::*> kGaps[] = {
+        {"eeprom_size", &ListFileGaps::eepromSize},     {"flash_size", &ListFileGaps::flashSize},
+        {"test_mode_tag", &ListFileGaps::testModeTag},  {"pc_address", &ListFileGaps::pcAddress},
+        {"mirror_tables", &ListFileGaps::mirrorTables},
+    };
+    ListFileGaps gaps;
+    for (const json& name : item.value("list_file_lacks", json::array())) {
+        const auto gap = std::find_if(std::begin(kGaps), std::end(kGaps), [&](const auto& known) {
+            return name.is_string() && name.get<std::string>() == known.first;
+        });
+        if (gap == std::end(kGaps)) {
+            reject(where +
+                   ".list_file_lacks: expected eeprom_size, flash_size, test_mode_tag, "
+                   "pc_address or mirror_tables");
+        }
+        gaps.*(gap->second) = true;
+    }
+    return gaps;
+}
+
+// Other firmwares the station can be rebooted into: a checksum, or {"checksum", "layout"}.
+std::vector<Firmware> otherFirmware(const json& item, unsigned layout, const std::string& where) {
+    std::vector<Firmware> firmwares;
+    std::size_t index = 0;
+    for (const json& entry : item.value("firmware", json::array())) {
+        const std::string at = where + ".firmware[" + std::to_string(index++) + "]";
+        const bool object = entry.is_object();
+        const json& checksum = object ? entry.value("checksum", json()) : entry;
+        firmwares.push_back(
+            {checksumIn(checksum, at + ".checksum"),
+             VariableLayout::numbered(object ? layoutIn(entry, layout, at) : layout)});
+    }
+    return firmwares;
+}
+
+void parseListFile(const json& item, StationSetup& setup, const std::string& where) {
+    setup.listChecksum = listChecksumNamed(item, where);
+    setup.listFileLacks = listFileGaps(item, where);
+    setup.config.otherFirmware = otherFirmware(item, setup.layoutNumber, where);
+}
+
+// What the station does on the line by itself: live values, polls, identity questions, faults.
+void parseOwnTraffic(const json& item, StationSetup& setup, const std::string& where) {
     setup.live = item.value("live", std::string());
     if (!setup.live.empty() && setup.live != "boiler" && setup.live != "room-unit") {
         reject(where + ".live: expected boiler or room-unit");
@@ -230,14 +347,26 @@ StationSetup parseStation(const json& item, const std::string& where) {
     if (item.contains("asks_pc")) {
         setup.asksPc = static_cast<std::uint8_t>(numberIn(item, "asks_pc", 0, 0xFD, where));
     }
-    setup.listChecksum = listChecksumNamed(item, where);
+    setup.asksPcPeriod = millis(
+        static_cast<std::int64_t>(numberIn(item, "asks_pc_every_s", 30, 3600, where)) * 1000);
     std::size_t faultIndex = 0;
     for (const json& fault : item.value("faults", json::array())) {
         setup.faults.push_back(
             parseFault(fault, where + ".faults[" + std::to_string(faultIndex++) + "]"));
     }
-    setup.asksPcPeriod = millis(
-        static_cast<std::int64_t>(numberIn(item, "asks_pc_every_s", 30, 3600, where)) * 1000);
+}
+
+StationSetup parseStation(const json& item, std::size_t index, const std::string& where) {
+    if (!item.is_object()) {
+        reject(where + ": expected an object");
+    }
+    StationSetup setup;
+    parseIdentity(item, setup, index, where);
+    parseBehaviour(item, setup.config, where);
+    parseMemories(item, setup, where);
+    parseLivingEeprom(item, setup.config, where);
+    parseListFile(item, setup, where);
+    parseOwnTraffic(item, setup, where);
     return setup;
 }
 
@@ -311,7 +440,10 @@ Scenario parseScenario(const std::string& text) {
         std::set<std::uint8_t> addresses;
         std::size_t index = 0;
         for (const json& station : root.value("stations", json::array())) {
-            StationSetup setup = parseStation(station, "stations[" + std::to_string(index++) + "]");
+            StationSetup setup =
+                parseStation(station, index, "stations[" + std::to_string(index) + "]");
+            ++index;
+            setup.pointToPoint = scenario.pointToPoint;
             if (!addresses.insert(setup.config.address).second) {
                 reject("two stations at address " + std::to_string(setup.config.address));
             }

@@ -33,8 +33,23 @@ enum class ListChecksum {
     Differs,  // another low half than the device reports
 };
 
+// What a station's list file leaves out, so that the program meets list files that lack them.
+struct ListFileGaps {
+    bool eepromSize = false;    // OV_E2PROM_SIZE
+    bool flashSize = false;     // OV_NVS_FLASH_SIZE
+    bool testModeTag = false;   // RLTAG_TestModeInputData
+    bool pcAddress = false;     // RL_PC_ADDR: the program unlocks with the command 0x5A
+    bool mirrorTables = false;  // the markers of the EEPROM mirror tables
+};
+
 struct StationSetup {
     ControllerConfig config;
+    // Its variables sit where layout `layoutNumber` puts them (VariableLayout::numbered).
+    unsigned layoutNumber = 0;
+    // On a point-to-point line: its list file and device lists publish only what that
+    // protocol reaches (RAM and XRAM below 0x100, EEPROM, no commands, no flash).
+    bool pointToPoint = false;
+    ListFileGaps listFileLacks;
     std::vector<MemoryContent> contents;
     std::uint32_t errorRecords = 0;  // history written into the logs at start
     std::uint32_t dataRecords = 0;

@@ -118,5 +118,76 @@ TEST_F(FaultTest, FaultsHitOnlyTheirCodeAndAlwaysFaultsStay) {
     EXPECT_EQ(exchange().size(), 1u);
 }
 
+// A NACK is a refusal: with the fault nothing of the request happens. An acknowledgement
+// without storing answers a write or a command as done and leaves it undone; other requests
+// are carried out as usual.
+TEST(RefusedRequests, LeaveEveryMemoryAsItWas) {
+    constexpr std::uint8_t kSlave = 0x64;
+    constexpr std::uint8_t kPc = 0x0E;
+    ControllerConfig config;
+    config.address = kSlave;
+    config.errorLog = {1, 0x8000, 0x1000, 16};
+    config.autoMirror = true;
+    struct Case {
+        const char* what;
+        FaultKind kind;
+        Frame request;
+        Frame answer;
+    };
+    const Frame nack{kPc, kSlave, code::Nack, {}};
+    const Case cases[] = {
+        {"refused eeprom write",
+         FaultKind::Nack,
+         {kSlave, kPc, code::WriteEeprom, {0x00, 0x10, 0xAA}},
+         nack},
+        {"refused ram write",
+         FaultKind::Nack,
+         {kSlave, kPc, code::WriteRam, {0x03, 0x00, 0xAA}},
+         nack},
+        {"refused clear history", FaultKind::Nack, {kSlave, kPc, code::Command, {0x50}}, nack},
+        {"refused reboot", FaultKind::Nack, {kSlave, kPc, code::Command, {0xF0}}, nack},
+        {"eeprom write not stored",
+         FaultKind::AckNoStore,
+         {kSlave, kPc, code::WriteEeprom, {0x00, 0x10, 0xAA}},
+         {kPc, kSlave, 0x08, {}}},
+        {"xram write not stored",
+         FaultKind::AckNoStore,
+         {kSlave, kPc, code::WriteXram, {0x0C, 0x40, 0xAA}},
+         {kPc, kSlave, 0x14, {}}},
+        {"clear history not done",
+         FaultKind::AckNoStore,
+         {kSlave, kPc, code::Command, {0x50}},
+         {kPc, kSlave, 0x28, {0x50}}},
+        {"read answered",
+         FaultKind::AckNoStore,
+         {kSlave, kPc, code::ReadEeprom, {0x01, 0xA0, 0x00, 0x02}},
+         {kPc, kSlave, 0x06, {5, 4}}},
+        {"unknown command refused",
+         FaultKind::AckNoStore,
+         {kSlave, kPc, code::Command, {0x99}},
+         nack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BusFixture fixture;
+        Controller& slave = fixture.bus.addController(config);
+        Memories& memories = slave.core().memories();
+        const Bytes history{5, 4, 3, 2, 1};
+        memories.write(MemoryType::Eeprom, 0x1A0, history);
+        memories.write(MemoryType::Flash, 0x8000, history);
+        const Memories before = memories;
+        slave.faults().add({c.kind, c.request.obj, 0, false});
+        fixture.pcSends(c.request);
+        ASSERT_TRUE(fixture.waitForFrames(2));
+        EXPECT_EQ(fixture.last(), c.answer);
+        fixture.runUntil([] { return false; }, millis(2500));
+        for (const MemoryType type :
+             {MemoryType::Ram, MemoryType::Eeprom, MemoryType::Xram, MemoryType::Flash}) {
+            EXPECT_TRUE(memories.area(type) == before.area(type)) << int(type);
+        }
+        EXPECT_EQ(slave.counters().faultsMade, 1u);
+    }
+}
+
 }  // namespace
 }  // namespace orvane::sim

@@ -99,14 +99,14 @@ TEST_F(LibraryCache, FlashReadoutOfTheErrorLogEqualsTheControllersFlash) {
     EXPECT_EQ(got, flash);
 }
 
-// A master at 1 polls RAM 0x80-0x81 of the slave at 100: the PC, which never asks for it,
-// finds the answer in its cache.
+// A master at 1 polls the live values of the slave at 100 (RAM 0x80-0x81 in the slave's
+// layout 0): the PC, which never asks for them, finds the answer in its cache.
 const char* const kPollingBus = R"({
   "baud": 19200,
   "ports": [{"name": "COM27", "echo": true}],
   "stations": [
-    {"address": 1, "checksum": "0x5E1A3C4D", "polls": 100},
-    {"address": 100}
+    {"address": 1, "checksum": "0x5E1A3C4D", "polls": 100, "layout": 1},
+    {"address": 100, "layout": 0}
   ]
 })";
 

@@ -24,6 +24,7 @@ protected:
         ControllerConfig config;
         config.checksum = 0x0A0B0C0D;
         config.group = 0x0101;
+        config.readOnlyEeprom = {{0x20, 2, ""}};
         return config;
     }
 
@@ -92,6 +93,19 @@ TEST_F(PointToPointTest, WritesAreEchoedAndAppliedAfterTheLastByte) {
     EXPECT_EQ(pcSays({0xBB}), Bytes{0xBB});
     EXPECT_EQ(ram[0x40], 0xAA);
     EXPECT_EQ(ram[0x41], 0xBB);
+}
+
+// The protocol has no refusal: a write into read-only EEPROM is echoed and not stored.
+TEST_F(PointToPointTest, ReadOnlyEepromKeepsItsBytes) {
+    const Bytes& eeprom = device.core().memories().area(MemoryType::Eeprom);
+    for (const std::uint8_t address : {0x21, 0x22}) {
+        for (const std::uint8_t byte :
+             {std::uint8_t{0x87}, address, std::uint8_t{1}, std::uint8_t{0xEE}}) {
+            pcSays({byte});
+        }
+    }
+    EXPECT_EQ(eeprom[0x21], static_cast<std::uint8_t>(0x21 * 7));
+    EXPECT_EQ(eeprom[0x22], 0xEE);
 }
 
 TEST_F(PointToPointTest, WrongEchoUnknownCommandsAndPausesEndTransactions) {

@@ -49,6 +49,16 @@ TEST(Scenario, RefusesWhatItCannotRun) {
         {R"({"stations": [{"faults": [{"kind": "gap", "param": 1.5}]}]})", "param: expected"},
         {R"({"stations": [{"faults": [{"kind": "nack", "code": 256}]}]})", "out of range"},
         {R"({"stations": [{"list_checksum": "FFFF"}]})", "list_checksum: expected"},
+        {R"({"stations": [{"layout": 16}]})", "layout: 16 is out of range"},
+        {R"({"stations": [{"list_file_lacks": ["RL_PC_ADDR"]}]})", "list_file_lacks: expected"},
+        {R"({"stations": [{"read_only_eeprom": [{"address": 2047, "length": 2}]}]})",
+         "read_only_eeprom[0]: the range must hold a byte and lie inside the EEPROM"},
+        {R"({"stations": [{"read_only_eeprom": [{"address": 1, "name": "P SERIAL"}]}]})",
+         "read_only_eeprom[0].name: letters"},
+        {R"({"stations": [{"eeprom_counter": {"every_s": 0}}]})", "every_s: must not be 0"},
+        {R"({"stations": [{"eeprom_write_ms": 1001}]})", "eeprom_write_ms: 1001 is out of range"},
+        {R"({"stations": [{"firmware": ["0x12340000"]}]})", "firmware[0].checksum: must not"},
+        {R"({"stations": [{"firmware": [{"layout": 2}]}]})", "firmware[0].checksum: not a number"},
         {R"({"clock": "2025-13-01 00:00:00"})", "clock: expected"},
         {R"({"clock": "1999-12-31 23:59:59"})", "clock: expected"},
         {R"({"clock": "2025-01-01 12:00"})", "clock: expected"},
@@ -65,6 +75,38 @@ TEST(Scenario, RefusesWhatItCannotRun) {
                 << c.json << " -> " << error.what();
         }
     }
+}
+
+// Each station's variables lie where its layout puts them: by default the one numbered as its
+// place in the list. Logs the scenario does not place lie apart as well, with record sizes
+// the record parser tells apart and that hold a block of samples.
+TEST(Scenario, StationsTakeLayoutsAndLogPlacesOfTheirOwn) {
+    const Scenario scenario = parseScenario(R"({"stations": [
+        {"address": 1, "error_log": {}, "data_log": {}},
+        {"address": 2, "layout": 5, "error_log": {}, "data_log": {"version": 0}},
+        {"address": 3, "error_log": {"begin": "0x9000", "record_size": 20}}]})");
+    const struct {
+        unsigned layout;
+        LogGeometry errorLog;
+        LogGeometry dataLog;
+    } expected[] = {
+        {0, {1, 0x8000, 0x1000, 16}, {1, 0x20000, 0x2000, 256}},
+        {5, {1, 0xD000, 0x1000, 16}, {0, 0x2A000, 0x2000, 28}},
+        {2, {1, 0x9000, 0x1000, 20}, {}},
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        const ControllerConfig& config = scenario.stations[i].config;
+        EXPECT_EQ(scenario.stations[i].layoutNumber, expected[i].layout);
+        EXPECT_EQ(config.layout.pcAddress, VariableLayout::numbered(expected[i].layout).pcAddress);
+        for (const auto& [got, want] : {std::pair{config.errorLog, expected[i].errorLog},
+                                        {config.dataLog, expected[i].dataLog}}) {
+            EXPECT_EQ(got.version, want.version) << i;
+            EXPECT_EQ(got.begin, want.begin) << i;
+            EXPECT_EQ(got.size, want.size) << i;
+            EXPECT_EQ(got.recordSize, want.recordSize) << i;
+        }
+    }
+    EXPECT_FALSE(scenario.stations[0].config.autoMirror);
 }
 
 TEST(Scenario, PresetFaultsAreWaitingAtTheirController) {

@@ -23,7 +23,8 @@ ControllerConfig slaveConfig() {
 
 class SlaveTest : public ::testing::Test {
 protected:
-    SlaveTest() : slave(fixture.bus.addController(slaveConfig())) {
+    SlaveTest() : SlaveTest(slaveConfig()) {}
+    explicit SlaveTest(ControllerConfig config) : slave(fixture.bus.addController(config)) {
         Memories& memories = slave.core().memories();
         const Bytes ram{0x12, 0x34};
         memories.write(MemoryType::Ram, 0x80, ram);
@@ -120,18 +121,82 @@ TEST_F(SlaveTest, WritesReachTheMemories) {
     EXPECT_EQ(ask(request(0x03, {0x01})), answer(code::Nack));
 }
 
-TEST_F(SlaveTest, EepromWritesAreMirroredInsideTheRamAndXramTables) {
-    // RAM table from 0x100: EEPROM 5 appears at RAM 0x105, EEPROM 0 nowhere.
+// Without auto-mirror the PC writes the mirror itself: its EEPROM write leaves the RAM table
+// as the last cold start filled it, and the next cold start shows it there.
+TEST_F(SlaveTest, PcEepromWritesReachTheRamTableOnlyAfterAColdStart) {
+    const std::uint16_t inRam = slave.core().config().layout.ramTableBegin + 5;
+    EXPECT_EQ(ask(request(0x07, {0x00, 0x05, 0x77})), answer(0x08));
+    EXPECT_EQ(memory(MemoryType::Ram, inRam, 1), (Bytes{0xFF}));
+    EXPECT_EQ(ask(request(0x27, {0xF0})), answer(0x28, {0xF0}));
+    fixture.runUntil([] { return false; }, millis(2100));
+    EXPECT_EQ(memory(MemoryType::Ram, inRam, 1), (Bytes{0x77}));
+}
+
+class AutoMirrorTest : public SlaveTest {
+protected:
+    AutoMirrorTest() : SlaveTest(mirroring()) {}
+    static ControllerConfig mirroring() {
+        ControllerConfig config = slaveConfig();
+        config.autoMirror = true;
+        return config;
+    }
+};
+
+// The RAM table (0x200-0x600) holds EEPROM below 0x400, the XRAM table (0x800-0xC00) EEPROM
+// from 0x400: each byte is mirrored into one table, and only strictly inside it.
+TEST_F(AutoMirrorTest, EepromWritesAppearInTheirOneTable) {
     EXPECT_EQ(ask(request(0x07, {0x00, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66})), answer(0x08));
-    EXPECT_EQ(memory(MemoryType::Ram, 0x100, 6), (Bytes{0x00, 0x22, 0x33, 0x44, 0x55, 0x66}));
-    // XRAM table 0x800-0xC00 holding EEPROM from 0x400: EEPROM 0x401 at XRAM 0x801, the
-    // table's first byte and EEPROM above the table's end are not mirrored.
-    EXPECT_EQ(ask(request(0x07, {0x04, 0x00, 0xA0, 0xA1})), answer(0x08));
-    EXPECT_EQ(ask(request(0x07, {0x07, 0xFF, 0xB0})), answer(0x08));
+    EXPECT_EQ(memory(MemoryType::Ram, 0x200, 6), (Bytes{0x00, 0x22, 0x33, 0x44, 0x55, 0x66}));
+    EXPECT_EQ(ask(request(0x07, {0x03, 0xFF, 0xB0, 0xA0, 0xA1})), answer(0x08));
+    EXPECT_EQ(memory(MemoryType::Ram, 0x5FF, 3), (Bytes{0xB0, 0x00, 0x00}));
     EXPECT_EQ(memory(MemoryType::Xram, 0x800, 2), (Bytes{0x00, 0xA1}));
-    EXPECT_EQ(memory(MemoryType::Xram, 0xBFF, 1), (Bytes{0xB0}));
-    EXPECT_EQ(ask(request(0x07, {0x00, 0x00, 0xC0})), answer(0x08));
-    EXPECT_EQ(memory(MemoryType::Xram, 0x400, 1), (Bytes{0x00}));
+    EXPECT_EQ(ask(request(0x07, {0x07, 0xFF, 0xD0})), answer(0x08));
+    EXPECT_EQ(memory(MemoryType::Xram, 0xBFF, 1), (Bytes{0xD0}));
+}
+
+class LivingEepromTest : public SlaveTest {
+protected:
+    LivingEepromTest() : SlaveTest(living()) {}
+    static ControllerConfig living() {
+        ControllerConfig config = slaveConfig();
+        config.readOnlyEeprom = {{0x30, 4, "P_SERIAL"}};
+        config.eepromWritePerByte = millis(10);
+        return config;
+    }
+};
+
+TEST_F(LivingEepromTest, ReadOnlyRangeRefusesEveryWriteThatTouchesIt) {
+    const std::pair<Bytes, Frame> cases[] = {
+        {{0x00, 0x2E, 0x01, 0x02}, answer(0x08)},
+        {{0x00, 0x2F, 0x01, 0x02}, answer(code::Nack)},
+        {{0x00, 0x33, 0x01}, answer(code::Nack)},
+        {{0x00, 0x34, 0x01}, answer(0x08)},
+    };
+    for (const auto& [data, expected] : cases) {
+        EXPECT_EQ(ask(request(code::WriteEeprom, data)), expected) << int(data[1]);
+    }
+    EXPECT_EQ(memory(MemoryType::Eeprom, 0x2E, 7),
+              (Bytes{0x01, 0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}));
+}
+
+// An EEPROM write is acknowledged once its bytes are written; other writes are not held up.
+TEST_F(LivingEepromTest, EepromWritesTakeTheirWriteTimePerByte) {
+    const Micros byteTime = fixture.bus.wire().byteTime();
+    const Micros turnaround = slave.core().config().turnaround;
+    const std::pair<Frame, Micros> cases[] = {
+        {request(code::WriteEeprom, {0x01, 0x00, 1, 2, 3, 4}), millis(40)},
+        {request(code::WriteXeeprom, {0x01, 0x00, 1, 2}), millis(20)},
+        {request(code::WriteRam, {0x01, 0x00, 1, 2, 3, 4}), 0},
+        {request(code::WriteEeprom, {0x00, 0x30, 1}), 0},  // refused at once
+    };
+    for (const auto& [write, workTime] : cases) {
+        const std::size_t before = fixture.frames.size();
+        ASSERT_TRUE(ask(write));
+        ASSERT_EQ(fixture.frames.size(), before + 2);
+        EXPECT_EQ(fixture.frames[before + 1].firstByteEnd - fixture.frames[before].lastByteEnd,
+                  turnaround + workTime + byteTime)
+            << int(write.obj);
+    }
 }
 
 TEST_F(SlaveTest, BroadcastsAreAppliedWithoutAnswer) {

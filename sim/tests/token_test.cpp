@@ -180,12 +180,17 @@ TEST(DemoBus, MasterPollsTheSlaveAndValuesMove) {
     Controller* boiler = demo.bus->controller(1);
     ASSERT_NE(boiler, nullptr);
     const Bytes& ram = boiler->core().memories().area(MemoryType::Ram);
+    const std::uint16_t flow = boiler->core().config().layout.live;
     demo.bus->runUntil(millis(1000));
-    const Bytes flowBefore(ram.begin() + 0x80, ram.begin() + 0x82);
+    const Bytes flowBefore(ram.begin() + flow, ram.begin() + flow + 2);
     demo.bus->runUntil(millis(30000));
-    EXPECT_NE(Bytes(ram.begin() + 0x80, ram.begin() + 0x82), flowBefore);
-    const auto poll = std::find(frames.begin(), frames.end(),
-                                Frame{0x64, 0x01, code::ReadRam, {0x00, 0x80, 0x00, 0x02}});
+    EXPECT_NE(Bytes(ram.begin() + flow, ram.begin() + flow + 2), flowBefore);
+    // The boiler reads the room temperature where the room unit's layout keeps it.
+    const std::uint16_t room = demo.bus->controller(0x64)->core().config().layout.live;
+    ASSERT_NE(room, flow);
+    const auto poll = std::find(
+        frames.begin(), frames.end(),
+        Frame{0x64, 0x01, code::ReadRam, {0x00, static_cast<std::uint8_t>(room), 0x00, 0x02}});
     ASSERT_NE(poll, frames.end());
     ASSERT_NE(poll + 1, frames.end());
     EXPECT_EQ((poll + 1)->obj, 0x02);
