@@ -7,6 +7,7 @@
 #include "project/XmlNodes.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace orvane {
@@ -66,7 +67,7 @@ bool ReadGeneralDocument(const pugi::xml_document& document, TValueDescriptionLi
                 break;
         }
         ++handled;
-        Progress().SetPosition(static_cast<int>(std::lround(100.0 * handled / total)));
+        Progress().SetPosition(static_cast<int>(std::lround(100.0 * handled / std::max(total, 1))));
     }
     return whole;
 }

@@ -15,6 +15,7 @@
 #include "project/WatchElement.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace orvane {
@@ -148,7 +149,8 @@ void TXMLProject::ReadWatchSection(pugi::xml_node root, int watchCount) {
         if (!created && !question.ContinueAfterFailure())
             break;
         ++handled;
-        Progress().SetPosition(static_cast<int>(std::lround(100.0 * handled / watchCount)));
+        const double percent = 100.0 * handled / std::max(watchCount, 1);
+        Progress().SetPosition(static_cast<int>(std::lround(std::min(percent, 100.0))));
     }
     host_.MovePassiveElementsBehind();
 }
