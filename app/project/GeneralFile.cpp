@@ -2,13 +2,10 @@
 
 #include "platform/DebugTrace.h"
 #include "platform/FileLookup.h"
-#include "platform/ProgressSink.h"
 #include "project/ProjectMessages.h"
 #include "project/XmlNodes.h"
 
 #include <QFileInfo>
-#include <algorithm>
-#include <cmath>
 
 namespace orvane {
 
@@ -67,7 +64,7 @@ bool ReadGeneralDocument(const pugi::xml_document& document, TValueDescriptionLi
                 break;
         }
         ++handled;
-        Progress().SetPosition(static_cast<int>(std::lround(100.0 * handled / std::max(total, 1))));
+        ShowLoadProgress(handled, total);
     }
     return whole;
 }

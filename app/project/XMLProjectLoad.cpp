@@ -15,8 +15,6 @@
 #include "project/WatchElement.h"
 
 #include <QFileInfo>
-#include <algorithm>
-#include <cmath>
 
 namespace orvane {
 
@@ -149,8 +147,7 @@ void TXMLProject::ReadWatchSection(pugi::xml_node root, int watchCount) {
         if (!created && !question.ContinueAfterFailure())
             break;
         ++handled;
-        const double percent = 100.0 * handled / std::max(watchCount, 1);
-        Progress().SetPosition(static_cast<int>(std::lround(std::min(percent, 100.0))));
+        ShowLoadProgress(handled, watchCount);
     }
     host_.MovePassiveElementsBehind();
 }
