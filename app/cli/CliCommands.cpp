@@ -7,6 +7,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/TextFile.h"
 #include "watches/Formula.h"
+#include "watches/ValueDecoder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -125,13 +126,14 @@ int ResolveCommand(const QString& path, const QString& reference, const QString&
     return BadInput(err, reference + QStringLiteral(" not found as ") + type);
 }
 
-int FormulaCommand(const QString& text, double x, double y, double z, std::ostream& out,
-                   std::ostream& err) {
+int FormulaCommand(const QString& text, double x, double y, double z, std::optional<int> precision,
+                   std::ostream& out, std::ostream& err) {
     const TFormulaResult result = EvaluateFormulaText(text, x, y, z);
     if (!result.value)
         return BadInput(err,
                         QStringLiteral("formula error:") + result.error.trimmed().prepend(' '));
-    out << FloatToText(*result.value) << '\n';
+    out << (precision ? FormatFormulaResult(*result.value, *precision) : FloatToText(*result.value))
+        << '\n';
     return kExitOk;
 }
 

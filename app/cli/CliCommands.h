@@ -18,8 +18,9 @@ int ListFileCommand(const QString& path, std::ostream& out, std::ostream& err);
 int ResolveCommand(const QString& path, const QString& reference, const QString& type,
                    std::ostream& out, std::ostream& err);
 
-// The value of a formula for x, y and z, or the decoding or evaluation error.
-int FormulaCommand(const QString& text, double x, double y, double z, std::ostream& out,
-                   std::ostream& err);
+// The value of a formula for x, y and z, or the decoding or evaluation error. With a
+// precision, the value is shown as a watch with that `Precision` shows its formula result.
+int FormulaCommand(const QString& text, double x, double y, double z, std::optional<int> precision,
+                   std::ostream& out, std::ostream& err);
 
 }  // namespace orvane::cli

@@ -1,7 +1,7 @@
 // orvane-cli: list files, references and formulas as the program sees them.
 //   orvane-cli listfile FILE
 //   orvane-cli resolve FILE REFERENCE [--type ram|eeprom|xram]
-//   orvane-cli formula "TEXT" [--x N --y N --z N]
+//   orvane-cli formula "TEXT" [--x N --y N --z N] [--precision P]
 //   orvane-cli project info FILE
 //   orvane-cli project convert OLD.ppf NEW.xml
 #include "cli/CliCommands.h"
@@ -45,6 +45,11 @@ int main(int argc, char** argv) {
     evaluate->add_option("--x", x, "value of x");
     evaluate->add_option("--y", y, "value of y");
     evaluate->add_option("--z", z, "value of z");
+    std::optional<int> precision;
+    evaluate
+        ->add_option("--precision", precision,
+                     "decimals, shown as a watch shows its formula result (0 to 8)")
+        ->check(CLI::Range(0, 8));
     std::string target;
     auto* projectCommand = app.add_subcommand("project", "project files");
     projectCommand->require_subcommand(1);
@@ -68,7 +73,7 @@ int main(int argc, char** argv) {
         if (*projectConvert)
             return ProjectConvertCommand(q(file), q(target), std::cout, std::cerr);
         return FormulaCommand(q(formula), ParseNumber(x, "--x"), ParseNumber(y, "--y"),
-                              ParseNumber(z, "--z"), std::cout, std::cerr);
+                              ParseNumber(z, "--z"), precision, std::cout, std::cerr);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return kExitOk;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace orvane {
@@ -147,37 +148,31 @@ std::string_view SymbolText(std::string_view line) {
     return cut != npos ? text.substr(0, cut) : text;
 }
 
-void ResetGeometry(TDeviceRecord& device) {
-    for (const TLabelField& label : kGeometryLabels) device.*label.field = -1;
-    for (const TLabelField& marker : kTableMarkers) {
-        if (marker.field)
-            device.*marker.field = -1;
-    }
-}
-
+// A sum past the 32-bit range (nonsense label values) stops at its largest value.
 void ExtendTableEnd(std::int32_t begin, std::int32_t& end, std::int32_t lastByte) {
-    if (begin != -1 && begin + static_cast<std::int64_t>(lastByte) > end)
-        end = begin + lastByte;
+    const std::int64_t extended = begin + static_cast<std::int64_t>(lastByte);
+    if (begin != -1 && extended > end)
+        end = static_cast<std::int32_t>(
+            std::min<std::int64_t>(extended, std::numeric_limits<std::int32_t>::max()));
 }
 
-// Lines end at CR LF, LF or CR. Found with memchr, as most files are long.
+// Lines end at CR LF, LF or CR. The next CR and the next LF are each looked up (with
+// memchr) only once they have been passed, so the text is scanned once whichever line
+// ends it uses.
 std::vector<std::string_view> SplitByteLines(std::string_view text) {
     std::vector<std::string_view> lines;
     lines.reserve(text.size() / 32);
-    while (!text.empty()) {
-        size_t end = text.find('\n');
-        size_t next = end == npos ? text.size() : end + 1;
-        if (end == npos)
-            end = text.size();
-        const size_t cr = text.substr(0, end).find('\r');
-        if (cr != npos && cr + 1 < end) {
-            end = cr;  // a lone CR ends a line too
-            next = cr + 1;
-        } else if (cr != npos) {
-            end = cr;
-        }
-        lines.push_back(text.substr(0, end));
-        text.remove_prefix(next);
+    size_t start = 0;
+    size_t nextCr = text.find('\r');
+    size_t nextLf = text.find('\n');
+    while (start < text.size()) {
+        if (nextCr < start)
+            nextCr = text.find('\r', start);
+        if (nextLf < start)
+            nextLf = text.find('\n', start);
+        const size_t end = std::min({nextCr, nextLf, text.size()});
+        lines.push_back(text.substr(start, end - start));
+        start = end + (end == nextCr && nextLf == end + 1 ? 2 : 1);
     }
     return lines;
 }
@@ -194,24 +189,23 @@ struct TKindMarker {
     size_t position = npos;
 };
 
+// The first occurrence of the highest-ranking marker: "DATA Label:" before "Symb.Const:"
+// before "BIT addr:", however many colons come first.
 TKindMarker FindKindMarker(std::string_view text) {
-    std::array<size_t, 4> colons{};
-    size_t count = 0;
-    for (size_t colon = text.find(':'); colon != npos && count < colons.size();
+    constexpr std::array<std::string_view, 3> kMarkers{kDataMarker, kConstMarker, kBitMarker};
+    std::array<size_t, kMarkers.size()> first{npos, npos, npos};
+    for (size_t colon = text.find(':'); colon != npos && first[0] == npos;
          colon = text.find(':', colon + 1)) {
-        colons[count++] = colon;
-    }
-    for (std::string_view marker : {kDataMarker, kConstMarker, kBitMarker}) {
-        for (size_t i = 0; i < count; ++i) {
-            const size_t start = colons[i] + 1 - marker.size();
-            if (colons[i] + 1 >= marker.size() && text.substr(start, marker.size()) == marker)
-                return {marker, start};
+        for (size_t k = 0; k < kMarkers.size(); ++k) {
+            const size_t start = colon + 1 - kMarkers[k].size();
+            if (first[k] == npos && colon + 1 >= kMarkers[k].size() &&
+                text.substr(start, kMarkers[k].size()) == kMarkers[k])
+                first[k] = start;
         }
     }
-    // More colons than looked at: fall back to a plain search.
-    for (std::string_view marker : {kDataMarker, kConstMarker, kBitMarker}) {
-        if (const size_t at = text.find(marker); at != npos)
-            return {marker, at};
+    for (size_t k = 0; k < kMarkers.size(); ++k) {
+        if (first[k] != npos)
+            return {kMarkers[k], first[k]};
     }
     return {};
 }
@@ -225,6 +219,14 @@ bool NamesReloadTags(std::string_view text) {
 }
 
 }  // namespace
+
+void ResetListFileGeometry(TDeviceRecord& device) {
+    for (const TLabelField& label : kGeometryLabels) device.*label.field = -1;
+    for (const TLabelField& marker : kTableMarkers) {
+        if (marker.field)
+            device.*marker.field = -1;
+    }
+}
 
 std::optional<std::uint32_t> ChecksumFromBytes(QByteArrayView bytes) {
     const std::string_view text(bytes.data(), static_cast<size_t>(bytes.size()));
@@ -264,7 +266,7 @@ std::string SymbolEntry(std::string_view line, std::string_view kindMarker) {
 
 TListFileParse ParseListFileBytes(QByteArrayView bytes, TTextEncoding encoding,
                                   TDeviceRecord& device) {
-    ResetGeometry(device);
+    ResetListFileGeometry(device);
     device.RamList.clear();
     device.E2PromList.clear();
     device.BitList.clear();

@@ -20,6 +20,9 @@ namespace orvane {
 // gives all bits set. Empty when the file has no checksum line.
 std::optional<std::uint32_t> ChecksumFromBytes(QByteArrayView bytes);
 
+// Every memory-geometry field and EEPROM mirror-table field back to -1 (not given).
+void ResetListFileGeometry(TDeviceRecord& device);
+
 struct TListFileParse {
     bool RlTagsSeen =
         false;  // a RAM symbol of the reload tags: the XRAM write size must be 4 or more

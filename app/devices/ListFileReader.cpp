@@ -3,6 +3,7 @@
 #include "devices/ListFileParser.h"
 #include "lang/LanguageText.h"
 #include "platform/DebugTrace.h"
+#include "platform/FileLookup.h"
 #include "platform/TextFile.h"
 
 #include <QFile>
@@ -114,6 +115,8 @@ bool LoadListFile(TDeviceTable& devices, int busAddress, const QString& callerTa
     if (busAddress < 0 || busAddress > ksBusAddrInternal)
         return false;
     DebugTrace(QStringLiteral("LoadListFile(%1) from %2").arg(busAddress).arg(callerTag));
+    // No geometry of an earlier file outlives a load, whatever its outcome.
+    ResetListFileGeometry(devices[busAddress]);
     if (busAddress == ksBusAddrInternal) {
         LoadInternalDevice(devices[busAddress]);
         return true;
@@ -149,7 +152,8 @@ bool LoadListFile(TDeviceTable& devices, int busAddress, const QString& callerTa
         host.GlobalDeviceListChanged();
     }
     for (int percent : {20, 50, 80, 90, 100}) host.SetProgress(percent);
-    if (chosen->MyFile.Path != device.ListFile)
+    // Only the configured file is watched for changes, however its path is written.
+    if (!IsSameFile(chosen->MyFile.Path, device.ListFile))
         device.ListFileDate = -1.0;
     return true;
 }

@@ -1,18 +1,12 @@
 #include "devices/SymbolLookup.h"
 
+#include "devices/SymbolIndex.h"
 #include "platform/NumberFormat.h"
 
 namespace orvane {
 
 const QString* FindSymbol(const QStringList& table, QStringView name) {
-    for (const QString& entry : table) {
-        const qsizetype equals = entry.indexOf(QLatin1Char('='));
-        if (equals == name.size() &&
-            QStringView(entry).left(equals).compare(name, Qt::CaseInsensitive) == 0) {
-            return &entry;
-        }
-    }
-    return nullptr;
+    return FindSymbolIndexed(table, name);
 }
 
 TSymbolLookup GetAddressFromListFile(const TDeviceTable& devices, QString reference, int busAddress,

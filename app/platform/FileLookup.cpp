@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 
 namespace orvane {
 
@@ -38,15 +40,44 @@ QString FindPathIgnoringCase(const QString& path) {
     return absolute ? current : QDir::cleanPath(current);
 }
 
-QStringList FindFilesRecursive(const QString& folder, const QString& pattern) {
+namespace {
+
+// Files below `folder` (all subfolders) that pass the name filters and `accept`, sorted.
+template <typename Accept>
+QStringList FilesBelow(const QString& folder, const QStringList& nameFilters, Accept accept) {
     QStringList found;
     QDir dir(folder);
-    dir.setNameFilters({pattern});
+    dir.setNameFilters(nameFilters);
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     QDirIterator it(dir, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
-    while (it.hasNext()) found.append(it.next());
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (accept(it.fileName()))
+            found.append(path);
+    }
     found.sort();
     return found;
+}
+
+}  // namespace
+
+QStringList FindFilesRecursive(const QString& folder, const QString& pattern) {
+    return FilesBelow(folder, {pattern}, [](const QString&) { return true; });
+}
+
+QStringList FindFilesNamed(const QString& folder, const QString& name) {
+    return FilesBelow(folder, {}, [&](const QString& fileName) {
+        return fileName.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool IsSameFile(const QString& path, const QString& otherPath) {
+    const QString resolved = FindPathIgnoringCase(otherPath);
+    if (path.isEmpty() || resolved.isEmpty())
+        return false;
+    std::error_code error;
+    return std::filesystem::equivalent(QFile::encodeName(path).toStdString(),
+                                       QFile::encodeName(resolved).toStdString(), error);
 }
 
 }  // namespace orvane

@@ -19,4 +19,12 @@ QString FindPathIgnoringCase(const QString& path);
 // ignoring letter case, in a stable order (sorted by path).
 QStringList FindFilesRecursive(const QString& folder, const QString& pattern);
 
+// Files below `folder` (all subfolders) named `name`, taken literally ("fw[1].lst" is no
+// wildcard) and ignoring letter case, sorted by path.
+QStringList FindFilesNamed(const QString& folder, const QString& name);
+
+// Whether `path` and `otherPath` (a Windows path in any letter case, "\" or "/") name
+// the same file on disk, however either is written. False when either does not exist.
+bool IsSameFile(const QString& path, const QString& otherPath);
+
 }  // namespace orvane

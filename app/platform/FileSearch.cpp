@@ -41,7 +41,7 @@ TMyFile SearchFile(const QString& name, const QString& programDir) {
     const QString namePart = QFileInfo(ToNativeSeparators(name)).fileName();
     if (namePart.isEmpty() || programDir.isEmpty())
         return file;
-    const QStringList matches = FindFilesRecursive(programDir, namePart);
+    const QStringList matches = FindFilesNamed(programDir, namePart);
     if (matches.isEmpty())
         return file;
     return FoundBelowProgramDir(matches.last(), programDir);

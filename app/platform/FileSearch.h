@@ -16,7 +16,8 @@ struct TMyFile {
 
 // `name` is a full path, a path relative to the current folder, or a bare file name.
 // When it does not name an existing file, every file below `programDir` with the same
-// name part (letter case ignored) is a match and the last one in path order wins.
+// name part (taken literally, letter case ignored) is a match and the last one in path
+// order wins.
 TMyFile SearchFile(const QString& name, const QString& programDir);
 
 }  // namespace orvane

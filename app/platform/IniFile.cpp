@@ -5,6 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace orvane {
 
@@ -20,6 +24,21 @@ std::optional<QString> SectionHeaderName(const QString& line) {
     if (trimmed.size() < 2 || !trimmed.startsWith(u'[') || !trimmed.endsWith(u']'))
         return std::nullopt;
     return trimmed.mid(1, trimmed.size() - 2).trimmed();
+}
+
+// Creates `path` empty with `permissions` (as open(2) takes them); a file that appeared
+// meanwhile is left as it is.
+bool CreateEmptyFile(const QString& path, int permissions, QString* error) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          static_cast<mode_t>(permissions));
+    if (fd >= 0)
+        return ::close(fd) == 0;
+    if (errno == EEXIST)
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot create ") + path + QStringLiteral(": ") +
+                 QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 }  // namespace
@@ -157,6 +176,15 @@ QStringList TIniFile::ReadSectionValues(const QString& section) const {
     return values;
 }
 
+QStringList TIniFile::ReadSectionLines(const QString& section) const {
+    QStringList lines;
+    if (const Section* found = FindSection(section))
+        for (const Line& line : found->lines)
+            if (!line.text.trimmed().isEmpty())
+                lines.append(line.text.trimmed());
+    return lines;
+}
+
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     const QString name = key.trimmed();
     if (name.isEmpty() || name.contains(u'=') || name.contains(u'\r') || name.contains(u'\n'))
@@ -164,14 +192,8 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QString clean = value;
     clean.replace(u'\r', u' ').replace(u'\n', u' ');
     clean = clean.trimmed();
-    if (sections_.empty())
-        sections_.push_back(Section{});
+    AddSection(section);
     Section* target = FindSection(section);
-    if (!target) {
-        const QString header = u'[' + section.trimmed() + u']';
-        sections_.push_back(Section{section.trimmed(), header, {}, true});
-        target = &sections_.back();
-    }
     for (Line& line : target->lines) {
         if (!line.key.isEmpty() && SameName(line.key, name)) {
             if (line.value != clean || line.text != line.key + u'=' + clean) {
@@ -202,6 +224,16 @@ void TIniFile::WriteFloat(const QString& section, const QString& key, double val
     WriteString(section, key, FloatToText(value));
 }
 
+void TIniFile::AddSection(const QString& section) {
+    if (sections_.empty())
+        sections_.push_back(Section{});
+    if (FindSection(section))
+        return;
+    const QString header = u'[' + section.trimmed() + u']';
+    sections_.push_back(Section{section.trimmed(), header, {}, true});
+    modified_ = true;
+}
+
 void TIniFile::EraseSection(const QString& section) {
     for (std::size_t i = 1; i < sections_.size(); ++i) {
         if (SameName(sections_[i].name, section)) {
@@ -213,14 +245,21 @@ void TIniFile::EraseSection(const QString& section) {
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& key) {
+    const QString wanted = key.trimmed();
+    EraseLines(section, [&](const Line& line) { return !line.key.isEmpty() && SameName(line.key, wanted); });
+}
+
+void TIniFile::DeleteLine(const QString& section, const QString& line) {
+    const QString wanted = line.trimmed();
+    EraseLines(section, [&](const Line& candidate) { return candidate.text.trimmed() == wanted; });
+}
+
+void TIniFile::EraseLines(const QString& section, const std::function<bool(const Line&)>& matches) {
     Section* found = FindSection(section);
     if (!found)
         return;
-    const QString wanted = key.trimmed();
     const auto before = found->lines.size();
-    std::erase_if(found->lines, [&](const Line& line) {
-        return !line.key.isEmpty() && SameName(line.key, wanted);
-    });
+    std::erase_if(found->lines, matches);
     modified_ = modified_ || found->lines.size() != before;
 }
 
@@ -244,23 +283,14 @@ bool TIniFile::UpdateFile(QString* error, int newFilePermissions) {
     TTextFileContent content;
     content.text = ToText();
     content.encoding = utf8_ ? TTextEncoding::Utf8WithBom : TTextEncoding::Windows1252;
-    const bool isNew = !QFileInfo::exists(path_);
+    // A new file is created empty with its permissions first: the atomic writer keeps an
+    // existing file's permissions from its first byte on, so the text is never readable
+    // under looser ones, not even for a moment.
+    if (newFilePermissions != 0 && !QFileInfo::exists(path_) &&
+        !CreateEmptyFile(path_, newFilePermissions, error))
+        return false;
     if (!WriteTextFile(path_, content, error))
         return false;
-    if (isNew && newFilePermissions != 0) {
-        QFile::Permissions permissions;
-        if (newFilePermissions & 0400) permissions |= QFile::ReadOwner | QFile::ReadUser;
-        if (newFilePermissions & 0200) permissions |= QFile::WriteOwner | QFile::WriteUser;
-        if (newFilePermissions & 0040) permissions |= QFile::ReadGroup;
-        if (newFilePermissions & 0020) permissions |= QFile::WriteGroup;
-        if (newFilePermissions & 0004) permissions |= QFile::ReadOther;
-        if (newFilePermissions & 0002) permissions |= QFile::WriteOther;
-        if (!QFile::setPermissions(path_, permissions)) {
-            if (error)
-                *error = QStringLiteral("cannot set the permissions of ") + path_;
-            return false;
-        }
-    }
     fileExisted_ = true;
     modified_ = false;
     return true;

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -57,18 +58,27 @@ public:
     // written, blanks around them removed), duplicates kept.
     QStringList ReadSectionValues(const QString& section) const;
 
+    // Every line of a section that is not blank, as written with blanks around it removed,
+    // those without "=" included.
+    QStringList ReadSectionLines(const QString& section) const;
+
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);  // "1" / "0"
     void WriteFloat(const QString& section, const QString& key, double value);
 
+    // Adds the section, empty, at the end when it is absent.
+    void AddSection(const QString& section);
     // Removes the section with every line in it; nothing when it is absent.
     void EraseSection(const QString& section);
     // Removes every line of the key in the section.
     void DeleteKey(const QString& section, const QString& key);
+    // Removes the section's lines that read `line` with blanks around them removed.
+    void DeleteLine(const QString& section, const QString& line);
 
     // Writes the whole file atomically. A new file gets `newFilePermissions` (octal, as
-    // chmod takes them; 0 leaves the process default); an existing file keeps its own.
+    // open(2) takes them, less the umask) from its first byte on; 0 leaves the process
+    // default. An existing file keeps its own, never loosened.
     bool UpdateFile(QString* error = nullptr, int newFilePermissions = 0);
 
     // The file's text as UpdateFile would write it.
@@ -90,6 +100,7 @@ private:
     Section* FindSection(const QString& name);
     const Section* FindSection(const QString& name) const;
     const Line* FindLine(const QString& section, const QString& key) const;
+    void EraseLines(const QString& section, const std::function<bool(const Line&)>& matches);
 
     QString path_;
     bool fileExisted_ = false;

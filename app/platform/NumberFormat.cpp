@@ -1,8 +1,10 @@
 #include "platform/NumberFormat.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace orvane {
@@ -42,6 +44,34 @@ bool HasNumberShape(std::string_view text, char point) {
     return i == text.size();
 }
 
+// Power of ten of the first significant digit of a shaped number ("." as the point):
+// 2 for "123", -3 for "0.00123", 0 for "5e0"; saturates for absurd exponents. Zero has
+// no significant digit and gives the lowest power.
+long long LeadingPowerOfTen(std::string_view text) {
+    size_t i = text.find_first_not_of("+-");
+    if (i == std::string_view::npos)
+        i = text.size();
+    const size_t mantissaEnd = std::min(text.find_first_of("eE"), text.size());
+    const size_t point = std::min(text.find('.', i), mantissaEnd);
+    const size_t first = text.find_first_of("123456789", i);
+    if (first == std::string_view::npos || first >= mantissaEnd)
+        return std::numeric_limits<int>::min();
+    const long long power = first < point ? static_cast<long long>(point - first) - 1
+                                          : -static_cast<long long>(first - point);
+    long long exponent = 0;
+    if (mantissaEnd < text.size()) {
+        std::string_view digits = text.substr(mantissaEnd + 1);
+        const bool negative = digits.starts_with('-');
+        digits.remove_prefix(digits.find_first_not_of("+-"));
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec !=
+            std::errc())
+            exponent = std::numeric_limits<int>::max();
+        if (negative)
+            exponent = -exponent;
+    }
+    return power + exponent;
+}
+
 std::optional<double> ParseShapedNumber(std::string_view text) {
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
@@ -49,6 +79,8 @@ std::optional<double> ParseShapedNumber(std::string_view text) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range) {
         // Overflow is not a number the program can use; underflow reads as zero.
+        if (LeadingPowerOfTen(text) < 0)
+            return 0.0;
         return std::nullopt;
     }
     if (error != std::errc() || end != text.data() + text.size())
@@ -75,6 +107,29 @@ QString FloatToText(double value) {
 
 QString FloatToFixedText(double value, int decimals) {
     return WithDecimalComma(QString::number(value, 'f', decimals));
+}
+
+QString FloatToFixedText(double value, int decimals, int significantDigits) {
+    // The value's first digits in scientific form, "-9.87654321000e+07": digit k stands
+    // for the power of ten exponent - k; every place after them is a zero.
+    const QString scientific =
+        QString::number(value, 'e', std::clamp(significantDigits, 1, 17) - 1);
+    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
+    const int exponent = QStringView(scientific).sliced(e + 1).toInt();
+    QString digits = scientific.left(e);
+    digits.remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    const auto digitAt = [&](long long power) {
+        const long long k = exponent - power;
+        return k >= 0 && k < digits.size() ? digits[k] : QLatin1Char('0');
+    };
+    QString text;
+    for (long long power = std::max(exponent, 0); power >= -decimals; --power) {
+        if (power == -1)
+            text += QLatin1Char(',');
+        text += digitAt(power);
+    }
+    const bool onlyZeros = text.count(QLatin1Char('0')) + (decimals > 0 ? 1 : 0) == text.size();
+    return std::signbit(value) && !onlyZeros ? QLatin1Char('-') + text : text;
 }
 
 std::optional<double> PlainTextToFloat(std::string_view text) {

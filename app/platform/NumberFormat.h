@@ -22,6 +22,11 @@ QString FloatToText(double value);
 // Fixed notation with `decimals` places and the decimal comma ("15,50").
 QString FloatToFixedText(double value, int decimals);
 
+// The same from the value's first `significantDigits` digits only; every later place is
+// a zero, so no trace of the binary fraction shows (98765432.1 with 8 decimals and 12
+// digits is "98765432,10000000"). Any magnitude; `value` must be finite.
+QString FloatToFixedText(double value, int decimals, int significantDigits);
+
 // Reads a decimal number; "." and "," both serve as the decimal separator. Leading and
 // trailing white space is ignored; anything else that is not part of the number fails.
 std::optional<double> TryTextToFloat(QStringView text);

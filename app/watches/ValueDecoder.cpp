@@ -220,15 +220,8 @@ QString FormatFormulaResult(double value, int precision) {
     const int decimals = std::clamp(precision, 0, 15);
     if (!std::isfinite(value))
         return QStringLiteral("Error");
-    const double rounded = RoundToPrecision(value, decimals) + 0.0;  // no "-0"
-    QString text;
-    if (std::fabs(rounded) >= 1e12) {
-        text = FloatToText(rounded);
-    } else {
-        // At most 12 significant digits; the remaining decimals are zeros.
-        const double significant = QString::number(rounded, 'g', 12).toDouble();
-        text = FloatToFixedText(significant + 0.0, decimals);
-    }
+    // At most 12 significant digits at any magnitude; the remaining decimals are zeros.
+    const QString text = FloatToFixedText(RoundToPrecision(value, decimals), decimals, 12);
     return text == QLatin1String("-32768") ? QStringLiteral("--") : text;
 }
 

@@ -40,7 +40,8 @@ QString ArrayToNumberText(std::span<const std::uint8_t> buffer, TWatchModel& ele
 std::int64_t ArrayToNumber(std::span<const std::uint8_t> buffer, TWatchModel& element);
 
 // A formula result rounded to `precision` decimals (halves to even) in fixed notation
-// with 12 significant digits and the decimal comma; -32768 with no decimals is "--".
+// with the decimal comma, at any magnitude: its first 12 significant digits, then zeros
+// up to `precision` decimals. -32768 with no decimals is "--".
 QString FormatFormulaResult(double value, int precision);
 double RoundToPrecision(double value, int precision);
 

@@ -34,12 +34,30 @@ std::optional<std::int64_t> DecimalInteger(QStringView text) {
     return ok ? std::optional<std::int64_t>(value) : std::nullopt;
 }
 
+// Leading zeros carry no value: only the significant digits must fit the 32-bit reading
+// ("FFFFFFFF" is -1). Text that is not hexadecimal is refused here, so a failed reading
+// never turns into the value -1.
+TRead ReadHex(const QString& text) {
+    const auto digits = SignificantHexDigits(text);
+    if (!digits)
+        return Refuse(kErrorConversion);
+    if (digits->size() > 8)
+        return Refuse(kErrorRange);
+    return static_cast<double>(HexTextToInt(*digits));
+}
+
+TRead ReadBin(const QString& text) {
+    if (const auto value = BinTextToInt(text))
+        return static_cast<double>(*value);
+    return Refuse(kErrorRange);
+}
+
 TRead ReadByFormat(const QString& text, int format, bool decimalAsFloat) {
     switch (format) {
         case kFormatHex:
-            return static_cast<double>(HexTextToInt(text));
+            return ReadHex(text);
         case kFormatBin:
-            return static_cast<double>(BinTextToInt(text));
+            return ReadBin(text);
         case kFormatChar:
             return text.isEmpty() ? 0.0 : static_cast<double>(text[0].unicode());
         case kFormatDec:

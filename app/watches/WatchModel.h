@@ -13,6 +13,7 @@ namespace orvane {
 
 struct TWatchModel {
     TSetData DataRecord;
+    bool Enabled = true;  // false: greyed out, its reference is unknown to the list file
     bool AddressLoaded = false;
     QString ErrorStr;                // a formula error to show once
     std::uint32_t ResultOffset = 0;  // current result of the offset formula

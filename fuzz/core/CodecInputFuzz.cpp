@@ -1,12 +1,36 @@
 // Any entered text for a watch of any shape: the codec refuses it with a message key or
-// gives the raw value text and bytes that fit the watch.
+// gives the raw value text and bytes that fit the watch. Without an input formula, a
+// binary text sets no more bits than it has "1" digits and a hexadecimal text without
+// an "F" never writes all bits set: a failed reading must not become -1.
 #include "watches/ValueEncoder.h"
 #include "watches/WatchModel.h"
 #include "watches/WatchTypes.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+int SetBits(const QByteArray& bytes) {
+    int count = 0;
+    for (char b : bytes) count += std::popcount(static_cast<unsigned char>(b));
+    return count;
+}
+
+// The bytes can only come from a reading that failed: a binary text sets no more bits
+// than it has "1" digits, and all bits set from hexadecimal text take an "F".
+bool FromFailedReading(const QString& text, int format, const QByteArray& bytes) {
+    if (format == 1)
+        return SetBits(bytes) > text.count(QLatin1Char('1'));
+    if (format == 0)
+        return !text.contains(QLatin1Char('F'), Qt::CaseInsensitive) &&
+               SetBits(bytes) == 8 * bytes.size();
+    return false;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4)
@@ -31,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.Accepted) {
         const orvane::TByteResult bytes = orvane::IntToByteArray(watch, result.RawValueText);
         if (!bytes.Accepted || bytes.Bytes.size() != record.ArrayLength)
+            std::abort();
+        if (!(data[0] & 16) && FromFailedReading(text, format, bytes.Bytes))
             std::abort();
     }
     orvane::IntToByteArray(watch, text);

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <limits>
+
 namespace orvane {
 namespace {
 
@@ -53,6 +55,16 @@ TEST_F(ListFileFixture, ReadsSymbolsGeometryAndMarkers) {
     device.NVS_Datalog_Record_size = 77;  // left over from an earlier file
     bool rlTags = false;
     ASSERT_TRUE(ReadListFile(Write("a.lst", kFixture), device, &rlTags));
+    for (const char* lineEnd : {"\n", "\r", "\r\r\n"}) {
+        TDeviceRecord other;
+        QByteArray text(kFixture);
+        text.replace("\r\n", lineEnd);
+        ASSERT_TRUE(ReadListFile(Write("b.lst", text), other));
+        EXPECT_EQ(other.RamList, device.RamList) << QByteArray(lineEnd).toHex().constData();
+        EXPECT_EQ(other.E2PromList, device.E2PromList);
+        EXPECT_EQ(other.BitList, device.BitList);
+        EXPECT_EQ(other.OV_E2Size, device.OV_E2Size);
+    }
     EXPECT_EQ(device.RamList, (QStringList{"RLTAG_STATE=0x0400", "END_OF_EEPROM=0x0340",
                                            "EEPROM_RAM_TABLE=0x0300", "X=0x0200", "X=0x0100"}));
     EXPECT_EQ(device.BitList, (QStringList{"Z=123", "Y=5"}));
@@ -92,6 +104,35 @@ TEST(ListFileParser, SymbolEntriesAndZeroEepromSize) {
     TDeviceRecord device;
     ParseListFileLines({QStringLiteral("Label OV_E2PROM_SIZE Symb.Const: 0 ($0000)")}, device);
     EXPECT_EQ(device.OV_E2Size, -1);
+}
+
+TEST(ListFileParser, TableEndExtendedByTheLastEepromByteStaysInRange) {
+    TDeviceRecord device;
+    ParseListFileLines({QStringLiteral("Label EEPROM_RAM_TABLE DATA Label: 0 0x7FFFFFF0"),
+                        QStringLiteral("Label LAST_EEPROM_BYTE Symb.Const: 0 0x00000100")},
+                       device);
+    EXPECT_EQ(device.E2promRamTableBegin, 0x7FFFFFF0);
+    EXPECT_EQ(device.E2promRamTableEnd, std::numeric_limits<std::int32_t>::max());
+}
+
+TEST(ListFileParser, KindMarkerPriorityHoldsForAnyNumberOfColons) {
+    struct {
+        const char* line;
+        QStringList ram, constants, bits;
+    } cases[] = {
+        {"Label N Symb.Const: 1:2 DATA Label: 7", {"N=7"}, {}, {}},
+        {"Label N Symb.Const: 1:2:3:4 DATA Label: 7", {"N=7"}, {}, {}},
+        {"Label N BIT addr: 1:2:3:4:5:6 Symb.Const: 9", {}, {"N=9"}, {}},
+        {"Label N a:b:c:d:e BIT addr:  3", {}, {}, {"N=3"}},
+        {"Label N a:b:c:d:e no kind", {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        TDeviceRecord device;
+        ParseListFileLines({QString::fromLatin1(c.line)}, device);
+        EXPECT_EQ(device.RamList, c.ram) << c.line;
+        EXPECT_EQ(device.E2PromList, c.constants) << c.line;
+        EXPECT_EQ(device.BitList, c.bits) << c.line;
+    }
 }
 
 TEST(ListFileParser, ChecksumLineAndItsBadForms) {
@@ -191,6 +232,31 @@ TEST_F(LoadListFileTest, PrefersTheFileNamedAfterTheChecksum) {
     EXPECT_TRUE(host.errors.isEmpty());
 }
 
+TEST_F(LoadListFileTest, TheConfiguredFileIsWatchedHoweverItsPathIsWritten) {
+    const QString path = Write("ListFiles/Other.lst", kFixture);
+    const QString windowsPath = QString(path).replace('/', '\\');
+    struct {
+        QString configured;
+        bool watched;
+    } cases[] = {
+        {path, true},
+        {windowsPath, true},
+        {path.toUpper(), true},
+        {QString(windowsPath).replace(QStringLiteral("Other"), QStringLiteral("OTHER")), true},
+        {dir.filePath("ListFiles/./Other.lst"), true},
+        {QStringLiteral("Other.lst"), false},  // a bare name: found by the search only
+    };
+    host.editor = true;
+    host.checksum = 0x0000DEAD;  // no file named after it: the configured file is used
+    for (const auto& c : cases) {
+        host.globalListFile = c.configured;
+        devices[5].ListFile = c.configured;
+        ASSERT_TRUE(LoadListFile(devices, 5, QStringLiteral("test"), host))
+            << c.configured.toStdString();
+        EXPECT_EQ(devices[5].ListFileDate != -1.0, c.watched) << c.configured.toStdString();
+    }
+}
+
 TEST_F(LoadListFileTest, PointToPointLoadsIntoEntryZero) {
     Write("000012AB.lst", kFixture);
     host.protocol = 0;
@@ -210,8 +276,14 @@ TEST_F(LoadListFileTest, InternalDeviceHoldsTheSettableDeviceAddress) {
 
 TEST_F(LoadListFileTest, FailuresStopCommunicationAndSaySo) {
     host.checksum = 0;
+    devices[5].OV_E2Size = 2048;  // from the file loaded before
+    devices[5].E2promRamTableBegin = 0x300;
+    devices[5].NVS_Flash_size = 65536;
     EXPECT_FALSE(LoadListFile(devices, 5, QStringLiteral("test"), host));
     EXPECT_EQ(host.stops, 0);
+    EXPECT_EQ(devices[5].OV_E2Size, -1);
+    EXPECT_EQ(devices[5].E2promRamTableBegin, -1);
+    EXPECT_EQ(devices[5].NVS_Flash_size, -1);
 
     host.checksum = 0x12AB;
     EXPECT_FALSE(LoadListFile(devices, 5, QStringLiteral("test"), host));
@@ -238,10 +310,12 @@ TEST_F(LoadListFileTest, DebugListFileWithWrongChecksumAsksFirst) {
 TEST_F(LoadListFileTest, ChecksumZeroIsRefused) {
     Write("000012AB.lst", "Processor Checksum = 0000\nLabel Q DATA Label: 1\n");
     host.editor = true;
+    devices[5].OV_E2Size = 2048;
     EXPECT_FALSE(LoadListFile(devices, 5, QStringLiteral("test"), host));
     ASSERT_EQ(host.errors.size(), 1);
     EXPECT_TRUE(host.errors[0].startsWith(QStringLiteral("Msg_Error_Checksum")));
     EXPECT_TRUE(devices[5].RamList.isEmpty());
+    EXPECT_EQ(devices[5].OV_E2Size, -1);
 }
 
 TEST_F(ListFileFixture, StripPassThinsDirtyFilesAndLeavesCleanOnesUntouched) {

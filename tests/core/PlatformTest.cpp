@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace orvane {
@@ -31,6 +32,8 @@ TEST(NumberFormat, ReadsEitherSeparatorAndWritesTheComma) {
         {"abc", std::nullopt},
         {"1e", std::nullopt},
         {"1e999", std::nullopt},
+        {"1e-400", 0},  // underflow reads as zero
+        {"-1,5e-400", 0},
         {"0x10", std::nullopt},
     };
     for (const auto& c : cases)
@@ -135,6 +138,38 @@ TEST(FileLookup, FindsNamesInAnyLetterCase) {
     EXPECT_EQ(byName.FileName, QStringLiteral("Boiler.LST"));
     EXPECT_EQ(byName.ParentDirName, QStringLiteral("Customer"));
     EXPECT_FALSE(SearchFile(QStringLiteral("nothing.lst"), dir.path()).Found);
+}
+
+TEST(FileSearch, MatchesNamesLiterallyAndNamesTheFolderWhoseDeviceListApplies) {
+    QTemporaryDir dir;
+    for (const char* name : {"sub/FW[1].LST", "sub/fw1.lst", "top.lst", "a/b/deep.lst"}) {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(name)).path()));
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    struct {
+        const char* name;
+        const char* found;  // path below the program folder; empty: not found
+        const char* parentDirName;
+    } cases[] = {
+        {"C:\\Firmware\\fw[1].lst", "sub/FW[1].LST", "main"},
+        {"fw1.lst", "sub/fw1.lst", "main"},
+        {"fw?.lst", "", ""},
+        {"*.lst", "", ""},
+        {"top.lst", "top.lst", "main"},  // right in the program folder: its own device list
+        {"deep.lst", "a/b/deep.lst", "a"},
+    };
+    for (const auto& c : cases) {
+        const TMyFile file = SearchFile(QString::fromLatin1(c.name), dir.path());
+        EXPECT_EQ(file.Found, *c.found != 0) << c.name;
+        if (!file.Found)
+            continue;
+        EXPECT_EQ(file.Path, dir.filePath(QString::fromLatin1(c.found))) << c.name;
+        EXPECT_EQ(file.ParentDirName, QString::fromLatin1(c.parentDirName)) << c.name;
+        if (file.ParentDirName == QLatin1String("main")) {
+            EXPECT_EQ(QDir(file.ParentDir), QDir(dir.path())) << c.name;
+        }
+    }
 }
 
 TEST(DebugTraceAndLanguage, TraceGoesToTheReceiverAndKeysStandForTexts) {

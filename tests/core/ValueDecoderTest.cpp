@@ -170,6 +170,16 @@ TEST(FormatFormulaResult, RoundsHalvesToEvenAndWritesTheDecimalComma) {
         {1.0 / 3, 8, "0,33333333"},
         {123456789.123456, 8, "123456789,12300000"},
         {2e12, 0, "2000000000000"},
+        // 12 significant digits, then zeros: no trace of the binary fraction
+        {987654321.0 / 10, 8, "98765432,10000000"},
+        {500000000.7, 7, "500000000,7000000"},
+        {5000000000.3, 6, "5000000000,300000"},
+        {-98765432.1, 8, "-98765432,10000000"},
+        // the same rule from 1e12 on
+        {1234567890123.45, 2, "1234567890120,00"},
+        {1e12, 2, "1000000000000,00"},
+        {-1e15, 1, "-1000000000000000,0"},
+        {999999999999.5, 0, "1000000000000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatFormulaResult(c.value, c.precision), QString::fromLatin1(c.text))

@@ -72,8 +72,17 @@ const TWatchShape kTwoBytes{2};
 const TWatchShape kTwoBytesLowFirst{2, false};
 const TWatchShape kWordNumber{2, true, "x/10"};
 const TWatchShape kWordNumberLowFirst{2, false, "x/10"};
+const TWatchShape kLongNumber{4, true, "x", "x", true};
 const TWatchShape kTemperature{1, true, "x/2 temperature", "x*2 temperature"};
 const TWatchShape kPressure{1, true, "x/10 pressure", "x*10 pressure"};
+
+// Long binary entries (33 digits and more).
+constexpr char kZerosThen101[] = "0000000000000000000000000000000000000000101";
+constexpr char kZerosThenOne[] = "000000000000000000000000000000001";
+constexpr char kZerosThenOneAndTwo[] = "000000000000000000000000000000001 10";
+constexpr char k32Ones[] = "11111111111111111111111111111111";
+constexpr char k2To32[] = "100000000000000000000000000000000";
+constexpr char k64Ones[] = "1111111111111111111111111111111111111111111111111111111111111111";
 
 INSTANTIATE_TEST_SUITE_P(
     Codec, EnteredValue,
@@ -139,6 +148,21 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "Msg_Error_Conversion",
                     {}},
+        // binary and hexadecimal entries: leading zeros carry no value, a value too large
+        // for the watch is refused, and no failed reading ever becomes all bits set
+        TEncodeCase{kByte, kZerosThen101, 1, kNone, kNone, {}, "5", {5}},
+        TEncodeCase{kTwoBytes, kZerosThenOneAndTwo, 1, kNone, kNone, {}, "1 2 ", {1, 2}},
+        TEncodeCase{kLongNumber, kZerosThenOne, 1, kNone, kNone, {}, "1", {0, 0, 0, 1}},
+        TEncodeCase{kWordNumber, kZerosThenOne, 1, kNone, kNone, {}, "1", {0, 1}},
+        TEncodeCase{
+            kLongNumber, k32Ones, 1, kNone, kNone, {}, "4294967295", {0xFF, 0xFF, 0xFF, 0xFF}},
+        TEncodeCase{kLongNumber, k2To32, 1, kNone, kNone, {}, "Msg_Error_Range", {}},
+        TEncodeCase{kLongNumber, k64Ones, 1, kNone, kNone, {}, "Msg_Error_Range", {}},
+        TEncodeCase{kWordNumber, "000000001", 0, kNone, kNone, {}, "1", {0, 1}},
+        TEncodeCase{kLongNumber, "FFFFFFFF", 0, kNone, kNone, {}, "-1", {0xFF, 0xFF, 0xFF, 0xFF}},
+        TEncodeCase{kLongNumber, "1FFFFFFFF", 0, kNone, kNone, {}, "Msg_Error_Range", {}},
+        TEncodeCase{kWordNumber, "xyz", 0, kNone, kNone, {}, "Msg_Error_Conversion", {}},
+        TEncodeCase{kWordNumber, "-1", 0, kNone, kNone, {}, "Msg_Error_Conversion", {}},
         // input formulas with units switched
         TEncodeCase{kTemperature, "20", 2, kNone, kNone, {0, 0, 0}, "40", {40}},
         TEncodeCase{kTemperature, "68", 2, kNone, kNone, {1, 0, 0}, "40", {40}},
