@@ -173,6 +173,17 @@ bool TXMLProject::XMLReadProjectDeviceList(const QString& XMLFileName) {
     return true;
 }
 
+std::vector<TProjectDevice> TXMLProject::ReadProjectDevices(const QString& XMLFileName) {
+    pugi::xml_document document;
+    if (!LoadXmlFile(XMLFileName, document) || !ProjectRoot(document))
+        return {};
+    try {
+        return orvane::ReadProjectDevices(document.document_element());
+    } catch (const TXmlElementError&) {
+        return {};
+    }
+}
+
 bool TXMLProject::XMLReadGeneral(const QString& XMLFileName) {
     Progress().Close();
     ConvertAll = false;
