@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <array>
+#include <unordered_map>
 #include <utility>
 
 namespace orvane {
@@ -73,6 +74,7 @@ constexpr std::array<TColorName, 52> kColorNames{{
     {"clMenuHighlight", System(29)},
     {"clMenuBar", System(30)},
 }};
+static_assert(kColorNames.back().name != nullptr, "every one of the 52 names is given");
 
 // The colours by their lower-case names.
 const QHash<QString, TColor>& ColorsByName() {
@@ -86,6 +88,19 @@ const QHash<QString, TColor>& ColorsByName() {
 }
 
 }  // namespace
+
+std::optional<TColor> ColorFromExactName(std::string_view name) {
+    static const std::unordered_map<std::string_view, TColor> colors = [] {
+        std::unordered_map<std::string_view, TColor> byName;
+        for (const TColorName& entry : kColorNames)
+            byName.emplace(entry.name, entry.value);
+        return byName;
+    }();
+    const auto found = colors.find(name);
+    if (found == colors.end())
+        return std::nullopt;
+    return found->second;
+}
 
 QString ColorToText(TColor color) {
     for (const TColorName& entry : kColorNames) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <string_view>
 
 namespace orvane {
 
@@ -23,5 +24,7 @@ QString ColorToText(TColor color);
 // A colour name in any letter case, else an integer (decimal, or hexadecimal after "$");
 // nothing when it is neither.
 std::optional<TColor> ParseColorText(QStringView text);
+// A colour name spelt exactly as the table has it (the form the program writes).
+std::optional<TColor> ColorFromExactName(std::string_view name);
 
 }  // namespace orvane

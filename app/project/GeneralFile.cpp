@@ -2,12 +2,10 @@
 
 #include "platform/DebugTrace.h"
 #include "platform/FileLookup.h"
-#include "platform/ProgressSink.h"
 #include "project/ProjectMessages.h"
 #include "project/XmlNodes.h"
 
 #include <QFileInfo>
-#include <cmath>
 
 namespace orvane {
 
@@ -66,7 +64,7 @@ bool ReadGeneralDocument(const pugi::xml_document& document, TValueDescriptionLi
                 break;
         }
         ++handled;
-        Progress().SetPosition(static_cast<int>(std::lround(100.0 * handled / total)));
+        ShowLoadProgress(handled, total);
     }
     return whole;
 }

@@ -1,12 +1,9 @@
 #include "project/LegacyWatches.h"
 
-#include "platform/ProgressSink.h"
 #include "platform/TextFile.h"
 #include "project/ProjectMessages.h"
 #include "project/WatchLine.h"
 
-#include <algorithm>
-#include <cmath>
 
 namespace orvane {
 
@@ -44,8 +41,7 @@ void ReadProjectWatchLines(const QStringList& lines, int watchCount, TProjectHos
         const bool created = LineToWatch(line, record, true, context) && host.CreateElement(record);
         if (!created && !question.ContinueAfterFailure())
             break;
-        const double percent = 100.0 / std::max(watchCount, 1) * lineNumber;
-        Progress().SetPosition(static_cast<int>(std::lround(std::min(percent, 100.0))));
+        ShowLoadProgress(lineNumber, watchCount);
     }
 }
 

@@ -2,11 +2,20 @@
 
 #include "lang/LanguageText.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgressSink.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace orvane {
 
 void ShowProjectError(const QString& messageKey, const QString& element) {
     ShowErrorModal(GetLanguageText(messageKey) + QStringLiteral(": ") + element);
+}
+
+void ShowLoadProgress(int done, int total) {
+    const double percent = 100.0 * done / std::max(total, 1);
+    Progress().SetPosition(static_cast<int>(std::lround(std::min(percent, 100.0))));
 }
 
 bool TContinueQuestion::ContinueAfterFailure() {

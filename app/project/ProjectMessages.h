@@ -11,6 +11,9 @@ namespace orvane {
 void ShowProjectError(const QString& messageKey, const QString& element);
 inline const QString kUnknownElement = QStringLiteral("Unknown");
 
+// Moves the progress bar to `done` of `total` (at most 100 %).
+void ShowLoadProgress(int done, int total);
+
 // "Go on after this element failed?" with Yes, No and Yes to all: after Yes to all the
 // remaining failures are passed over without asking. No (or no answer) stops.
 class TContinueQuestion {

@@ -266,14 +266,20 @@ void ReadDeviceListSection(pugi::xml_node root, TProjectHost& host) {
         host.CorrectDeviceFromGlobalList(n, devices[n].DeviceName, devices[n].ListFile);
 }
 
-void PassDevicesToGlobalList(pugi::xml_node root, TProjectHost& host) {
+std::vector<TProjectDevice> ReadProjectDevices(pugi::xml_node root) {
     const TXmlReader section = TXmlReader(root).Child("DeviceList");
+    std::vector<TProjectDevice> devices;
     for (int n = 0; n < kStoredEntries; ++n) {
         const TXmlReader entry = section.Child(EntryName("Device_", n).constData());
-        QString name = entry.Text("DeviceName");
-        QString listFile = entry.Text("ListFile");
-        host.CorrectDeviceFromGlobalList(n, name, listFile);
+        if (entry.Node())
+            devices.push_back({n, entry.Text("DeviceName"), entry.Text("ListFile")});
     }
+    return devices;
+}
+
+void PassDevicesToGlobalList(pugi::xml_node root, TProjectHost& host) {
+    for (TProjectDevice device : ReadProjectDevices(root))
+        host.CorrectDeviceFromGlobalList(device.BusAddress, device.DeviceName, device.ListFile);
 }
 
 void ApplyLogIntervalFloor(TProjectHost& host) {

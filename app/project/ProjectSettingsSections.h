@@ -4,10 +4,12 @@
 // before applied; a value that cannot be converted throws TXmlElementError.
 #pragma once
 
+#include "devices/DeviceListHost.h"
 #include "project/ProjectHost.h"
 #include "project/XmlNodes.h"
 
 #include <pugixml.hpp>
+#include <vector>
 
 namespace orvane {
 
@@ -22,6 +24,9 @@ void ReadDeviceListSection(pugi::xml_node root, TProjectHost& host);
 // Hands every device of "DeviceList" to the global device list; the device table stays
 // as it is.
 void PassDevicesToGlobalList(pugi::xml_node root, TProjectHost& host);
+
+// The entries of "DeviceList" (bus addresses 0-255) as they stand in the file.
+std::vector<TProjectDevice> ReadProjectDevices(pugi::xml_node root);
 
 // With a smallest logging interval above 1 in force: interval logging is locked on, and
 // a stored interval below the floor (or interval logging off) is raised to it after

@@ -2,6 +2,8 @@
 
 #include "platform/NumberFormat.h"
 
+#include <cmath>
+
 namespace orvane {
 
 int HexDigitValue(QChar c) {
@@ -54,6 +56,9 @@ std::optional<double> ParseFloat(QStringView text) {
 }
 
 QString FloatText(double value) {
+    // Whole numbers, the usual case, without the general formatter.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(static_cast<qint64>(value));
     return FloatToText(value);
 }
 

@@ -90,17 +90,6 @@ TWatchRow AlterValueRow() {
             plain.elements};
 }
 
-TWatchRow FontSizeRow() {
-    TWatchRow size = Field<KInt>("FontSize", 9, [](TSetData& r) -> int& { return r.Font.Size; });
-    return {[read = size.read](const TXmlReader& reader, TSetData& record,
-                               const TWatchElementContext& context) {
-                read(reader, record, context);
-                record.Font.Height = FontHeightForSize(record.Font.Size, context.PixelsPerInch);
-            },
-            size.write,
-            size.elements};
-}
-
 void ReadValueDescription(const TXmlReader& reader, TSetData& record,
                           const TWatchElementContext& context) {
     record.ValueDescriptionId = reader.Int("ValueDescriptionId", -1);
@@ -222,7 +211,11 @@ std::vector<TWatchRow> BuildWatchRows() {
         AfterReading(SetOriginalGeometry),
         Field<KText>("FontName", QStringLiteral("Arial"), [](R& r) -> QString& { return r.Font.Name; }),
         Field<KInt>("FontHeight", -9, [](R& r) -> int& { return r.Font.Height; }),
-        FontSizeRow(),
+        // The size decides the font: the height read before is recomputed from it.
+        Field<KInt>("FontSize", 9, [](R& r) -> int& { return r.Font.Size; }),
+        AfterReading([](R& r, const TWatchElementContext& context) {
+            r.Font.Height = FontHeightForSize(r.Font.Size, context.PixelsPerInch);
+        }),
         Field<KInt>("FontStyle", 0, [](R& r) -> int& { return r.Font.Style; }),
         Field<KColor>("FontColor", kColorBlack, [](R& r) -> TColor& { return r.Font.Color; }),
         AfterReading(SetOriginalFont),
@@ -316,10 +309,15 @@ public:
         }
     }
 
-    // The row about to read: its own elements are found without a lookup.
-    void SetRow(std::size_t row) {
+    // The row about to read: its own elements are found without a lookup. False when the
+    // row reads elements and none of them is there.
+    bool SetRow(std::size_t row) {
         rowBase_ = table_.RowBase(row);
         rowElements_ = &rows_[row].elements;
+        bool present = rowElements_->empty();
+        for (std::size_t k = 0; k < rowElements_->size() && !present; ++k)
+            present = static_cast<bool>(slots_[rowBase_ + k]);
+        return present;
     }
 
 protected:
@@ -346,13 +344,34 @@ int FontHeightForSize(int size, int pixelsPerInch) {
     return -static_cast<int>(std::lround(static_cast<double>(size) * pixelsPerInch / 72.0));
 }
 
-void XMLReadWatch(pugi::xml_node watch, TSetData& record, const TWatchElementContext& context) {
+namespace {
+
+// Reads the rows in order; `all` also runs the rows whose elements are absent.
+void ReadRows(pugi::xml_node watch, TSetData& record, const TWatchElementContext& context, bool all) {
     const std::vector<TWatchRow>& rows = WatchRows();
     TIndexedReader reader(watch, Slots(), rows);
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        reader.SetRow(row);
-        rows[row].read(reader, record, context);
+        if (reader.SetRow(row) || all)
+            rows[row].read(reader, record, context);
     }
+}
+
+// What an empty "Watch" reads as: the start of every watch read.
+const TSetData& FileDefaults() {
+    static const TSetData defaults = [] {
+        TSetData record;
+        pugi::xml_document document;
+        ReadRows(document.append_child("Watch"), record, {}, true);
+        return record;
+    }();
+    return defaults;
+}
+
+}  // namespace
+
+void XMLReadWatch(pugi::xml_node watch, TSetData& record, const TWatchElementContext& context) {
+    record = FileDefaults();
+    ReadRows(watch, record, context, false);
 }
 
 void XMLWriteWatch(pugi::xml_node watch, TSetData& record) {

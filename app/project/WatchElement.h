@@ -15,8 +15,9 @@ struct TWatchElementContext {
     int PixelsPerInch = 96;
 };
 
-// Fills every stored field of the record from the element; Address becomes 0, the
-// Original... fields follow the geometry and the font. A value that cannot be converted
+// Replaces the record by the watch the element holds: every stored field from its
+// element or its default; Address 0, the Original... fields following the geometry and
+// the font. A value that cannot be converted
 // throws TXmlElementError naming its element.
 void XMLReadWatch(pugi::xml_node watch, TSetData& record, const TWatchElementContext& context);
 

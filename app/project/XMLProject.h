@@ -9,11 +9,13 @@
 // never becomes a write target.
 #pragma once
 
+#include "devices/DeviceListHost.h"
 #include "project/ProjectHost.h"
 #include "project/XmlFile.h"
 
 #include <QString>
 #include <pugixml.hpp>
+#include <vector>
 
 namespace orvane {
 
@@ -33,6 +35,9 @@ public:
     bool XMLReadProjectWatches(const QString& XMLFileName, int WatchCount);
     bool XMLReadDeviceListSettings(const QString& XMLFileName);
     bool XMLReadProjectDeviceList(const QString& XMLFileName);
+    // The device entries of a project file without a host and without messages (the
+    // device list's scan of all projects); empty when it is no readable project file.
+    static std::vector<TProjectDevice> ReadProjectDevices(const QString& XMLFileName);
     bool XMLReadGeneral(const QString& XMLFileName);
 
     // Writing.

@@ -15,7 +15,6 @@
 #include "project/WatchElement.h"
 
 #include <QFileInfo>
-#include <cmath>
 
 namespace orvane {
 
@@ -148,7 +147,7 @@ void TXMLProject::ReadWatchSection(pugi::xml_node root, int watchCount) {
         if (!created && !question.ContinueAfterFailure())
             break;
         ++handled;
-        Progress().SetPosition(static_cast<int>(std::lround(100.0 * handled / watchCount)));
+        ShowLoadProgress(handled, watchCount);
     }
     host_.MovePassiveElementsBehind();
 }
@@ -172,6 +171,17 @@ bool TXMLProject::XMLReadProjectDeviceList(const QString& XMLFileName) {
         return false;
     PassDevicesToGlobalList(document.document_element(), host_);
     return true;
+}
+
+std::vector<TProjectDevice> TXMLProject::ReadProjectDevices(const QString& XMLFileName) {
+    pugi::xml_document document;
+    if (!LoadXmlFile(XMLFileName, document) || !ProjectRoot(document))
+        return {};
+    try {
+        return orvane::ReadProjectDevices(document.document_element());
+    } catch (const TXmlElementError&) {
+        return {};
+    }
 }
 
 bool TXMLProject::XMLReadGeneral(const QString& XMLFileName) {

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <sstream>
 
 namespace orvane {
 
@@ -58,12 +57,15 @@ bool LoadXmlFile(const QString& path, pugi::xml_document& document, QString* err
 }
 
 QByteArray SerializeXml(const pugi::xml_document& document) {
-    std::ostringstream stream;
-    stream << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    document.save(stream, "  ", pugi::format_indent | pugi::format_no_declaration,
+    struct TByteWriter : pugi::xml_writer {
+        QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        void write(const void* data, size_t size) override {
+            bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+        }
+    } writer;
+    document.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration,
                   pugi::encoding_utf8);
-    const std::string text = stream.str();
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    return writer.bytes;
 }
 
 bool CommitFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {

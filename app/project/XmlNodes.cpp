@@ -3,6 +3,7 @@
 #include "project/ColorNames.h"
 #include "project/ProjectValueText.h"
 
+#include <QStringEncoder>
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -47,7 +48,13 @@ void SetElementUtf8(pugi::xml_node element, const char* text) {
 }
 
 void SetElementText(pugi::xml_node element, const QString& text) {
-    SetElementUtf8(element, text.toUtf8().constData());
+    // Encoded into one buffer kept for the next text.
+    thread_local QByteArray utf8;
+    utf8.resize(text.size() * 3 + 1);
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    char* end = encoder.appendToBuffer(utf8.data(), text);
+    *end = '\0';
+    SetElementUtf8(element, utf8.constData());
 }
 
 // Plain decimal integers, as written, without a detour through QString.
@@ -146,7 +153,13 @@ double TXmlReader::Float(const char* name, double defaultValue) const {
 }
 
 TColor TXmlReader::Color(const char* name, TColor defaultValue) const {
-    return Converted(Value(name), name, defaultValue, ParseColorText);
+    std::string joined;
+    const auto utf8 = Utf8(name, joined);
+    if (!utf8)
+        return defaultValue;
+    if (const auto named = ColorFromExactName(*utf8))
+        return *named;
+    return Converted(std::optional<QString>(ToQString(*utf8)), name, defaultValue, ParseColorText);
 }
 
 std::uint32_t TXmlReader::BusAddress(const char* name) const {

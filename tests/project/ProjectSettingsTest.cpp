@@ -84,6 +84,25 @@ TEST_F(ProjectSettingsTest, DevicesAreReadAndCorrectedByTheGlobalList) {
     EXPECT_EQ(corrected, (QStringList{"1", "2"}));
 }
 
+TEST_F(ProjectSettingsTest, DeviceEntriesForTheGlobalList) {
+    WriteBytes(path_, "<Project><DeviceList><Device_7><DeviceName>Pump</DeviceName><ListFile>p.lst</ListFile>"
+                      "</Device_7><Device_1><DeviceName>Boiler</DeviceName></Device_1><Device_300/>"
+                      "</DeviceList></Project>");
+    const auto devices = TXMLProject::ReadProjectDevices(path_);
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0].BusAddress, 1);
+    EXPECT_EQ(devices[0].ListFile, QString());
+    EXPECT_EQ(devices[1].DeviceName, QStringLiteral("Pump"));
+    QStringList passed;
+    host_.GlobalListCorrection = [&](int address, QString& name, QString&) {
+        passed.append(QString::number(address) + name);
+    };
+    ASSERT_TRUE(project_.XMLReadProjectDeviceList(path_));
+    EXPECT_EQ(passed, (QStringList{"1Boiler", "7Pump"}));
+    EXPECT_FALSE(host_.Devices[7].ProjectActive);  // the device table is left alone
+    EXPECT_TRUE(TXMLProject::ReadProjectDevices(dir_.filePath("none.xml")).empty());
+}
+
 TEST_F(ProjectSettingsTest, ABadValueStopsReadingAndNamesItsElement) {
     TScriptedBoxes boxes;
     boxes.Expect("Msg_Error_Read_PRJ_Settings: LimitLogFile");
