@@ -2,7 +2,10 @@
 //   orvane-cli listfile FILE
 //   orvane-cli resolve FILE REFERENCE [--type ram|eeprom|xram]
 //   orvane-cli formula "TEXT" [--x N --y N --z N]
+//   orvane-cli ports [--data-dir DIR]
 #include "cli/CliCommands.h"
+#include "cli/CliPorts.h"
+#include "platform/DataFolders.h"
 #include "platform/NumberFormat.h"
 
 #include <CLI/CLI.hpp>
@@ -28,7 +31,7 @@ int main(int argc, char** argv) {
     CLI::App app{"orvane-cli: the Orvane core on the command line"};
     app.require_subcommand(1);
 
-    std::string file, reference, type = "ram", formula, x = "0", y = "0", z = "0";
+    std::string file, reference, type = "ram", formula, x = "0", y = "0", z = "0", dataDir;
     auto* listfile = app.add_subcommand(
         "listfile", "checksum, memory geometry and symbol tables of a list file");
     listfile->add_option("FILE", file, "list file")->required();
@@ -42,6 +45,8 @@ int main(int argc, char** argv) {
     evaluate->add_option("--x", x, "value of x");
     evaluate->add_option("--y", y, "value of y");
     evaluate->add_option("--z", z, "value of z");
+    auto* ports = app.add_subcommand("ports", "the ports the bus library reports");
+    ports->add_option("--data-dir", dataDir, "data folder (where \"server.ini\" is read)");
 
     try {
         app.parse(argc, argv);
@@ -50,6 +55,10 @@ int main(int argc, char** argv) {
             return ListFileCommand(q(file), std::cout, std::cerr);
         if (*resolve)
             return ResolveCommand(q(file), q(reference), q(type), std::cout, std::cerr);
+        if (*ports)
+            return PortsCommand(orvane::ExecutableDir(),
+                                orvane::ChooseDataDir(orvane::SystemDataFolderChoice(q(dataDir))),
+                                std::cout, std::cerr);
         return FormulaCommand(q(formula), ParseNumber(x, "--x"), ParseNumber(y, "--y"),
                               ParseNumber(z, "--z"), std::cout, std::cerr);
     } catch (const CLI::CallForHelp&) {
