@@ -98,7 +98,7 @@ void TBusCallbackHandler::OnFrame(const void* timestamp, std::uint32_t da32, std
         AnswerIdentityRequest(sa, obj);
     if (state_.MonitorListening.load(std::memory_order_relaxed))
         PostFrame(timestamp, da, sa, obj, data != nullptr ? length : 0, data,
-                  static_cast<std::uint8_t>(check));
+                  static_cast<std::uint8_t>(check), now);
     state_.LastCommunicationTime = now;
 }
 
@@ -123,7 +123,8 @@ void TBusCallbackHandler::AnswerIdentityRequest(std::uint8_t sa, std::uint8_t ob
 
 void TBusCallbackHandler::PostFrame(const void* timestamp, std::uint8_t da, std::uint8_t sa,
                                     std::uint8_t obj, std::uint32_t length,
-                                    const std::uint8_t* data, std::uint8_t check) {
+                                    const std::uint8_t* data, std::uint8_t check,
+                                    TMonotonicMs now) {
     TBusWorkItem item;
     item.Kind = TBusWorkItem::TKind::MonitorFrame;
     item.Generation = state_.Generation;
@@ -140,7 +141,7 @@ void TBusCallbackHandler::PostFrame(const void* timestamp, std::uint8_t da, std:
             value = (value << 8) | bytes[i];
         item.Frame.TimeStamp = value;
     }
-    item.Frame.ReceivedWallMs = clock_.WallNow().toMSecsSinceEpoch();
+    item.Frame.ReceivedAt = now;
     queue_.Post(std::move(item));
 }
 
@@ -149,7 +150,7 @@ void TBusCallbackHandler::Post(TBusWorkItem::TKind kind, QString text) {
     item.Kind = kind;
     item.Generation = state_.Generation;
     item.Text = std::move(text);
-    item.Frame.ReceivedWallMs = clock_.WallNow().toMSecsSinceEpoch();
+    item.Frame.ReceivedAt = clock_.MonotonicMs();
     queue_.Post(std::move(item));
 }
 

@@ -53,7 +53,8 @@ private:
     void TrackToken(std::uint8_t da, std::uint8_t sa, std::uint8_t obj);
     void AnswerIdentityRequest(std::uint8_t sa, std::uint8_t obj);
     void PostFrame(const void* timestamp, std::uint8_t da, std::uint8_t sa, std::uint8_t obj,
-                   std::uint32_t length, const std::uint8_t* data, std::uint8_t check);
+                   std::uint32_t length, const std::uint8_t* data, std::uint8_t check,
+                   TMonotonicMs now);
     void Post(TBusWorkItem::TKind kind, QString text = {});
     void BusInitStarted();
 

@@ -235,11 +235,11 @@ void TBusSession::DoWorkItem(const TBusWorkItem& item, bool& redraw) {
         case TKind::MonitorFrame:
             if (state_.MonitorListening)
                 host_.AddMonitorLine(
-                    FrameMonitorLine(item.Frame, library_.phcObjectDesc(item.Frame.OBJ)));
+                    FrameMonitorLine(item.Frame, library_.phcObjectDesc(item.Frame.OBJ), clock_));
             break;
         case TKind::MonitorEvent:
             if (state_.MonitorListening)
-                host_.AddMonitorLine(EventMonitorLine(FrameTime(item.Frame), item.Text));
+                host_.AddMonitorLine(EventMonitorLine(FrameTime(item.Frame, clock_), item.Text));
             break;
         case TKind::RedrawIndicator:
             redraw = true;

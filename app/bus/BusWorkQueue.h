@@ -5,6 +5,8 @@
 // dropped instead of reaching objects that were replaced.
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QString>
 #include <cstdint>
 #include <mutex>
@@ -22,13 +24,13 @@ struct TReceivedFrame {
     std::uint8_t Check = 0;
     std::vector<std::uint8_t> Data;
     std::optional<std::uint64_t> TimeStamp;  // the 8-byte stamp a library may pass
-    qint64 ReceivedWallMs = 0;               // wall time of the call, ms since the epoch
+    TMonotonicMs ReceivedAt = 0;             // monotonic time of the call
 };
 
 struct TBusWorkItem {
     enum class TKind : std::uint8_t {
         MonitorFrame,       // Frame for the monitor
-        MonitorEvent,       // Text ("<BUS_INIT>") for the monitor at ReceivedWallMs
+        MonitorEvent,       // Text ("<BUS_INIT>") for the monitor at Frame.ReceivedAt
         RedrawIndicator,
         EnableUpdateTimer,
         GprsStatus,         // Text of status event 1000

@@ -56,7 +56,7 @@ void TCacheAccess::AutomaticCacheClear() {
     queue_.Post(std::move(redraw));
     line.Kind = TBusWorkItem::TKind::MonitorEvent;
     line.Text = QStringLiteral("<Auto Cache Clear>");
-    line.Frame.ReceivedWallMs = clock_.WallNow().toMSecsSinceEpoch();
+    line.Frame.ReceivedAt = now;
     queue_.Post(std::move(line));
     library_.ksCacheRequestClear();
     library_.ksCacheMaskClear();

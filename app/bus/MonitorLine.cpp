@@ -33,12 +33,12 @@ std::optional<QDateTime> DecodeFrameTimeStamp(std::uint64_t stamp) {
     return QDateTime(date, time);
 }
 
-QDateTime FrameTime(const TReceivedFrame& frame) {
+QDateTime FrameTime(const TReceivedFrame& frame, const TClock& clock) {
     if (frame.TimeStamp) {
         if (std::optional<QDateTime> stamped = DecodeFrameTimeStamp(*frame.TimeStamp))
             return *stamped;
     }
-    return QDateTime::fromMSecsSinceEpoch(frame.ReceivedWallMs);
+    return clock.WallNow().addMSecs(frame.ReceivedAt - clock.MonotonicMs());
 }
 
 QString MonitorTimeText(const QDateTime& time) {
@@ -62,9 +62,10 @@ std::optional<QString> StatusEventMonitorText(std::uint32_t event) {
     return std::nullopt;
 }
 
-TMonitorLine FrameMonitorLine(const TReceivedFrame& frame, const QString& objectName) {
+TMonitorLine FrameMonitorLine(const TReceivedFrame& frame, const QString& objectName,
+                              const TClock& clock) {
     TMonitorLine line;
-    line.Time = MonitorTimeText(FrameTime(frame));
+    line.Time = MonitorTimeText(FrameTime(frame, clock));
     line.DA = Hex(frame.DA, 2);
     line.SA = Hex(frame.SA, 2);
     line.D = hexDump(16, static_cast<int>(frame.Data.size()), frame.Data.data());

@@ -27,8 +27,9 @@ struct TMonitorLine {
 // field is out of range.
 std::optional<QDateTime> DecodeFrameTimeStamp(std::uint64_t stamp);
 
-// The frame's time: its stamp when valid, else the wall time of the callback.
-QDateTime FrameTime(const TReceivedFrame& frame);
+// The frame's time: its stamp when valid, else the wall time of the callback (the worker
+// notes only the monotonic time, which is cheap; `clock` turns it into a wall time).
+QDateTime FrameTime(const TReceivedFrame& frame, const TClock& clock);
 
 // "%.4d%.2d%.2d %.2d:%.2d:%.2d.%.3d".
 QString MonitorTimeText(const QDateTime& time);
@@ -39,7 +40,8 @@ QString MonitorTimeText(const QDateTime& time);
 std::optional<QString> StatusEventMonitorText(std::uint32_t event);
 
 // A frame's row; `objectName` is the library's name of its object code.
-TMonitorLine FrameMonitorLine(const TReceivedFrame& frame, const QString& objectName);
+TMonitorLine FrameMonitorLine(const TReceivedFrame& frame, const QString& objectName,
+                              const TClock& clock);
 
 // An event's row: only the time and the text in the object column.
 TMonitorLine EventMonitorLine(const QDateTime& time, const QString& text);

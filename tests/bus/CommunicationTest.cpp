@@ -1,6 +1,7 @@
 // The communication object: creating, connecting to the right port, the protocol switch
 // and command frames.
 #include "SessionFixture.h"
+#include "bus/CommunicationSettings.h"
 
 namespace orvane::testing {
 namespace {
@@ -147,6 +148,38 @@ TEST_F(CommunicationTest, CommandFramesGoToTheFrontAndBadArgumentsAreRefused) {
         }
     }
 }
+
+TEST_F(CommunicationTest, SettingsFromTheIniFileWithTheirReplacements) {
+    struct {
+        const char* ini;
+        QString port;
+        int mya, settable, baud, active;
+        bool txToRx, fastConnect;
+    } cases[] = {
+        {"", "Com1", 14, 100, 1200, 80, false, false},
+        {"[Communication]\nComPortName=COM7\nMYA=13\nSetDeviceAddr=0\nBaudrate=0\n"
+         "ActiveTime=0\nConnectTxToRx=1\nFastConnectEnabled=1\n",
+         "COM7", 13, 100, 1200, 80, true, true},
+        {"[Communication]\nSetDeviceAddr=7\nBaudrate=9600\nActiveTime=20\n"
+         "FastConnectEnabled=True\nFastConnectAddress=3\n",
+         "Com1", 14, 7, 9600, 20, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        TIniFile ini;
+        ini.LoadFromText(QString::fromLatin1(c.ini));
+        ReadCommunicationSettings(ini, Comm());
+        EXPECT_EQ(Comm().KSCommPort, c.port);
+        EXPECT_EQ(Comm().mmpMYA, c.mya);
+        EXPECT_EQ(Comm().SetDeviceAddr, c.settable);
+        EXPECT_EQ(Comm().Baudrate, c.baud);
+        EXPECT_EQ(Comm().ActiveTime, c.active);
+        EXPECT_EQ(Comm().ConnectTxToRx, c.txToRx);
+        EXPECT_EQ(Comm().FastConnectEnabledIni, c.fastConnect);
+        EXPECT_EQ(Comm().FastConnectEnabledRuntime, c.fastConnect);
+    }
+}
+
 
 class NoLibraryTest : public SessionTest {
 protected:

@@ -290,10 +290,12 @@ void TFakeBus::Event(std::uint32_t event, std::uint32_t value, const char* text)
 
 void TFakeBus::RunOnWorker(std::function<void()> work) {
     JoinWorker();
+    StopRequested = false;
     worker_ = std::thread(std::move(work));
 }
 
 void TFakeBus::JoinWorker() {
+    StopRequested = true;
     if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id())
         worker_.join();
 }

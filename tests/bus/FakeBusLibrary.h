@@ -65,8 +65,10 @@ public:
     void Frame(std::uint32_t da, std::uint32_t sa, std::uint32_t obj,
                std::vector<std::uint8_t> data = {}, const void* timestamp = nullptr);
     void Event(std::uint32_t event, std::uint32_t value = 0, const char* text = nullptr);
-    // Runs `work` on a worker thread of the fake; phcOffline (or JoinWorker) joins it.
+    // Runs `work` on a worker thread of the fake; phcOffline (or JoinWorker) asks it to stop
+    // (StopRequested) and joins it.
     void RunOnWorker(std::function<void()> work);
+    std::atomic<bool> StopRequested{false};
     void JoinWorker();
 
     std::atomic<bool> Connected{false};
