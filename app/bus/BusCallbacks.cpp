@@ -137,8 +137,7 @@ void TBusCallbackHandler::PostFrame(const void* timestamp, std::uint8_t da, std:
         std::uint8_t bytes[8];
         std::memcpy(bytes, timestamp, sizeof bytes);
         std::uint64_t value = 0;
-        for (int i = 7; i >= 0; --i)
-            value = (value << 8) | bytes[i];
+        for (int i = 7; i >= 0; --i) value = (value << 8) | bytes[i];
         item.Frame.TimeStamp = value;
     }
     item.Frame.ReceivedAt = now;

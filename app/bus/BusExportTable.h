@@ -54,8 +54,7 @@ struct TBusExportTable {
                                            std::uint32_t);
     using TksCacheWrite = std::uint32_t (*)(std::uint32_t, std::uint32_t, std::uint32_t,
                                             std::uint32_t, const std::uint8_t*);
-    using TksFlashAdd = void (*)(std::uint32_t, std::uint32_t, std::uint32_t,
-                                 const std::uint8_t*);
+    using TksFlashAdd = void (*)(std::uint32_t, std::uint32_t, std::uint32_t, const std::uint8_t*);
     using TksFlashRequest = std::uint32_t (*)(std::uint32_t, std::uint32_t, std::uint32_t,
                                               std::uint32_t);
     using TksFlashRead = std::uint32_t (*)(std::uint32_t, std::uint32_t, std::uint32_t,

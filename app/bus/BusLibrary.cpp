@@ -46,8 +46,8 @@ bool TDynamicBusLibrarySource::Open(TBusExportTable& table, QString& file, QStri
         return false;
     }
     table.ForEachExport([this](const char* name, auto& pointer) {
-        pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(
-            ::dlsym(handle_, name));
+        pointer =
+            reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(::dlsym(handle_, name));
     });
     return true;
 }
@@ -78,10 +78,9 @@ bool TBusLibrary::Load() {
     DebugTrace(error);
     if (!failureShown_) {
         failureShown_ = true;
-        MessageBoxes().ShowMessage(
-            GetLanguageText(QStringLiteral("Msg_Library_Not_Loaded")) + QLatin1Char('\n') + file_ +
-                QLatin1Char('\n') + error,
-            mtError, mbOK);
+        MessageBoxes().ShowMessage(GetLanguageText(QStringLiteral("Msg_Library_Not_Loaded")) +
+                                       QLatin1Char('\n') + file_ + QLatin1Char('\n') + error,
+                                   mtError, mbOK);
     }
     return false;
 }
@@ -290,8 +289,7 @@ std::uint32_t TBusLibrary::ksFlashRead(std::uint32_t device, std::uint32_t addre
 #undef ORVANE_CALL_VOID
 
 void TBusLibrary::ClearAllDeviceInformation() {
-    for (std::uint32_t address = 0; address <= 255; ++address)
-        phcDeviceInformationClear(address);
+    for (std::uint32_t address = 0; address <= 255; ++address) phcDeviceInformationClear(address);
 }
 
 }  // namespace orvane

@@ -73,9 +73,9 @@ public:
     void phcRegisterStatusCallback(PhcStatusCallback function);
     void phcTxBusInit();
     void phcTx(std::uint32_t reserved);
-    std::uint32_t phcScheduleFrame(std::uint32_t reserved, std::uint32_t priority,
-                                   std::uint32_t da, std::uint32_t sa, std::uint32_t obj,
-                                   std::uint32_t length, const std::uint8_t* data);
+    std::uint32_t phcScheduleFrame(std::uint32_t reserved, std::uint32_t priority, std::uint32_t da,
+                                   std::uint32_t sa, std::uint32_t obj, std::uint32_t length,
+                                   const std::uint8_t* data);
     std::uint32_t phcTxFrame(std::uint32_t reserved1, std::uint32_t reserved2, std::uint32_t da,
                              std::uint32_t sa, std::uint32_t obj, std::uint32_t length,
                              const std::uint8_t* data);
@@ -111,8 +111,8 @@ public:
                                std::uint32_t length, const std::uint8_t* data);
     void ksFlashAdd(std::uint32_t device, std::uint32_t address, std::uint32_t length,
                     const std::uint8_t* data);
-    std::uint32_t ksFlashRequest(std::uint32_t device, std::uint32_t address,
-                                 std::uint32_t length, std::uint32_t chunk);
+    std::uint32_t ksFlashRequest(std::uint32_t device, std::uint32_t address, std::uint32_t length,
+                                 std::uint32_t chunk);
     std::uint32_t ksFlashRead(std::uint32_t device, std::uint32_t address, std::uint32_t length,
                               std::uint8_t* buffer);
 
@@ -126,8 +126,8 @@ private:
     // "Function <name> raised exception", or the export's own text.
     static void TraceRaised(const char* name, const char* trace);
     template <typename Pointer, typename Result, typename... Args>
-    Result Call(const char* name, Pointer TBusExportTable::*field, Result neutral,
-                Result raised, const char* raisedTrace, Args... args);
+    Result Call(const char* name, Pointer TBusExportTable::*field, Result neutral, Result raised,
+                const char* raisedTrace, Args... args);
     template <typename Pointer, typename... Args>
     void CallVoid(const char* name, Pointer TBusExportTable::*field, Args... args);
 

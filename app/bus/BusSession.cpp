@@ -19,10 +19,14 @@ struct TConnectionSettings {
     int CommunicationProtocol = kBusProtocol;
 
     static TConnectionSettings Of(const TKSCommunication& comm) {
-        return {comm.KSCommPort,         comm.mmpMYA,
-                comm.SetDeviceAddr,      comm.Baudrate,
-                comm.ActiveTime,         comm.FastConnectEnabledIni,
-                comm.FastConnectEnabledRuntime, comm.ConnectTxToRx,
+        return {comm.KSCommPort,
+                comm.mmpMYA,
+                comm.SetDeviceAddr,
+                comm.Baudrate,
+                comm.ActiveTime,
+                comm.FastConnectEnabledIni,
+                comm.FastConnectEnabledRuntime,
+                comm.ConnectTxToRx,
                 comm.CommunicationProtocol};
     }
     void RestoreTo(TKSCommunication& comm) const {
@@ -50,8 +54,7 @@ TBusSession::TBusSession(std::unique_ptr<TBusLibrarySource> library, TSessionDat
       data_(data),
       host_(host),
       timerFactory_(seams.Timers ? std::move(seams.Timers) : QtTimerFactory()),
-      waiter_(seams.Waiter ? std::move(seams.Waiter)
-                           : std::make_unique<TEventLoopWaiter>(clock_)),
+      waiter_(seams.Waiter ? std::move(seams.Waiter) : std::make_unique<TEventLoopWaiter>(clock_)),
       library_(std::move(library)),
       comm_(library_, state_, *this),
       callbacks_(comm_, state_, library_, queue_, clock_),
@@ -61,13 +64,11 @@ TBusSession::TBusSession(std::unique_ptr<TBusLibrarySource> library, TSessionDat
       deviceAddress_(*this) {
     updateIndicatorTimer_ =
         timerFactory_(kIndicatorIntervalMs, [this] { supervisor_.UpdateIndicatorTimerTimer(); });
-    checkCommunicationTimer_ = timerFactory_(comm_.BusCheckInterval(), [this] {
-        supervisor_.CheckCommunicationTimerTimer();
-    });
+    checkCommunicationTimer_ = timerFactory_(
+        comm_.BusCheckInterval(), [this] { supervisor_.CheckCommunicationTimerTimer(); });
     rlCheckTimer_ = timerFactory_(kFirstAnnouncementMs, [this] { announcer_.RLCheckTimerTimer(); });
-    gsmTimer_ = timerFactory_(kIndicatorIntervalMs, [this] {
-        supervisor_.RelayonToGSMConmmunicationTimerTimer();
-    });
+    gsmTimer_ = timerFactory_(kIndicatorIntervalMs,
+                              [this] { supervisor_.RelayonToGSMConmmunicationTimerTimer(); });
     workTurnTimer_ = timerFactory_(kWorkTurnMs, [this] { ProcessQueuedWork(); });
     workTurnTimer_->SetEnabled(true);
     library_.Load();

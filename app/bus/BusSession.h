@@ -45,9 +45,9 @@ struct TSessionData {
 
 // The seams tests replace: the clock, the timers and the waiting.
 struct TSessionSeams {
-    const TClock* Clock = nullptr;          // the system clock when null
-    TTimerFactory Timers;                   // Qt timers when empty
-    std::unique_ptr<TEventWaiter> Waiter;   // a local event loop when null
+    const TClock* Clock = nullptr;         // the system clock when null
+    TTimerFactory Timers;                  // Qt timers when empty
+    std::unique_ptr<TEventWaiter> Waiter;  // a local event loop when null
 };
 
 class TBusSession : private TKSCommunicationOwner {
@@ -86,7 +86,9 @@ public:
     TSessionTimer& RelayonToGSMConmmunicationTimer() { return *gsmTimer_; }
 
     // The device search tells whether it runs (the bus requests are left alone then).
-    void SetSearchState(std::function<bool()> isSearching) { isSearching_ = std::move(isSearching); }
+    void SetSearchState(std::function<bool()> isSearching) {
+        isSearching_ = std::move(isSearching);
+    }
     bool isSearching() const { return isSearching_ && isSearching_(); }
 
     // Stops, then connects with the current settings, then switches the update cycle,

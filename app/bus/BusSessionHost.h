@@ -41,7 +41,7 @@ public:
     virtual void RunScheduledLoggingCheck() = 0;
 
     // Program state.
-    virtual bool WorkingOnProject() = 0;   // a project is being loaded
+    virtual bool WorkingOnProject() = 0;  // a project is being loaded
     virtual bool EditorMode() = 0;
     virtual bool MemoryReadoutOpen() = 0;  // the memory readout window is open
     virtual void RestartProgram(const QString& reason) = 0;

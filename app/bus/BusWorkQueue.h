@@ -29,11 +29,11 @@ struct TReceivedFrame {
 
 struct TBusWorkItem {
     enum class TKind : std::uint8_t {
-        MonitorFrame,       // Frame for the monitor
-        MonitorEvent,       // Text ("<BUS_INIT>") for the monitor at Frame.ReceivedAt
+        MonitorFrame,  // Frame for the monitor
+        MonitorEvent,  // Text ("<BUS_INIT>") for the monitor at Frame.ReceivedAt
         RedrawIndicator,
         EnableUpdateTimer,
-        GprsStatus,         // Text of status event 1000
+        GprsStatus,  // Text of status event 1000
     };
     TKind Kind = TKind::RedrawIndicator;
     std::uint64_t Generation = 0;

@@ -12,8 +12,7 @@ constexpr TMonotonicMs kCacheClearAfterWholeSeconds = 3;
 
 }  // namespace
 
-int TCacheAccess::ksCacheRead(int type, int device, int address, int length,
-                              std::uint8_t* buffer) {
+int TCacheAccess::ksCacheRead(int type, int device, int address, int length, std::uint8_t* buffer) {
     if (!library_.Loaded())
         return 0;
     AutomaticCacheClear();
@@ -27,8 +26,7 @@ int TCacheAccess::ksCacheRead(int type, int device, int address, int length,
     return static_cast<int>(library_.ksCacheRead(type, device, address, length, buffer));
 }
 
-int TCacheAccess::ksCacheWrite(int type, int device, int address, int length,
-                               std::uint8_t* data) {
+int TCacheAccess::ksCacheWrite(int type, int device, int address, int length, std::uint8_t* data) {
     if (!library_.Loaded())
         return 0;
     if (device == ksBusAddrInternal && data != nullptr) {

@@ -13,7 +13,8 @@ int Replaced(int value, int replacement) {
 }  // namespace
 
 void ReadCommunicationSettings(const TIniFile& ini, TKSCommunication& comm) {
-    comm.KSCommPort = ini.ReadString(kSection, QStringLiteral("ComPortName"), QStringLiteral("Com1"));
+    comm.KSCommPort =
+        ini.ReadString(kSection, QStringLiteral("ComPortName"), QStringLiteral("Com1"));
     comm.mmpMYA = static_cast<std::uint8_t>(ini.ReadInteger(kSection, QStringLiteral("MYA"), 14));
     const int settable = ini.ReadInteger(kSection, QStringLiteral("SetDeviceAddr"), -1);
     comm.SetDeviceAddr = settable == -1 ? 100 : Replaced(settable, 100);

@@ -51,9 +51,9 @@ QString MonitorTimeText(const QDateTime& time) {
 
 std::optional<QString> StatusEventMonitorText(std::uint32_t event) {
     static const std::map<std::uint32_t, QString> named = {
-        {0, QStringLiteral("<BUS_INIT>")},       {2, QStringLiteral("<BUS_INIT>")},
-        {4, QStringLiteral("<FRAME_TIMEOUT>")},  {6, QStringLiteral("<CRC_ERROR>")},
-        {7, QStringLiteral("<BYTE_TIMEOUT>")},   {11, QStringLiteral("<BUS_INIT_FINISHED>")},
+        {0, QStringLiteral("<BUS_INIT>")},      {2, QStringLiteral("<BUS_INIT>")},
+        {4, QStringLiteral("<FRAME_TIMEOUT>")}, {6, QStringLiteral("<CRC_ERROR>")},
+        {7, QStringLiteral("<BYTE_TIMEOUT>")},  {11, QStringLiteral("<BUS_INIT_FINISHED>")},
     };
     if (const auto found = named.find(event); found != named.end())
         return found->second;
@@ -93,7 +93,8 @@ QString hexDump(int width, int length, const std::uint8_t* data) {
         for (int i = 0; i < count; ++i) {
             const std::uint8_t byte = data[offset + i];
             bytes += Hex(byte, 2) + QLatin1Char(' ');
-            characters += byte < 32 ? QLatin1Char('.') : QChar(QLatin1Char(static_cast<char>(byte)));
+            characters +=
+                byte < 32 ? QLatin1Char('.') : QChar(QLatin1Char(static_cast<char>(byte)));
         }
         bytes += QString(3 * (width - count), QLatin1Char(' '));
         characters += QString(width - count, QLatin1Char(' '));

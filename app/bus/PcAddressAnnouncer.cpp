@@ -36,8 +36,7 @@ void TPcAddressAnnouncer::RLCheckTimerTimer() {
         DebugTrace(QStringLiteral("RLCheckTimerTimer started"));
         session_.RLCheckTimer().SetInterval(kAnnouncementIntervalMs);
         SetWriteSizes();
-        for (const int busAddress : WatchedDevices())
-            AnnounceTo(busAddress);
+        for (const int busAddress : WatchedDevices()) AnnounceTo(busAddress);
         DebugTrace(QStringLiteral("RLCheckTimerTimer stopped"));
     } catch (...) {
         DebugTrace(QStringLiteral("Error in TMainForm.RLCheckTimerTimer"));
@@ -65,11 +64,13 @@ std::vector<int> TPcAddressAnnouncer::WatchedDevices() {
     const TSessionAddressing addressing{comm.GetProtocol(),
                                         static_cast<std::uint32_t>(comm.SetDeviceAddr)};
     std::vector<int> devices;
-    for (const TWatchList* list : {&session_.Data().ActiveElements, &session_.Data().PassiveElements}) {
+    for (const TWatchList* list :
+         {&session_.Data().ActiveElements, &session_.Data().PassiveElements}) {
         for (const TWatchModel* watch : *list) {
-            const std::uint32_t device = GetWatchLocation(watch->DataRecord, addressing).DeviceAddress;
-            if (device <= kLastBusAddress &&
-                std::find(devices.begin(), devices.end(), static_cast<int>(device)) == devices.end())
+            const std::uint32_t device =
+                GetWatchLocation(watch->DataRecord, addressing).DeviceAddress;
+            if (device <= kLastBusAddress && std::find(devices.begin(), devices.end(),
+                                                       static_cast<int>(device)) == devices.end())
                 devices.push_back(static_cast<int>(device));
         }
     }
@@ -80,8 +81,8 @@ void TPcAddressAnnouncer::AnnounceTo(int busAddress) {
     TDeviceRecord& device = session_.Data().DeviceList[busAddress];
     std::uint32_t labelAddress = 0;
     const bool labelFound =
-        GetAddressFromListFile(session_.Data().DeviceList, QStringLiteral("RL_PC_ADDR"),
-                               busAddress, kMemoryRam, labelAddress) == TSymbolLookup::Found;
+        GetAddressFromListFile(session_.Data().DeviceList, QStringLiteral("RL_PC_ADDR"), busAddress,
+                               kMemoryRam, labelAddress) == TSymbolLookup::Found;
     if (labelFound && !device.DetectedRlPCAddress) {
         session_.ClearBusRequests(false, true);
         device.DetectedRlPCAddress = true;

@@ -10,8 +10,8 @@ namespace orvane {
 namespace {
 
 TPortItem ItemFor(std::uint32_t index, const QString& description) {
-    const QString shown = description.left(TPortList::kDescriptionLimit)
-                              .section(QStringLiteral(" device"), 0, 0);
+    const QString shown =
+        description.left(TPortList::kDescriptionLimit).section(QStringLiteral(" device"), 0, 0);
     if (index < static_cast<std::uint32_t>(kFirstComIndex))
         return {shown, description};
     return {shown, ComPortDevice(static_cast<int>(index % kComPortCount))};

@@ -29,7 +29,8 @@ TSearchDevice::TSearchDevice(TBusSession& session, TSearchDeviceView& view, TTim
     if (!timers)
         timers = QtTimerFactory();
     memStatTimer_ = timers(kMemStatIntervalMs, [this] { UpdateStat(); });
-    refreshComportTimer_ = timers(kRefreshComportIntervalMs, [this] { RefreshComportTimerTimer(); });
+    refreshComportTimer_ =
+        timers(kRefreshComportIntervalMs, [this] { RefreshComportTimerTimer(); });
     memStatTimer_->SetEnabled(true);
     session_.SetSearchState([this] { return searching; });
 }
@@ -249,8 +250,8 @@ void TSearchDevice::UpdateStat() {
 void TSearchDevice::SetTexts(TMonotonicMs remainingMs) {
     if (searching) {
         texts_.ButtonCancelStart = QStringLiteral("Cancel");
-        texts_.LabelStatus = QStringLiteral("Status: Searching device(s) at %1 baud")
-                                 .arg(session_.Comm().Baudrate);
+        texts_.LabelStatus =
+            QStringLiteral("Status: Searching device(s) at %1 baud").arg(session_.Comm().Baudrate);
         texts_.LabelEstim = QStringLiteral("Time remaining : ") + SearchTimeText(remainingMs);
         texts_.ProgressError = false;
         texts_.ProgressPosition = SearchProgressPosition(Now() - searchStart, remainingMs);

@@ -23,15 +23,17 @@ int SearchProgressPosition(TMonotonicMs elapsedMs, TMonotonicMs remainingMs) {
     TMonotonicMs total = (elapsedMs + remainingMs) / kMsPerSecond;
     if (elapsed >= total)
         total = elapsed + 1;
-    return static_cast<int>(RoundHalfEven(static_cast<double>(elapsed) * kFullBar /
-                                          static_cast<double>(total)));
+    return static_cast<int>(
+        RoundHalfEven(static_cast<double>(elapsed) * kFullBar / static_cast<double>(total)));
 }
 
 QString SearchTimeText(TMonotonicMs remainingMs) {
     const TMonotonicMs seconds = remainingMs / kMsPerSecond;
     const TMonotonicMs minutes = seconds / 60;
     if (minutes != 0)
-        return QStringLiteral("%1:%2 minutes").arg(minutes).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("%1:%2 minutes")
+            .arg(minutes)
+            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1 seconds").arg(seconds % 60);
 }
 

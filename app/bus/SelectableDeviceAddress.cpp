@@ -33,8 +33,8 @@ TDeviceAddressBox TSelectableDeviceAddress::UpdateCbSelectableDeviceAddress() {
     TSessionData& data = session_.Data();
     TKSCommunication& comm = session_.Comm();
     TDeviceAddressBox box;
-    box.Enabled = UsesSelectableAddress(data.ActiveElements) ||
-                  UsesSelectableAddress(data.PassiveElements);
+    box.Enabled =
+        UsesSelectableAddress(data.ActiveElements) || UsesSelectableAddress(data.PassiveElements);
     int smallest = -1;
     bool currentListed = false;
     for (int address = 0; address < kDeviceCount; ++address) {

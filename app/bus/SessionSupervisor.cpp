@@ -70,8 +70,9 @@ void TSessionSupervisor::UpdateIndicatorTimerTimer() {
         rates_.Sample(statistics.rxBytes, statistics.txBytes, now);
         if (statistics.busInits > 1 && comm.FastConnectEnabledRuntime && state.searchCompleted) {
             comm.FastConnectEnabledRuntime = false;
-            DebugTrace(QStringLiteral("MASTERS: disable FastConnect and restart communication "
-                                      "because of mulitple businits"));
+            DebugTrace(
+                QStringLiteral("MASTERS: disable FastConnect and restart communication "
+                               "because of mulitple businits"));
             session_.RestartCommunication(QStringLiteral("disable FastConnect"));
             return;
         }
@@ -88,8 +89,7 @@ bool TSessionSupervisor::Watchdog() {
     const TSessionState& state = session_.State();
     const TMonotonicMs silence =
         session_.Clock().MonotonicMs() - state.LastCommunicationTime.load();
-    const QString reason =
-        QStringLiteral("no data for last %1 sec").arg(silence / kMsPerSecond);
+    const QString reason = QStringLiteral("no data for last %1 sec").arg(silence / kMsPerSecond);
     if (state.TimeOutForAutoReconnect > 0 &&
         silence > state.TimeOutForAutoReconnect * kMsPerSecond && state.InputEnabled) {
         session_.RestartCommunication(reason);

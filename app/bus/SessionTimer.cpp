@@ -10,9 +10,8 @@ class TQtSessionTimer : public TSessionTimer {
 public:
     TQtSessionTimer(int milliseconds, std::function<void()> onTimeout) {
         timer_.setInterval(milliseconds);
-        QObject::connect(&timer_, &QTimer::timeout, [onTimeout = std::move(onTimeout)] {
-            onTimeout();
-        });
+        QObject::connect(&timer_, &QTimer::timeout,
+                         [onTimeout = std::move(onTimeout)] { onTimeout(); });
     }
     void SetInterval(int milliseconds) override { timer_.setInterval(milliseconds); }
     int Interval() const override { return timer_.interval(); }

@@ -21,8 +21,8 @@ public:
 
 // Makes a timer that calls `onTimeout` on the GUI thread; it starts disabled with the given
 // interval.
-using TTimerFactory =
-    std::function<std::unique_ptr<TSessionTimer>(int milliseconds, std::function<void()> onTimeout)>;
+using TTimerFactory = std::function<std::unique_ptr<TSessionTimer>(
+    int milliseconds, std::function<void()> onTimeout)>;
 
 // Timers on the Qt event loop of the calling thread.
 TTimerFactory QtTimerFactory();

@@ -40,7 +40,8 @@ QString DeviceChecksumsText(const TDeviceTable& devices, const TChecksumLookup& 
             continue;
         const std::uint32_t value = checksum(address);
         if (value != 0)
-            text += QString::number(address) + QLatin1Char('[') + Hex8(value) + QStringLiteral("], ");
+            text +=
+                QString::number(address) + QLatin1Char('[') + Hex8(value) + QStringLiteral("], ");
     }
     text.chop(2);
     return text;

@@ -11,8 +11,8 @@ const QColor kBusInitColor(0xFB, 0xB9, 0x00);
 // resting briefly at each end.
 int LampPosition(int step) {
     const int last = TStatusIndicator::kPositions - 1;
-    const int t = ((step % TStatusIndicator::kSteps) + TStatusIndicator::kSteps) %
-                  TStatusIndicator::kSteps;
+    const int t =
+        ((step % TStatusIndicator::kSteps) + TStatusIndicator::kSteps) % TStatusIndicator::kSteps;
     const int half = TStatusIndicator::kSteps / 2;
     return t < half ? std::min(t, last) : std::max(0, 2 * last + 2 - t);
 }
@@ -31,8 +31,7 @@ TStatusIndicatorView TStatusIndicator::UpdateStatusIndicator(bool step,
         step_ = (step_ + 1) % kSteps;
     TStatusIndicatorView view;
     view.Step = step_;
-    for (int lamp = 0; lamp < 3; ++lamp)
-        view.LampPositions[lamp] = LampPosition(step_ - lamp);
+    for (int lamp = 0; lamp < 3; ++lamp) view.LampPositions[lamp] = LampPosition(step_ - lamp);
     view.LampColor = input.LogFileWriting ? QColor(Qt::red) : QColor(Qt::blue);
     if (!input.Connected) {
         view.Background = kWaitingColor;

@@ -21,7 +21,7 @@ struct TStatusIndicatorInput {
 };
 
 struct TStatusIndicatorView {
-    int Step = 0;                       // 0-31
+    int Step = 0;                        // 0-31
     std::array<int, 3> LampPositions{};  // each 0-14, the leading lamp first
     QColor LampColor;
     std::optional<QColor> Background;  // nothing: the status bar's own colour

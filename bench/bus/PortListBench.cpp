@@ -18,12 +18,24 @@ std::uint32_t InstantProbe(std::uint32_t index, char* text) {
     const char* description = nullptr;
     std::uint32_t result = 1;
     switch (index) {
-        case 0: description = "A1B2C3D4: RL-Bus-to-USB device 0"; break;
-        case 33: description = "COM1"; break;
-        case 35: description = "COM3 [in use]"; result = 2; break;
-        case 39: description = "COM7"; break;
-        case 42: description = "COM10"; break;
-        default: return 0;
+        case 0:
+            description = "A1B2C3D4: RL-Bus-to-USB device 0";
+            break;
+        case 33:
+            description = "COM1";
+            break;
+        case 35:
+            description = "COM3 [in use]";
+            result = 2;
+            break;
+        case 39:
+            description = "COM7";
+            break;
+        case 42:
+            description = "COM10";
+            break;
+        default:
+            return 0;
     }
     qstrncpy(text, description, 128);
     return result;
@@ -41,8 +53,7 @@ public:
 
 void Refresh(benchmark::State& state, TBusLibrary& library) {
     TPortList ports;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ports.Refresh(library));
+    for (auto _ : state) benchmark::DoNotOptimize(ports.Refresh(library));
     state.counters["ports"] = ports.Count();
 }
 

@@ -1,7 +1,7 @@
 // The receive callback's work per frame on the worker thread, against its budget: 5 % of
 // one byte time at 115,200 baud, about 4.3 us (a frame is at least 6 bytes, so the callback
 // then takes under 1 % of the line's time).
-#include "bus/BusCallbacks.h"
+#include "bus/DetachedCallbacks.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -26,39 +26,19 @@ public:
     void Close() override {}
 };
 
-class TNoOwner : public TKSCommunicationOwner {
-    void ConnectionStarting() override {}
-    void RegisterCallbacks() override {}
-    void SetCheckCommunicationInterval(int) override {}
-    void RedrawIndicator() override {}
-};
-
-struct TWorkerSide {
-    TWorkerSide() : comm(library, state, owner), handler(comm, state, library, queue, SystemClock()) {
-        library.Load();
-        handler.BeginConnection();
-    }
-    TBusLibrary library{std::make_unique<TAnswerOnlySource>()};
-    TSessionState state;
-    TNoOwner owner;
-    TBusWorkQueue queue;
-    TKSCommunication comm;
-    TBusCallbackHandler handler;
-};
-
 // One frame of a kind, repeated; the GUI side takes the queued work every 100 frames as its
 // 20 ms turn would.
 void RunFrames(benchmark::State& state, std::uint32_t da, std::uint32_t obj, std::size_t length,
                bool monitor) {
-    TWorkerSide worker;
-    worker.state.MonitorListening = monitor;
+    TDetachedCallbacks worker(std::make_unique<TAnswerOnlySource>());
+    worker.State.MonitorListening = monitor;
     const std::vector<std::uint8_t> data(length, 0x5A);
     int frames = 0;
     for (auto _ : state) {
-        worker.handler.OnFrame(nullptr, da, 1, obj, static_cast<std::uint32_t>(data.size()),
+        worker.Handler.OnFrame(nullptr, da, 1, obj, static_cast<std::uint32_t>(data.size()),
                                data.data(), 0x33);
         if (++frames % 100 == 0)
-            benchmark::DoNotOptimize(worker.queue.TakeAll());
+            benchmark::DoNotOptimize(worker.Queue.TakeAll());
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -2,7 +2,7 @@
 // lengths, data and time stamps) and status events (any numbers, texts or none) goes
 // through the callbacks' handler with the monitor listening, and the GUI side formats every
 // queued line. Nothing may crash, and every frame's monitor line shows its own length.
-#include "bus/BusCallbacks.h"
+#include "bus/DetachedCallbacks.h"
 #include "bus/MonitorLine.h"
 
 #include <cstddef>
@@ -13,28 +13,6 @@
 namespace {
 
 using namespace orvane;
-
-std::uint32_t AnswerNothing(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                            std::uint32_t, std::uint32_t, const std::uint8_t*) {
-    return 1;
-}
-
-class TAnswerOnlySource : public TBusLibrarySource {
-public:
-    bool Open(TBusExportTable& table, QString& file, QString&) override {
-        file = QStringLiteral("answer-only");
-        table.phcTxFrame = AnswerNothing;
-        return true;
-    }
-    void Close() override {}
-};
-
-class TNoOwner : public TKSCommunicationOwner {
-    void ConnectionStarting() override {}
-    void RegisterCallbacks() override {}
-    void SetCheckCommunicationInterval(int) override {}
-    void RedrawIndicator() override {}
-};
 
 // Reads the input front to back; past its end every byte is 0.
 class TReader {
@@ -58,15 +36,9 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TBusLibrary library(std::make_unique<TAnswerOnlySource>());
-    library.Load();
-    TSessionState state;
-    TNoOwner owner;
-    TBusWorkQueue queue;
-    TKSCommunication comm(library, state, owner);
-    TBusCallbackHandler handler(comm, state, library, queue, SystemClock());
-    handler.BeginConnection();
-    state.MonitorListening = true;
+    TDetachedCallbacks callbacks;
+    TBusCallbackHandler& handler = callbacks.Handler;
+    callbacks.State.MonitorListening = true;
     std::vector<std::size_t> lengths;
     TReader input(data, size);
     while (!input.AtEnd()) {
@@ -83,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t da = input.Byte(), sa = input.Byte(), obj = input.Byte();
         std::uint8_t stamp[8] = {};
         const bool stamped = (kind & 2) != 0;
-        for (std::uint8_t& byte : stamp)
-            byte = stamped ? input.Byte() : 0;
+        for (std::uint8_t& byte : stamp) byte = stamped ? input.Byte() : 0;
         const std::size_t length = std::min<std::size_t>(input.Byte(), input.Left());
         const std::uint8_t* bytes = input.Take(length);
         handler.OnFrame(stamped ? stamp : nullptr, da, sa, obj, static_cast<std::uint32_t>(length),
@@ -92,12 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lengths.push_back(length);
     }
     std::size_t frame = 0;
-    for (const TBusWorkItem& item : queue.TakeAll()) {
+    for (const TBusWorkItem& item : callbacks.Queue.TakeAll()) {
         if (item.Kind == TBusWorkItem::TKind::MonitorEvent)
             EventMonitorLine(FrameTime(item.Frame, SystemClock()), item.Text);
         if (item.Kind != TBusWorkItem::TKind::MonitorFrame)
             continue;
-        const TMonitorLine line = FrameMonitorLine(item.Frame, QStringLiteral("NAME"), SystemClock());
+        const TMonitorLine line =
+            FrameMonitorLine(item.Frame, QStringLiteral("NAME"), SystemClock());
         if (frame >= lengths.size() ||
             line.L != QStringLiteral("%1").arg(lengths[frame++], 4, 16, QLatin1Char('0')))
             std::abort();

@@ -48,23 +48,48 @@ struct TWrapperCase {
 std::vector<TWrapperCase> WrapperCases() {
     std::uint8_t buffer[4] = {};
     return {
-        {"phcItemsInQueue", [](TBusLibrary& l) { return QString::number(l.phcItemsInQueue()); },
-         "3", "0", "0", {}},
-        {"phcVersion", [](TBusLibrary& l) { return l.phcVersion(); }, "DLL V2.5.02.00", "n/a",
-         "error", {}},
-        {"phcObjectDesc", [](TBusLibrary& l) { return l.phcObjectDesc(0x02); }, "READ_RAM_ACK",
-         "n/a", "Error", {}},
-        {"phcOnline", [](TBusLibrary& l) { return QString::number(l.phcOnline(39)); }, "1", "0",
-         "0", {}},
-        {"phcOffline", [](TBusLibrary& l) { l.phcOffline(); return QString("done"); }, "done",
-         "done", "done", {}},
+        {"phcItemsInQueue",
+         [](TBusLibrary& l) { return QString::number(l.phcItemsInQueue()); },
+         "3",
+         "0",
+         "0",
+         {}},
+        {"phcVersion",
+         [](TBusLibrary& l) { return l.phcVersion(); },
+         "DLL V2.5.02.00",
+         "n/a",
+         "error",
+         {}},
+        {"phcObjectDesc",
+         [](TBusLibrary& l) { return l.phcObjectDesc(0x02); },
+         "READ_RAM_ACK",
+         "n/a",
+         "Error",
+         {}},
+        {"phcOnline",
+         [](TBusLibrary& l) { return QString::number(l.phcOnline(39)); },
+         "1",
+         "0",
+         "0",
+         {}},
+        {"phcOffline",
+         [](TBusLibrary& l) {
+             l.phcOffline();
+             return QString("done");
+         },
+         "done",
+         "done",
+         "done",
+         {}},
         {"ksCacheRead",
          [buffer](TBusLibrary& l) mutable {
              return QString::number(l.ksCacheRead(0, 1, 0x80, 4, buffer));
          },
          "1", "0", "0", "ksCacheRead: exception catched"},
         {"ksCacheWrite",
-         [buffer](TBusLibrary& l) { return QString::number(l.ksCacheWrite(0, 1, 0x80, 4, buffer)); },
+         [buffer](TBusLibrary& l) {
+             return QString::number(l.ksCacheWrite(0, 1, 0x80, 4, buffer));
+         },
          "1", "0", "0", "ksCacheWrite: catched exception"},
     };
 }
@@ -120,8 +145,8 @@ TEST(BusLibrary, CacheCallsRefuseANullBuffer) {
     trace.Clear();
     EXPECT_EQ(library.ksCacheRead(0, 1, 0, 4, nullptr), 0u);
     EXPECT_EQ(library.ksCacheWrite(0, 1, 0, 4, nullptr), 0u);
-    EXPECT_EQ(trace.Lines(), (QStringList{"ksCacheRead: param data is NULL",
-                                          "ksCacheWrite: param data is NULL"}));
+    EXPECT_EQ(trace.Lines(),
+              (QStringList{"ksCacheRead: param data is NULL", "ksCacheWrite: param data is NULL"}));
     EXPECT_TRUE(bus.CallsNamed("ksCacheRead").isEmpty());
 }
 
@@ -155,8 +180,9 @@ TEST(BusLibrary, LoadFailureIsTracedAndSaidOnceWithFileAndReason) {
     EXPECT_EQ(trace.Count("Fail load library libbuslink.so - skipped..."), 2);
     EXPECT_EQ(trace.Count("libbuslink.so: cannot open shared object file"), 2);
     ASSERT_EQ(boxes.Shown.size(), 1);
-    EXPECT_EQ(boxes.Shown[0], "Msg_Library_Not_Loaded\n/opt/orvane/libbuslink.so\n"
-                              "libbuslink.so: cannot open shared object file");
+    EXPECT_EQ(boxes.Shown[0],
+              "Msg_Library_Not_Loaded\n/opt/orvane/libbuslink.so\n"
+              "libbuslink.so: cannot open shared object file");
     EXPECT_EQ(boxes.Types[0], mtError);
 }
 

@@ -86,15 +86,28 @@ TEST_F(CallbackTest, FrameTimeoutsCountOnlyWhileThePcHoldsTheToken) {
         std::function<void(TFakeBus&)> step;
         int timeouts;
     } steps[] = {
-        {[](TFakeBus& b) { b.Event(4); }, 0},                     // not holding
-        {[](TFakeBus& b) { b.Frame(kPc, 3, kToken); }, 0},        // offered the token
-        {[](TFakeBus& b) { b.Frame(3, kPc, kTokenAck); }, 0},     // its TOKEN_ACK's echo
-        {[](TFakeBus& b) { b.Event(4); b.Event(4); }, 2},         // holding
-        {[](TFakeBus& b) { b.Frame(5, kPc, kToken); }, 2},        // passed on
+        {[](TFakeBus& b) { b.Event(4); }, 0},                  // not holding
+        {[](TFakeBus& b) { b.Frame(kPc, 3, kToken); }, 0},     // offered the token
+        {[](TFakeBus& b) { b.Frame(3, kPc, kTokenAck); }, 0},  // its TOKEN_ACK's echo
+        {[](TFakeBus& b) {
+             b.Event(4);
+             b.Event(4);
+         },
+         2},                                                // holding
+        {[](TFakeBus& b) { b.Frame(5, kPc, kToken); }, 2},  // passed on
         {[](TFakeBus& b) { b.Event(4); }, 2},
         {[](TFakeBus& b) { b.Frame(3, kPc, kTokenAck); }, 2},
-        {[](TFakeBus& b) { b.Frame(kPc, 5, kTokenAck); b.Event(4); }, 2},  // taken by 5
-        {[](TFakeBus& b) { b.Frame(3, kPc, kTokenAck); b.Event(0); b.Event(4); }, 2},  // reset
+        {[](TFakeBus& b) {
+             b.Frame(kPc, 5, kTokenAck);
+             b.Event(4);
+         },
+         2},  // taken by 5
+        {[](TFakeBus& b) {
+             b.Frame(3, kPc, kTokenAck);
+             b.Event(0);
+             b.Event(4);
+         },
+         2},  // reset
     };
     int index = 0;
     for (const auto& s : steps) {
@@ -150,8 +163,7 @@ TEST_F(CallbackTest, MonitorGetsFramesAndEventsOnlyWhileListening) {
 
     session->SetMonitorListening(true);
     bus.Frame(kPc, 1, 0x02, data);
-    for (std::uint32_t event : {2u, 4u, 5u, 6u, 7u, 9u, 11u, 12u})
-        bus.Event(event);
+    for (std::uint32_t event : {2u, 4u, 5u, 6u, 7u, 9u, 11u, 12u}) bus.Event(event);
     session->ProcessQueuedWork();
     ASSERT_EQ(host.MonitorLines.size(), 8u);
     const TMonitorLine& frame = host.MonitorLines[0];
@@ -165,11 +177,9 @@ TEST_F(CallbackTest, MonitorGetsFramesAndEventsOnlyWhileListening) {
     ASSERT_EQ(dump.size(), 2);
     EXPECT_EQ(dump[1], "0010 | 41 41 41 41 " + QString(36, ' ') + "| AAAA" + QString(12, ' '));
     QStringList events;
-    for (std::size_t i = 1; i < host.MonitorLines.size(); ++i)
-        events << host.MonitorLines[i].OBJ;
-    EXPECT_EQ(events, (QStringList{"<BUS_INIT>", "<FRAME_TIMEOUT>", "<CRC_ERROR>",
-                                   "<BYTE_TIMEOUT>", "<MSG_9>", "<BUS_INIT_FINISHED>",
-                                   "<MSG_12>"}));
+    for (std::size_t i = 1; i < host.MonitorLines.size(); ++i) events << host.MonitorLines[i].OBJ;
+    EXPECT_EQ(events, (QStringList{"<BUS_INIT>", "<FRAME_TIMEOUT>", "<CRC_ERROR>", "<BYTE_TIMEOUT>",
+                                   "<MSG_9>", "<BUS_INIT_FINISHED>", "<MSG_12>"}));
 }
 
 std::uint64_t Stamp(int year, int month, int day, int hour, int minute, int second, int ms) {
@@ -197,8 +207,7 @@ TEST_F(CallbackTest, FrameTimeIsTheLibrarysStampWhenItIsValid) {
     session->SetMonitorListening(true);
     for (const auto& c : cases) {
         std::uint8_t bytes[8];
-        for (int i = 0; i < 8; ++i)
-            bytes[i] = static_cast<std::uint8_t>(c.stamp >> (8 * i));
+        for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(c.stamp >> (8 * i));
         host.MonitorLines.clear();
         bus.Frame(kPc, 1, 0x02, {}, bytes);
         session->ProcessQueuedWork();

@@ -52,9 +52,8 @@ TEST_F(CommunicationTest, APortOpensOnlyWhenItsNameMatchesAndItIsFree) {
         const char* port;
         int opened;  // phcOnline index, -1 none
     } cases[] = {
-        {"COM10", 42},    {"com10", 42},      {"COM1", -1},  // COM1 busy: not COM10
-        {"COM3 [in", 35}, {"A1B2C3D4", 0},    {"a1b2c3d4", 0},
-        {"A1B2", -1},     {"", -1},           {"COM40", -1},
+        {"COM10", 42},    {"com10", 42},   {"COM1", -1},  // COM1 busy: not COM10
+        {"COM3 [in", 35}, {"A1B2C3D4", 0}, {"a1b2c3d4", 0}, {"A1B2", -1}, {"", -1}, {"COM40", -1},
     };
     bus.Ports = {{0, {1, "A1B2C3D4: RL-Bus-to-USB device 0"}},
                  {33, {2, "COM1 [in use]"}},
@@ -126,7 +125,7 @@ TEST_F(CommunicationTest, CommandFramesGoToTheFrontAndBadArgumentsAreRefused) {
         int len;
         bool sent;
     } cases[] = {
-        {nullptr, 0, true}, {data, 2, true}, {data, 64, true},
+        {nullptr, 0, true}, {data, 2, true},   {data, 64, true},
         {data, 65, false},  {data, -1, false}, {nullptr, 2, false},
     };
     for (const auto& c : cases) {
@@ -179,7 +178,6 @@ TEST_F(CommunicationTest, SettingsFromTheIniFileWithTheirReplacements) {
         EXPECT_EQ(Comm().FastConnectEnabledRuntime, c.fastConnect);
     }
 }
-
 
 class NoLibraryTest : public SessionTest {
 protected:

@@ -213,17 +213,43 @@ TFakeBus& TFakeBus::Current() {
 }
 
 TBusExportTable TFakeBus::Table() const {
-    TBusExportTable table{
-        phcStatistics,    phcStatisticsClear,        phcConnectTxToRx,      phcPortAvailable,
-        phcAddress,       phcOnlineByName,           phcOnline,             phcOffline,
-        phcRegisterRxCallback, phcRegisterStatusCallback, phcTxBusInit,     phcTx,
-        phcScheduleFrame, phcTxFrame,                phcObjectDesc,         phcDeviceGroup,
-        phcDeviceChecksum, phcClearQueue,            phcPassToken,          phcItemsInQueue,
-        phcVersion,       phcActiveTime,             ksCacheMaxFrameLength, phcFastConnect,
-        phcBaudrate,      phcDeviceInformationClear, ksWriteSize,           ksSetProtocol,
-        ksCacheMaskClear, ksCacheRead,               ksCacheRequest,        ksCacheRequestClear,
-        ksCacheMask,      ksCacheWrite,              ksFlashAdd,            ksFlashRequest,
-        ksFlashRead};
+    TBusExportTable table{phcStatistics,
+                          phcStatisticsClear,
+                          phcConnectTxToRx,
+                          phcPortAvailable,
+                          phcAddress,
+                          phcOnlineByName,
+                          phcOnline,
+                          phcOffline,
+                          phcRegisterRxCallback,
+                          phcRegisterStatusCallback,
+                          phcTxBusInit,
+                          phcTx,
+                          phcScheduleFrame,
+                          phcTxFrame,
+                          phcObjectDesc,
+                          phcDeviceGroup,
+                          phcDeviceChecksum,
+                          phcClearQueue,
+                          phcPassToken,
+                          phcItemsInQueue,
+                          phcVersion,
+                          phcActiveTime,
+                          ksCacheMaxFrameLength,
+                          phcFastConnect,
+                          phcBaudrate,
+                          phcDeviceInformationClear,
+                          ksWriteSize,
+                          ksSetProtocol,
+                          ksCacheMaskClear,
+                          ksCacheRead,
+                          ksCacheRequest,
+                          ksCacheRequestClear,
+                          ksCacheMask,
+                          ksCacheWrite,
+                          ksFlashAdd,
+                          ksFlashRequest,
+                          ksFlashRead};
     table.ForEachExport([this](const char* name, auto& pointer) {
         if (Missing.count(QLatin1String(name)) != 0)
             pointer = nullptr;
@@ -279,8 +305,7 @@ void TFakeBus::RecordTx(TSentFrame frame, bool scheduled) {
 void TFakeBus::Frame(std::uint32_t da, std::uint32_t sa, std::uint32_t obj,
                      std::vector<std::uint8_t> data, const void* timestamp) {
     if (PhcRxCallback rx = Rx)
-        rx(timestamp, da, sa, obj, static_cast<std::uint32_t>(data.size()), data.data(),
-           0x5A);
+        rx(timestamp, da, sa, obj, static_cast<std::uint32_t>(data.size()), data.data(), 0x5A);
 }
 
 void TFakeBus::Event(std::uint32_t event, std::uint32_t value, const char* text) {

@@ -42,7 +42,7 @@ public:
     std::set<QString> Missing;   // names left out of the table
     std::set<QString> Throwing;  // names that throw
     std::map<std::uint32_t, std::pair<std::uint32_t, QString>> Ports;  // index -> result, text
-    std::map<std::uint32_t, std::uint32_t> Checksums;                   // station -> checksum
+    std::map<std::uint32_t, std::uint32_t> Checksums;                  // station -> checksum
     std::uint32_t ItemsInQueue = 0;
     int QueueEmptiesAfterClears = -1;  // phcClearQueue calls until the queue stays empty
     PhcStatistics Statistics{};

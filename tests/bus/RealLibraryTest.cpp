@@ -8,11 +8,15 @@
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 #include <iostream>
 
 namespace orvane::testing {
@@ -53,9 +57,9 @@ TEST(RealLibrary, ARemoteLinkAskedForLoadsNothing) {
     EXPECT_EQ(trace.Count("Fail load library librelayon2ip.so - skipped..."), 1);
     const QString reason = QDir(LibraryDir()).absoluteFilePath("librelayon2ip.so") +
                            ": cannot open shared object file";
-    EXPECT_EQ(trace.Lines().filter(QRegularExpression("^" + QRegularExpression::escape(reason)))
-                  .size(),
-              1);
+    EXPECT_EQ(
+        trace.Lines().filter(QRegularExpression("^" + QRegularExpression::escape(reason))).size(),
+        1);
 }
 
 // The session over the real library, on Qt timers and the system clock, as the program
@@ -79,6 +83,36 @@ struct TRealSession {
     TWatchList active;
     TWatchList passive;
     std::unique_ptr<TBusSession> session;
+};
+
+// orvane-sim in a process of its own, started with fork and exec (a Qt process launcher
+// would confuse ThreadSanitizer's view of this process), ended when the object goes.
+class TSimulatorProcess {
+public:
+    explicit TSimulatorProcess(const QStringList& arguments) {
+        std::vector<QByteArray> texts{QByteArray(ORVANE_SIM)};
+        for (const QString& argument : arguments) texts.push_back(argument.toLocal8Bit());
+        std::vector<char*> argv;
+        for (QByteArray& text : texts) argv.push_back(text.data());
+        argv.push_back(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDOUT_FILENO);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+    }
+    ~TSimulatorProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Started() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
 };
 
 class TPortsFolder {
@@ -130,11 +164,8 @@ int ThreadCount() {
 TEST(RealLibrary, SearchFindsTheDemoDevicesAndSurvivesRestartsOnABusyBus) {
     TPortsFolder ports;
     QTemporaryDir files;
-    QtApplication();
-    QProcess simulator;
-    simulator.start(QStringLiteral(ORVANE_SIM),
-                    {"demo", "--ports-dir", ports.Path(), "--files", files.path()});
-    ASSERT_TRUE(simulator.waitForStarted());
+    TSimulatorProcess simulator({"demo", "--ports-dir", ports.Path(), "--files", files.path()});
+    ASSERT_TRUE(simulator.Started());
     TRealSession real(files.path());
     ASSERT_TRUE(real.WaitUntil([&] { return QFileInfo::exists(ports.Path() + "/COM7"); }, 20'000));
 
@@ -179,8 +210,6 @@ TEST(RealLibrary, SearchFindsTheDemoDevicesAndSurvivesRestartsOnABusyBus) {
     EXPECT_FALSE(real.host.MonitorLines.empty());
 
     real.session->StopCommunication();
-    simulator.terminate();
-    simulator.waitForFinished();
 }
 
 }  // namespace

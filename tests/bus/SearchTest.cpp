@@ -77,7 +77,10 @@ private:
 
     void Connecting() {
         const TKSCommunication& comm = rig_.Comm();
-        tried << QStringLiteral("%1 %2:%3").arg(comm.KSCommPort).arg(comm.ConnectTxToRx).arg(comm.Baudrate);
+        tried << QStringLiteral("%1 %2:%3")
+                     .arg(comm.KSCommPort)
+                     .arg(comm.ConnectTxToRx)
+                     .arg(comm.Baudrate);
         live_ = nullptr;
         initDone_ = false;
         rig_.bus.Checksums.clear();
@@ -144,19 +147,54 @@ TEST(SearchDevice, CombinationsTriedAndTheOutcome) {
         bool found;
         int devicesFound;
     } cases[] = {
-        {"both demo devices on COM7", {{39, {1, "COM7"}}}, "", {1, 100}, {kDemoBus},
-         {"COM7 0:1200"}, true, 2},
-        {"second com set only", {{39, {1, "COM7"}}}, "0:1200;1:19200", {1},
-         {{39, {true, 19200}, {{1, 0x5E1A3C4D}}}}, {"COM7 0:1200", "COM7 1:19200"}, true, 1},
-        {"COM1 busy, COM10 free", {{33, {2, "COM1 [in use]"}}, {42, {1, "COM10"}}}, "", {1},
-         {{42, {false, 1200}, {{1, 0x5E1A3C4D}}}}, {"COM1 0:1200", "COM10 0:1200"}, true, 1},
-        {"a bus without controllers", {{39, {1, "COM7"}}, {40, {1, "COM8"}}}, "0:1200;1:1200",
-         {1}, {}, {"COM7 0:1200", "COM7 1:1200", "COM8 1:1200", "COM8 0:1200"}, false, 0},
-        {"listed device absent", {{39, {1, "COM7"}}}, "", {9},
-         {{39, {false, 1200}, {{1, 0x5E1A3C4D}}}}, {"COM7 0:1200"}, false, 0},
-        {"nothing listed: stations known by themselves", {{39, {1, "COM7"}}}, "", {},
-         {{39, {false, 1200}, {{1, 0x5E1A3C4D}, {100, 0x7C2E91B5}}, true}}, {"COM7 0:1200"},
-         true, 2},
+        {"both demo devices on COM7",
+         {{39, {1, "COM7"}}},
+         "",
+         {1, 100},
+         {kDemoBus},
+         {"COM7 0:1200"},
+         true,
+         2},
+        {"second com set only",
+         {{39, {1, "COM7"}}},
+         "0:1200;1:19200",
+         {1},
+         {{39, {true, 19200}, {{1, 0x5E1A3C4D}}}},
+         {"COM7 0:1200", "COM7 1:19200"},
+         true,
+         1},
+        {"COM1 busy, COM10 free",
+         {{33, {2, "COM1 [in use]"}}, {42, {1, "COM10"}}},
+         "",
+         {1},
+         {{42, {false, 1200}, {{1, 0x5E1A3C4D}}}},
+         {"COM1 0:1200", "COM10 0:1200"},
+         true,
+         1},
+        {"a bus without controllers",
+         {{39, {1, "COM7"}}, {40, {1, "COM8"}}},
+         "0:1200;1:1200",
+         {1},
+         {},
+         {"COM7 0:1200", "COM7 1:1200", "COM8 1:1200", "COM8 0:1200"},
+         false,
+         0},
+        {"listed device absent",
+         {{39, {1, "COM7"}}},
+         "",
+         {9},
+         {{39, {false, 1200}, {{1, 0x5E1A3C4D}}}},
+         {"COM7 0:1200"},
+         false,
+         0},
+        {"nothing listed: stations known by themselves",
+         {{39, {1, "COM7"}}},
+         "",
+         {},
+         {{39, {false, 1200}, {{1, 0x5E1A3C4D}, {100, 0x7C2E91B5}}, true}},
+         {"COM7 0:1200"},
+         true,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,8 +226,7 @@ TEST(SearchDevice, CombinationsTriedAndTheOutcome) {
 
 TEST(SearchDevice, EveryListedDeviceIsAskedOncePerCombination) {
     TSearchRig rig;
-    for (const int address : {1, 100, 9})
-        rig.global[address].DeviceName = "Device";
+    for (const int address : {1, 100, 9}) rig.global[address].DeviceName = "Device";
     TBusScript script(rig, {kDemoBus});
     rig.search->StartStop(true);
     rig.Run(script);
@@ -291,7 +328,7 @@ TEST(SearchDevice, EstimateProgressAndTimeText) {
         EXPECT_EQ(EstimatedSearchSeconds(e.input), e.seconds) << e.seconds;
     EXPECT_EQ(SearchProgressPosition(0, 10'000), 0);
     EXPECT_EQ(SearchProgressPosition(5'000, 5'000), 128);  // 127.5: halves to even
-    EXPECT_EQ(SearchProgressPosition(20'000, 0), 243);      // elapsed + 1 as the total
+    EXPECT_EQ(SearchProgressPosition(20'000, 0), 243);     // elapsed + 1 as the total
     EXPECT_EQ(SearchTimeText(75'500), "1:15 minutes");
     EXPECT_EQ(SearchTimeText(65'000), "1:05 minutes");
     EXPECT_EQ(SearchTimeText(9'999), "9 seconds");
@@ -307,7 +344,8 @@ TEST(SearchDevice, TextsWhileSearching) {
     EXPECT_EQ(texts.LabelEstim, "Time remaining : 10 seconds");  // nothing counted yet
     rig.clock.Advance(100);
     rig.search->UpdateStat();
-    EXPECT_EQ(texts.LabelEstim, "Time remaining : 25 seconds");  // 26 (3 + 0.9 + 0.5 + 6 + 16) - 0.1
+    EXPECT_EQ(texts.LabelEstim,
+              "Time remaining : 25 seconds");  // 26 (3 + 0.9 + 0.5 + 6 + 16) - 0.1
     EXPECT_EQ(texts.LabelDevicesFound, "Device(s) found : 0");
     EXPECT_TRUE(texts.LabelDevicesFoundVisible);
     EXPECT_EQ(texts.ProgressPosition, 0);
@@ -351,8 +389,7 @@ TEST(PortList, ItemsIndexAndTooltips) {
     EXPECT_TRUE(list.Refresh(library));
     qunsetenv("ORVANE_PORTS_DIR");
     QStringList texts;
-    for (const TPortItem& item : list.Items())
-        texts << item.Text;
+    for (const TPortItem& item : list.Items()) texts << item.Text;
     EXPECT_EQ(texts, (QStringList{"A1B2C3D4: RL-Bus-to-USB", "COM1", "COM3 [in use]", "COM10"}));
     EXPECT_EQ(list.Items()[0].ToolTip, "A1B2C3D4: RL-Bus-to-USB device 0");
     EXPECT_EQ(list.Items()[2].ToolTip, "/dev/pts/9");
@@ -361,8 +398,7 @@ TEST(PortList, ItemsIndexAndTooltips) {
         int index;
     } lookups[] = {{"COM1", 1}, {"com10", 3}, {"COM3 [in", 2}, {"a1b2c3d4", 0},
                    {"COM2", 0}, {"", 0},      {"A1B2", 0}};
-    for (const auto& l : lookups)
-        EXPECT_EQ(list.GetComPortIndex(l.name), l.index) << l.name;
+    for (const auto& l : lookups) EXPECT_EQ(list.GetComPortIndex(l.name), l.index) << l.name;
     EXPECT_EQ(list.PortNameAt(0), "A1B2C3D4");
     EXPECT_EQ(list.PortNameAt(2), "COM3");
 

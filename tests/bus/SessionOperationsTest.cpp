@@ -44,8 +44,9 @@ TEST_F(SessionOperationsTest, StopSwitchesOffAndResetsDevicesToTheGlobalList) {
     EXPECT_FALSE(session->CheckCommunicationTimer().Enabled());
     EXPECT_FALSE(session->RLCheckTimer().Enabled());
     EXPECT_FALSE(session->UpdateIndicatorTimer().Enabled());
-    EXPECT_EQ(host.StatusHint, "Communication stopped.\rPress the play button in the toolbar to "
-                               "start the communication");
+    EXPECT_EQ(host.StatusHint,
+              "Communication stopped.\rPress the play button in the toolbar to "
+              "start the communication");
     EXPECT_EQ(host.Panels.Panel4, "Rx 0 B/s Tx 0 B/s");
     EXPECT_EQ(bus.CallsNamed("phcStatisticsClear").size(), 1);
     EXPECT_EQ(devices[1].DeviceName, "Boiler");
@@ -116,12 +117,9 @@ TEST_F(SessionOperationsTest, ClearBusRequestsWaitsWithALimit) {
         bool result;
         bool cleared;
     } cases[] = {
-        {false, false, 0, 0, true, true},
-        {true, false, 0, 0, false, false},
-        {true, true, 200, 0, true, true},
-        {true, true, -1, 0, false, false},
-        {false, true, 0, 3, true, true},
-        {false, true, 0, -1, false, true},
+        {false, false, 0, 0, true, true}, {true, false, 0, 0, false, false},
+        {true, true, 200, 0, true, true}, {true, true, -1, 0, false, false},
+        {false, true, 0, 3, true, true},  {false, true, 0, -1, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);

@@ -68,11 +68,11 @@ TEST(StatusBarTexts, PanelsFollowTheConnection) {
         std::uint32_t rx, tx;
         QString panel0, hint0, panel1, panel4, comInterface;
     } cases[] = {
-        {true, true, true, false, false, false, false, 100, 2048, "COM7", "",
-         "Msg_Checksum_List", "Rx 100 B/s Tx 2,00 kB/s", "RL-BUS / RL-BASIC"},
-        {true, true, false, true, true, true, false, 1500000, 0,
-         "Searching COM7... (FastConnect)", "Connect: no matching port", "Msg_Checksum_List",
-         "Rx 1,43 MB/s Tx 0 B/s", "RS485/RS232/RS422"},
+        {true, true, true, false, false, false, false, 100, 2048, "COM7", "", "Msg_Checksum_List",
+         "Rx 100 B/s Tx 2,00 kB/s", "RL-BUS / RL-BASIC"},
+        {true, true, false, true, true, true, false, 1500000, 0, "Searching COM7... (FastConnect)",
+         "Connect: no matching port", "Msg_Checksum_List", "Rx 1,43 MB/s Tx 0 B/s",
+         "RS485/RS232/RS422"},
         {true, false, true, false, false, false, true, 1023, 1024, "Echo is autosearch", "",
          "Msg_Checksum 0000 00AB", "Rx 1023 B/s Tx 1,00 kB/s", "ECHO"},
         {false, true, true, false, false, false, false, 0, 0, "Msg_Com_Closed", "",
@@ -88,8 +88,8 @@ TEST(StatusBarTexts, PanelsFollowTheConnection) {
         EXPECT_EQ(panels.Panel1, c.panel1);
         EXPECT_EQ(panels.Panel4, c.panel4);
         EXPECT_EQ(panels.comInterface, c.comInterface);
-        EXPECT_EQ(panels.Panel3, c.editor ? std::nullopt
-                                          : std::optional<QString>("1[5E1A3C4D], 100[7C2E91B5]"));
+        EXPECT_EQ(panels.Panel3,
+                  c.editor ? std::nullopt : std::optional<QString>("1[5E1A3C4D], 100[7C2E91B5]"));
     }
 }
 
@@ -138,7 +138,8 @@ TEST_F(SupervisionTest, WatchdogRestartsAfterTheConfiguredSilence) {
         {10, 0, true, false, false, 10'000, ""},
         {10, 0, false, false, false, 60'000, ""},
         {10, 0, true, true, false, 60'000, ""},
-        {10, 0, true, false, true, 60'000, "RestartCommunication [no data for last 60 sec] deferred"},
+        {10, 0, true, false, true, 60'000,
+         "RestartCommunication [no data for last 60 sec] deferred"},
         {0, 20, false, false, false, 21'000, "RestartProgram no data for last 21 sec"},
         {0, 20, false, false, true, 21'000, ""},
         {0, 0, true, false, false, 600'000, ""},
@@ -161,8 +162,8 @@ TEST_F(SupervisionTest, WatchdogRestartsAfterTheConfiguredSilence) {
         }
         const QStringList seen = trace.Lines() + host.Log.filter("RestartProgram");
         const QStringList restarts = seen.filter("Restart");
-        EXPECT_EQ(restarts, QString(c.expected).isEmpty() ? QStringList{}
-                                                          : QStringList{c.expected});
+        EXPECT_EQ(restarts,
+                  QString(c.expected).isEmpty() ? QStringList{} : QStringList{c.expected});
         session->ProcessQueuedWork();  // a deferred restart runs now
     }
 }
@@ -268,10 +269,10 @@ TEST_F(SupervisionTest, AnnouncementSetsWriteSizesAndTellsDevicesThePcAddress) {
     EXPECT_EQ(frames[1].DA, 100u);
     EXPECT_EQ(frames[1].OBJ, 0x27u);
     EXPECT_EQ(frames[1].Data, std::vector<std::uint8_t>{0x5A});
-    EXPECT_EQ(trace.Lines(), (QStringList{"RLCheckTimerTimer started",
-                                          "RLCheckTimerTimer send request for DA=1",
-                                          "RLCheckTimerTimer send Unlock memory command frame to DA=100",
-                                          "RLCheckTimerTimer stopped"}));
+    EXPECT_EQ(trace.Lines(),
+              (QStringList{"RLCheckTimerTimer started", "RLCheckTimerTimer send request for DA=1",
+                           "RLCheckTimerTimer send Unlock memory command frame to DA=100",
+                           "RLCheckTimerTimer stopped"}));
     EXPECT_EQ(session->RLCheckTimer().Interval(), 20'000);
     EXPECT_TRUE(host.UpdateTimerEnabled);
 

@@ -18,10 +18,10 @@ TEST(WorkerThread, CallbacksRaceTheGuiThreadAndRestartsSafely) {
         rig.bus.RunOnWorker([&bus, &frames] {
             const std::vector<std::uint8_t> data(8, 0x11);
             while (!bus.StopRequested) {
-                bus.Frame(14, 1, 0x0B);    // asks the PC for its group
+                bus.Frame(14, 1, 0x0B);  // asks the PC for its group
                 bus.Frame(14, 1, 0x02, data);
                 bus.Frame(2, 1, 0xAA);
-                bus.Frame(3, 14, 0xAA);    // the PC holds the token
+                bus.Frame(3, 14, 0xAA);  // the PC holds the token
                 bus.Event(4);
                 bus.Event(8);
                 bus.Event(11);
