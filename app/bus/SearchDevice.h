@@ -10,7 +10,8 @@
 //
 // This is the logic of the search window; the form shows Texts() and Ports() and forwards
 // the user's actions. GUI thread, on the session's clock; MemStatTimer (100 ms, always on)
-// drives it.
+// drives it. One search per session; it tells the session whether it runs, so it must not
+// outlive the session.
 #pragma once
 
 #include "bus/ComSets.h"
