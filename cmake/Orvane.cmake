@@ -33,10 +33,14 @@ endfunction()
 
 # orvane_add_test(name SOURCES ... [LIBS ...] [LABELS ...])
 # A GoogleTest program; each test case becomes a CTest test carrying LABELS.
-# Label "threaded" puts a test into the ThreadSanitizer run.
+# Label "threaded" puts a test into the ThreadSanitizer run; with ORVANE_ONLY_THREADED_TESTS
+# (the tsan preset) only such programs are built.
 function(orvane_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT BUILD_TESTING)
+    return()
+  endif()
+  if(ORVANE_ONLY_THREADED_TESTS AND NOT "threaded" IN_LIST T_LABELS)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})

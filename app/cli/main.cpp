@@ -4,8 +4,11 @@
 //   orvane-cli formula "TEXT" [--x N --y N --z N] [--precision P]
 //   orvane-cli project info FILE
 //   orvane-cli project convert OLD.ppf NEW.xml
+//   orvane-cli ports [--data-dir DIR]
 #include "cli/CliCommands.h"
+#include "cli/CliPorts.h"
 #include "cli/ProjectCommands.h"
+#include "platform/DataFolders.h"
 #include "platform/NumberFormat.h"
 
 #include <CLI/CLI.hpp>
@@ -31,7 +34,7 @@ int main(int argc, char** argv) {
     CLI::App app{"orvane-cli: the Orvane core on the command line"};
     app.require_subcommand(1);
 
-    std::string file, reference, type = "ram", formula, x = "0", y = "0", z = "0";
+    std::string file, reference, type = "ram", formula, x = "0", y = "0", z = "0", dataDir;
     auto* listfile = app.add_subcommand(
         "listfile", "checksum, memory geometry and symbol tables of a list file");
     listfile->add_option("FILE", file, "list file")->required();
@@ -60,6 +63,8 @@ int main(int argc, char** argv) {
         projectCommand->add_subcommand("convert", "a legacy .ppf project as an XML project");
     projectConvert->add_option("OLD", file, "legacy project (.ppf)")->required();
     projectConvert->add_option("NEW", target, "XML project to write")->required();
+    auto* ports = app.add_subcommand("ports", "the ports the bus library reports");
+    ports->add_option("--data-dir", dataDir, "data folder (where \"server.ini\" is read)");
 
     try {
         app.parse(argc, argv);
@@ -72,6 +77,10 @@ int main(int argc, char** argv) {
             return ProjectInfoCommand(q(file), std::cout, std::cerr);
         if (*projectConvert)
             return ProjectConvertCommand(q(file), q(target), std::cout, std::cerr);
+        if (*ports)
+            return PortsCommand(orvane::ExecutableDir(),
+                                orvane::ChooseDataDir(orvane::SystemDataFolderChoice(q(dataDir))),
+                                std::cout, std::cerr);
         return FormulaCommand(q(formula), ParseNumber(x, "--x"), ParseNumber(y, "--y"),
                               ParseNumber(z, "--z"), precision, std::cout, std::cerr);
     } catch (const CLI::CallForHelp&) {

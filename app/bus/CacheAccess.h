@@ -1,0 +1,48 @@
+// Reading and writing the bus cache as the program does: the library's cache calls plus
+// the pseudo device 256 (ksBusAddrInternal), whose one byte is the selectable device
+// address, and the automatic cache clear. When no frame has been seen for more than three
+// whole seconds, the first read clears the cache requests, the freshness of every cached
+// byte and the identities of all stations, once, so that stale values show as stale until
+// data flows again ("<Auto Cache Clear>" in the monitor).
+//
+// GUI thread.
+#pragma once
+
+#include "bus/BusLibrary.h"
+#include "bus/BusWorkQueue.h"
+#include "bus/KSCommunication.h"
+#include "bus/SessionState.h"
+#include "platform/Clock.h"
+#include "watches/FormulaReferences.h"
+
+#include <cstdint>
+
+namespace orvane {
+
+class TCacheAccess : public TCacheReader {
+public:
+    TCacheAccess(TBusLibrary& library, TKSCommunication& comm, TSessionState& state,
+                 TBusWorkQueue& queue, const TClock& clock)
+        : library_(library), comm_(comm), state_(state), queue_(queue), clock_(clock) {}
+
+    // Nonzero when every byte is fresh; -1 for the pseudo device, whose buffer gets the
+    // selectable device address and zeros after it.
+    int ksCacheRead(int type, int device, int address, int length, std::uint8_t* buffer);
+    // Nonzero when queued. For the pseudo device nothing is sent: the first data byte
+    // becomes the selectable device address and the result is -1.
+    int ksCacheWrite(int type, int device, int address, int length, std::uint8_t* data);
+
+    bool ReadCache(int memoryType, std::uint32_t deviceAddress, std::uint32_t address, int length,
+                   std::uint8_t* bytes) override;
+
+private:
+    void AutomaticCacheClear();
+
+    TBusLibrary& library_;
+    TKSCommunication& comm_;
+    TSessionState& state_;
+    TBusWorkQueue& queue_;
+    const TClock& clock_;
+};
+
+}  // namespace orvane
