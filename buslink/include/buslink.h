@@ -80,14 +80,17 @@ BUSLINK_API const char* BUSLINK_CALL phcObjectDesc(uint32_t code) BUSLINK_NOEXCE
 /* Sends a frame at once from the calling thread, bypassing queue and token. A request
  * (odd OBJ) is awaited, repeated once and given up; a request with more than 512 data
  * bytes is refused. Anything else is written once. data may be null when length is 0.
- * Meant for answers given from inside the receive callback. Returns 1 when the frame was
- * written, 0 when it was refused or no connection runs. */
+ * Meant for answers given from inside the receive callback. Returns 1 when the frame
+ * reached the port, 0 when it was refused, no connection runs, the port is not open, or
+ * the connection runs the point-to-point protocol (which sends no frames). */
 BUSLINK_API uint32_t BUSLINK_CALL phcTxFrame(uint32_t reserved1, uint32_t reserved2, uint32_t da,
                                              uint32_t sa, uint32_t obj, uint32_t length,
                                              const uint8_t* data) BUSLINK_NOEXCEPT;
 
 /* Bus init on the running connection: the worker holds the line in the break state for
- * 200 ms, releases it, resets the bus and the receiver. Returns at once. */
+ * 200 ms, releases it, resets the bus and the receiver. Returns at once. A PC that only
+ * listens (own address 0x10 or above) drives no break: it resets the bus and the receiver
+ * at once. */
 BUSLINK_API void BUSLINK_CALL phcTxBusInit(void) BUSLINK_NOEXCEPT;
 
 /* ---- Ports and connection ------------------------------------------------------------ */
@@ -105,7 +108,7 @@ BUSLINK_API uint32_t BUSLINK_CALL phcPortAvailable(uint32_t index, char* text) B
 BUSLINK_API uintptr_t BUSLINK_CALL phcOnline(uint32_t index) BUSLINK_NOEXCEPT;
 
 /* Probes the indices 0-286 in ascending order and connects to the first available port
- * whose description begins with name (case-insensitive): a COM name such as "COM3", or
+ * that name names in whole (case-insensitive): a COM name such as "COM3" (not COM31), or
  * an FTDI adapter's serial number. Returns phcOnline's result, 0 when nothing matched. */
 BUSLINK_API uintptr_t BUSLINK_CALL phcOnlineByName(const char* name) BUSLINK_NOEXCEPT;
 
@@ -170,7 +173,9 @@ typedef struct PhcStatistics {
     uint32_t busInits;      /* line breaks and port reopen attempts */
     uint32_t crcErrors;     /* frames dropped for a wrong check byte */
     uint32_t cacheRequests; /* entries in the cache request list */
-    uint32_t reserved[5];
+    uint32_t strayAnswers;  /* answer frames to the PC that answer no request in progress:
+                               from another station, of another length, or late */
+    uint32_t reserved[4];
 } PhcStatistics;
 
 /* ---- Transmit queue and token --------------------------------------------------------- */
@@ -211,7 +216,7 @@ BUSLINK_API void BUSLINK_CALL phcDeviceInformationClear(uint32_t address) BUSLIN
 
 /* Fills the 64-byte record and returns 0. */
 BUSLINK_API uint32_t BUSLINK_CALL phcStatistics(PhcStatistics* record) BUSLINK_NOEXCEPT;
-/* Sets the counters 0-9 to zero and returns 0. */
+/* Sets every counter to zero (cacheRequests, a state, stays) and returns 0. */
 BUSLINK_API uint32_t BUSLINK_CALL phcStatisticsClear(void) BUSLINK_NOEXCEPT;
 
 /* "DLL V2.5.02.00", a constant text. */
