@@ -482,6 +482,37 @@ TEST(Handler, AnEngineEndingAfterTheNextOneBeganLeavesTheNewLinkInPlace) {
     EXPECT_EQ(newLine.takeWritten(), frameBytes(7, 20, obj::kReadGroupAck, {0x81, 0x00}));
 }
 
+// Another master's read, something lost on the line, then the answer: not the very next
+// frame after the request, so nothing is stored.
+TEST(Snooping, ReadIsForgottenWhenTheLineLosesSomethingBeforeItsAnswer) {
+    std::vector<uint8_t> damaged = frameBytes(9, 5, obj::kReadRam + 1, {1, 2});
+    damaged.back() ^= 0x01;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> between;
+        Millis pause;  // before the answer
+        bool stored;
+    };
+    for (const Case& c : {Case{"nothing", {}, 1, true}, Case{"a damaged frame", damaged, 1, false},
+                          Case{"a half frame, dropped", {0x09, 0x05}, 80, false}}) {
+        ProtocolFixture f(20);
+        f.deliver(frameBytes(5, 9, obj::kReadRam, {0x01, 0x00, 0x00, 0x02}) + c.between);
+        f.runUntil(kReset + c.pause);
+        f.deliver(frameBytes(9, 5, obj::kReadRam + 1, {0xAB, 0xCD}));
+        f.runUntil(f.clock.time + 2);
+        uint8_t value[2];
+        EXPECT_EQ(f.cache.read(0, 5, 0x100, 2, value), c.stored) << c.name;
+    }
+    ProtocolFixture f(20);
+    f.deliver(frameBytes(5, 9, obj::kReadRam, {0x01, 0x00, 0x00, 0x02}));
+    f.runUntil(kReset + 1);
+    f.engine.link().busReset(f.clock.time);
+    f.deliver(frameBytes(9, 5, obj::kReadRam + 1, {0xAB, 0xCD}));
+    f.runUntil(f.clock.time + 2);
+    uint8_t value[2];
+    EXPECT_FALSE(f.cache.read(0, 5, 0x100, 2, value)) << "a bus reset";
+}
+
 TEST(DeviceTable, EveryClearGivesThePcItsOwnIdentity) {
     DeviceTable table;
     table.setChecksum(5, 7);

@@ -67,13 +67,25 @@ TEST(LibraryConnection, NameSelectsOnlyThePortOfThatWholeName) {
     EXPECT_TRUE(waitFor([] { return EventLog::instance().seen(11); }));
 }
 
-TEST(LibraryConnection, RequestRegisteredRightAfterGoingOnlineIsRead) {
+// A program registers its watches as soon as the connection is up: none may be lost to
+// the connection's start.
+TEST(LibraryConnection, RequestsRegisteredRightAfterGoingOnlineAreRead) {
     SimulatorOnPty simulator(kSlaveBus, kPort);
-    ASSERT_TRUE(simulator.poke(100, "ram", 0x80, {0x4B, 0x7E}));
+    constexpr std::uint32_t kWatches = 20;
+    Bytes ram(kWatches * 0x10);
+    for (std::size_t i = 0; i < ram.size(); ++i) {
+        ram[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    }
+    ASSERT_TRUE(simulator.poke(100, "ram", 0x100, ram));
     OnlineByName online(simulator, kPort);
     ASSERT_NE(online.handle, 0u);
-    ASSERT_EQ(ksCacheRequest(0, 100, 0x80, 2), 1u);
-    EXPECT_TRUE(cacheHolds(0, 100, 0x80, {0x4B, 0x7E}));
+    for (std::uint32_t i = 0; i < kWatches; ++i) {
+        ASSERT_EQ(ksCacheRequest(0, 100, 0x100 + i * 0x10, 2), 1u);
+    }
+    for (std::uint32_t i = 0; i < kWatches; ++i) {
+        EXPECT_TRUE(cacheHolds(0, 100, 0x100 + i * 0x10, {ram[i * 0x10], ram[i * 0x10 + 1]}))
+            << "watch " << i;
+    }
 }
 
 // phcTxFrame says 1 only when the frame reached the port.
