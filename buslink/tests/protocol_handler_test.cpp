@@ -270,6 +270,29 @@ TEST(Holding, PcAloneWithNothingToSendStepsOncePerActiveTimeNotEveryMillisecond)
     EXPECT_EQ(f.engine.msUntilDue(f.clock.time, 50), 0);
 }
 
+// Another master's bus init reaches the PC as a break on the line (a pseudo-terminal
+// carries none, so this is the one place it is played).
+TEST(Holding, AnotherMastersBusInitResetsTheRingAtMostOncePer250Ms) {
+    HoldingInRing f;
+    f.takeToken();
+    f.recorder.events.clear();
+    const uint32_t before = f.statistics.get(Counter::BusInits);
+    f.transport.injectBreak();
+    f.runUntil(f.clock.time + 1);
+    EXPECT_EQ(f.statistics.get(Counter::BusInits), before + 1);
+    EXPECT_EQ(f.recorder.count(Event::BusReset), 1u);
+    EXPECT_EQ(f.handler.linkState(), LinkState::BusInit);
+    EXPECT_FALSE(f.handler.tokenHeld());
+    EXPECT_EQ(f.devices.checksum(1), 0u) << "the device table is cleared";
+    EXPECT_EQ(f.handler.nextMaster(), ProtocolHandler::kNoMaster);
+
+    f.runUntil(f.clock.time + 100);
+    f.transport.injectBreak();  // the same bus init seen again, within 250 ms
+    f.runUntil(f.clock.time + 1);
+    EXPECT_EQ(f.statistics.get(Counter::BusInits), before + 2);
+    EXPECT_EQ(f.recorder.count(Event::BusReset), 1u);
+}
+
 TEST(Watchdog, BusInitWhenNoTokenIsAcknowledgedFor15SOrNobodyTakesThePcsFor30S) {
     struct Case {
         const char* name;
