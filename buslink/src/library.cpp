@@ -28,8 +28,11 @@ Library::Library() {
 }
 
 void Library::wakeWorker() {
-    if (const auto running = current()) {
-        running->wake();
+    // Under the lock rather than through a copy: a copy could be the last owner, and end the
+    // connection on a caller's thread.
+    std::lock_guard lock(currentMutex_);
+    if (connection_) {
+        connection_->wake();
     }
 }
 
@@ -60,14 +63,17 @@ uintptr_t Library::online(uint32_t index) {
     if (stopping) {
         stopping->join();
     }
-    std::lock_guard lock(currentMutex_);
-    if (connection_) {
+    if (current()) {
         return 0;
     }
-    connection_ = std::make_shared<Connection>(makeTransport(index), settings, statistics, clock_,
-                                               handler, pointToPointParts(&makeTransport));
-    connection_->start();
-    return reinterpret_cast<uintptr_t>(connection_.get());
+    // Started before it is published, outside the pointer's lock: the start prepares the
+    // cache under the library's mutex, and whoever holds that mutex may wake the worker.
+    auto connection = std::make_shared<Connection>(makeTransport(index), settings, statistics,
+                                                   clock_, handler, pointToPointParts(&makeTransport));
+    connection->start();
+    std::lock_guard lock(currentMutex_);
+    connection_ = connection;
+    return reinterpret_cast<uintptr_t>(connection.get());
 }
 
 uintptr_t Library::onlineByName(const char* name) {
