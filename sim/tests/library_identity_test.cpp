@@ -16,6 +16,7 @@ using harness::EventLog;
 using harness::LibraryConnection;
 using harness::Report;
 using harness::SimulatorOnPty;
+using harness::statistics;
 using harness::waitFor;
 using Clock = std::chrono::steady_clock;
 
@@ -26,13 +27,35 @@ constexpr std::uint8_t kReadRomChecksum = 0x09;
 constexpr std::uint8_t kReadGroup = 0x0B;
 constexpr auto kWindow = std::chrono::seconds(3);
 
-// The PC's requests of one code to one station (their echoes) from `from` on.
-std::size_t requestsSince(Clock::time_point from, std::uint8_t station, std::uint8_t obj) {
+// The PC's requests of one code to one station (their echoes) in a window from `from` on.
+std::size_t requestsIn(Clock::time_point from, std::uint8_t station, std::uint8_t obj) {
     std::size_t n = 0;
     for (const Report& r : EventLog::instance().reports()) {
-        n += r.isFrame && r.at >= from && r.sa == kPc && r.da == station && r.obj == obj;
+        n += r.isFrame && r.at >= from && r.at < from + kWindow && r.sa == kPc &&
+             r.da == station && r.obj == obj;
     }
     return n;
+}
+
+std::uint32_t lineFaults(const PhcStatistics& counters) {
+    return counters.frameRetries + counters.frameTimeouts + counters.byteTimeouts +
+           counters.crcErrors;
+}
+
+// Waits for a measuring window in which the line lost nothing (a busy machine can stall the
+// simulator mid-answer, and the library then repeats or gives up); after three tries the
+// last one is taken. Returns its start.
+Clock::time_point cleanWindow() {
+    Clock::time_point from;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const PhcStatistics before = statistics();
+        from = Clock::now();
+        waitFor([&] { return Clock::now() > from + kWindow; }, kWindow + std::chrono::seconds(1));
+        if (lineFaults(statistics()) == lineFaults(before)) {
+            break;
+        }
+    }
+    return from;
 }
 
 // What the PC asked of each station during the measuring window.
@@ -60,10 +83,9 @@ Traffic busTraffic(const std::string& station100) {
     ksCacheRequest(0, 101, 0x80, 2);
     EXPECT_TRUE(cacheHolds(0, 100, 0x80, {0x4B, 0x7E}));
     EXPECT_TRUE(cacheHolds(0, 101, 0x80, {0x5C, 0x8F}));
-    const Clock::time_point from = Clock::now();
-    waitFor([&] { return Clock::now() > from + kWindow; }, kWindow + std::chrono::seconds(1));
-    return {requestsSince(from, 100, kReadRam), requestsSince(from, 101, kReadRam),
-            requestsSince(from, 100, kReadRomChecksum) + requestsSince(from, 100, kReadGroup),
+    const Clock::time_point from = cleanWindow();
+    return {requestsIn(from, 100, kReadRam), requestsIn(from, 101, kReadRam),
+            requestsIn(from, 100, kReadRomChecksum) + requestsIn(from, 100, kReadGroup),
             phcDeviceChecksum(100), phcDeviceGroup(100)};
 }
 
@@ -118,10 +140,8 @@ std::size_t pointToPointReads(const char* group) {
     if (!cacheHolds(0, 0, 0x80, {0x4B, 0x7E})) {
         return 0;
     }
-    const Clock::time_point from = Clock::now();
-    waitFor([&] { return Clock::now() > from + kWindow; }, kWindow + std::chrono::seconds(1));
     // The point-to-point link reports each request to the receive callback as if sent.
-    return requestsSince(from, 0, kReadRam);
+    return requestsIn(cleanWindow(), 0, kReadRam);
 }
 
 TEST(LibraryIdentity, GroupZeroDoesNotStarveTheCacheOnThePointToPointLink) {
