@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -42,6 +43,8 @@ constexpr std::uint32_t kRamWindow = 0x800;  // the 2 KiB the watches are scatte
 // The controller's turnaround, from a request's last byte to its answer.
 constexpr int kTurnaroundMs = 3;
 constexpr double kBitsPerByte = 11;
+constexpr std::uint32_t kRequestBytes = 10;   // READ_RAM: header, address, length, check
+constexpr std::uint32_t kAnswerOverhead = 6;  // header and check byte around the data
 constexpr auto kLongestPass = std::chrono::minutes(2);
 
 // One slave controller on the line.
@@ -93,7 +96,10 @@ public:
         simulator_ = &simulator;
         traceFile_ = std::move(traceFile);
         answerTimes_.assign(mostAnswers, {});
+        answerLengths_.assign(mostAnswers, 0);
+        writeTimes_.assign(mostAnswers, {});
         answers_ = 0;
+        writes_ = 0;
         stage_ = Stage::WaitingForQuietLine;
         phcRegisterRxCallback(&PassRecorder::onFrame);
         phcRegisterStatusCallback(&PassRecorder::onStatus);
@@ -115,12 +121,37 @@ public:
     double secondsUntilAnswer(std::uint32_t answer) const {
         return std::chrono::duration<double>(answerTimes_.at(answer - 1) - start_).count();
     }
+    // Where the time of each request of the first `answers` went, beyond the line and the
+    // controller: from writing the request to receiving its answer (the pty both ways, the
+    // simulator's loop, the worker's wake-up), and from that answer to writing the next
+    // request (the library's own path).
+    struct Latency {
+        std::vector<double> roundTripMs;
+        std::vector<double> nextRequestMs;
+    };
+    Latency latency(std::uint32_t answers, std::int64_t baud) const {
+        Latency latency;
+        const auto ms = [](Clock::duration d) {
+            return std::chrono::duration<double, std::milli>(d).count();
+        };
+        const std::uint32_t paired = std::min({answers, answers_.load(), writes_.load()});
+        for (std::uint32_t i = 0; i < paired; ++i) {
+            const double lineMs = (kRequestBytes + answerLengths_[i] + kAnswerOverhead) *
+                                  kBitsPerByte * 1000.0 / static_cast<double>(baud);
+            latency.roundTripMs.push_back(ms(answerTimes_[i] - writeTimes_[i]) - lineMs -
+                                          kTurnaroundMs);
+            if (i + 1 < paired) {
+                latency.nextRequestMs.push_back(ms(writeTimes_[i + 1] - answerTimes_[i]));
+            }
+        }
+        return latency;
+    }
 
 private:
     enum class Stage { Idle, WaitingForQuietLine, WaitingForRequest, Started };
 
     static void BUSLINK_CALL onFrame(const void*, std::uint32_t da, std::uint32_t sa, std::uint32_t,
-                                     std::uint32_t, const std::uint8_t*, std::uint32_t) {
+                                     std::uint32_t length, const std::uint8_t*, std::uint32_t) {
         if (sa != kStation || da != kPc) {
             return;
         }
@@ -131,27 +162,39 @@ private:
         } else if (const std::uint32_t n = self.answers_;
                    self.stage_ == Stage::Started && n < self.answerTimes_.size()) {
             self.answerTimes_[n] = Clock::now();
+            self.answerLengths_[n] = length;
             self.answers_ = n + 1;
         }
     }
     static void BUSLINK_CALL onStatus(std::uint32_t, std::uint32_t event, const char*) {
         constexpr std::uint32_t kFrameWritten = 5;
         PassRecorder& self = instance();
-        if (self.stage_ == Stage::WaitingForRequest && event == kFrameWritten) {
+        if (event != kFrameWritten) {
+            return;
+        }
+        if (self.stage_ == Stage::WaitingForRequest) {
             self.start_ = Clock::now();
             phcStatisticsClear();
             ksCacheMaskClear();
             self.stage_ = Stage::Started;
         }
+        if (const std::uint32_t n = self.writes_;
+            self.stage_ == Stage::Started && n < self.writeTimes_.size()) {
+            self.writeTimes_[n] = Clock::now();
+            self.writes_ = n + 1;
+        }
     }
 
     std::atomic<Stage> stage_{Stage::Idle};
     std::atomic<std::uint32_t> answers_{0};
+    std::atomic<std::uint32_t> writes_{0};
     SimulatorOnPty* simulator_ = nullptr;
     std::string traceFile_;
     bool traceStarted_ = false;
     Clock::time_point start_;
     std::vector<Clock::time_point> answerTimes_;
+    std::vector<std::uint32_t> answerLengths_;
+    std::vector<Clock::time_point> writeTimes_;
 };
 
 struct Pass {
@@ -159,6 +202,7 @@ struct Pass {
     double seconds = 0;
     LineTally line;
     std::uint32_t faults = 0;  // repeats, timeouts and damaged frames the library counted
+    PassRecorder::Latency latency;
 };
 
 std::uint32_t lineFaults(const PhcStatistics& counters) {
@@ -179,7 +223,7 @@ std::filesystem::path traceFileFor(const SimulatorOnPty& simulator) {
 // pass is one answer per entry of the request list; should the watches not all read fresh
 // by then (an answer lost), the pass goes on answer by answer until they do.
 Pass timeOnePass(SimulatorOnPty& simulator, const std::vector<std::uint16_t>& watches,
-                 std::uint32_t entries) {
+                 std::uint32_t entries, std::int64_t baud) {
     Pass pass;
     const std::string traceFile = traceFileFor(simulator).string();
     PassRecorder& recorder = PassRecorder::instance();
@@ -197,9 +241,47 @@ Pass timeOnePass(SimulatorOnPty& simulator, const std::vector<std::uint16_t>& wa
         std::ifstream trace(traceFile);
         pass.line = tallyTrace(trace, kPc, kStation, answers);
         pass.faults = lineFaults(sim::harness::statistics());
+        pass.latency = recorder.latency(answers, baud);
     }
     std::filesystem::remove(traceFile);
     return pass;
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
+}
+
+// A histogram of per-request milliseconds in 0.1 ms steps up to 2 ms, on standard error.
+void printHistogram(const char* what, const std::vector<double>& values) {
+    constexpr int kBuckets = 21;  // the last one holds everything from 2 ms on
+    std::vector<int> counts(kBuckets, 0);
+    for (const double v : values) {
+        ++counts[static_cast<std::size_t>(std::clamp(static_cast<int>(v * 10), 0, kBuckets - 1))];
+    }
+    std::fprintf(stderr, "  %s (ms, requests):", what);
+    for (int b = 0; b < kBuckets; ++b) {
+        if (counts[static_cast<std::size_t>(b)] > 0) {
+            std::fprintf(stderr, " %s%.1f:%d", b == kBuckets - 1 ? ">=" : "", b / 10.0,
+                         counts[static_cast<std::size_t>(b)]);
+        }
+    }
+    std::fprintf(stderr, "\n");
+}
+
+void reportLatency(benchmark::State& state, const PassRecorder::Latency& latency,
+                   const std::string& name) {
+    state.counters["round_trip_extra_ms_p50"] = percentile(latency.roundTripMs, 0.5);
+    state.counters["round_trip_extra_ms_p90"] = percentile(latency.roundTripMs, 0.9);
+    state.counters["next_request_ms_p50"] = percentile(latency.nextRequestMs, 0.5);
+    state.counters["next_request_ms_p90"] = percentile(latency.nextRequestMs, 0.9);
+    std::fprintf(stderr, "%s\n", name.c_str());
+    printHistogram("request written to answer received, beyond line and turnaround",
+                   latency.roundTripMs);
+    printHistogram("answer received to next request written", latency.nextRequestMs);
 }
 
 void reportPass(benchmark::State& state, const Pass& pass, std::int64_t baud) {
@@ -215,6 +297,8 @@ void reportPass(benchmark::State& state, const Pass& pass, std::int64_t baud) {
     // What each request cost beyond the line and the controller.
     state.counters["lost_ms_per_request"] =
         pass.line.requests > 0 ? (pass.seconds - bound) * 1000 / pass.line.requests : 0;
+    reportLatency(state, pass.latency,
+                  std::to_string(state.range(0)) + " watches, " + std::to_string(baud) + " baud");
 }
 
 void BM_BusEfficiency(benchmark::State& state) {
@@ -240,7 +324,7 @@ void BM_BusEfficiency(benchmark::State& state) {
     }
     const std::uint32_t entries = sim::harness::statistics().cacheRequests;
     for (auto _ : state) {
-        const Pass pass = timeOnePass(simulator, watches, entries);
+        const Pass pass = timeOnePass(simulator, watches, entries, baud);
         if (!pass.done) {
             state.SkipWithError("the pass did not end");
             return;

@@ -21,8 +21,11 @@
  *     address, port index) are plain shared values that take effect as documented.
  *   - phcOnline starts one worker thread per connection. The worker owns the port: it
  *     reads the line as bytes arrive and runs the link and token timers on their
- *     millisecond; while the PC holds the token it steps every millisecond, and at once
- *     when a frame has ended on an idle bus (the next request follows an answer directly).
+ *     millisecond. While the PC holds the token it steps when the rules need it: at once
+ *     when a frame has ended on an idle bus (the next request follows an answer directly)
+ *     or work waits (queued frames, cache requests, a token pass asked for: these wake
+ *     the worker), else when the holding may end (the minimum active time; for a PC alone
+ *     in the ring, the end of the active time, when it keeps the token anew).
  *   - The transmit queue (phcScheduleFrame, phcClearQueue, phcItemsInQueue, ksCacheWrite,
  *     ksRequest, ksFlashRequest) is guarded; any thread may use it.
  *   - One library mutex guards the cache request list, the cached areas and the flash
@@ -80,14 +83,17 @@ BUSLINK_API const char* BUSLINK_CALL phcObjectDesc(uint32_t code) BUSLINK_NOEXCE
 /* Sends a frame at once from the calling thread, bypassing queue and token. A request
  * (odd OBJ) is awaited, repeated once and given up; a request with more than 512 data
  * bytes is refused. Anything else is written once. data may be null when length is 0.
- * Meant for answers given from inside the receive callback. Returns 1 when the frame was
- * written, 0 when it was refused or no connection runs. */
+ * Meant for answers given from inside the receive callback. Returns 1 when the frame
+ * reached the port, 0 when it was refused, no connection runs, the port is not open, or
+ * the connection runs the point-to-point protocol (which sends no frames). */
 BUSLINK_API uint32_t BUSLINK_CALL phcTxFrame(uint32_t reserved1, uint32_t reserved2, uint32_t da,
                                              uint32_t sa, uint32_t obj, uint32_t length,
                                              const uint8_t* data) BUSLINK_NOEXCEPT;
 
 /* Bus init on the running connection: the worker holds the line in the break state for
- * 200 ms, releases it, resets the bus and the receiver. Returns at once. */
+ * 200 ms, releases it, resets the bus and the receiver. Returns at once. A PC that only
+ * listens (own address 0x10 or above) drives no break: it resets the bus and the receiver
+ * at once. */
 BUSLINK_API void BUSLINK_CALL phcTxBusInit(void) BUSLINK_NOEXCEPT;
 
 /* ---- Ports and connection ------------------------------------------------------------ */
@@ -100,12 +106,15 @@ BUSLINK_API void BUSLINK_CALL phcTxBusInit(void) BUSLINK_NOEXCEPT;
 BUSLINK_API uint32_t BUSLINK_CALL phcPortAvailable(uint32_t index, char* text) BUSLINK_NOEXCEPT;
 
 /* Selects the port and starts a connection. With an index other than the current one,
- * the running connection is stopped first. Returns a nonzero handle when a worker was
- * started, 0 when one already runs (on this index). */
+ * the running connection is stopped first. Before the worker starts, on the calling
+ * thread, the transmit queue and the cache request list are emptied and the cache comes
+ * online: whatever the caller queues or requests once phcOnline has returned is kept.
+ * Returns a nonzero handle when a worker was started, 0 when one already runs (on this
+ * index). */
 BUSLINK_API uintptr_t BUSLINK_CALL phcOnline(uint32_t index) BUSLINK_NOEXCEPT;
 
 /* Probes the indices 0-286 in ascending order and connects to the first available port
- * whose description begins with name (case-insensitive): a COM name such as "COM3", or
+ * that name names in whole (case-insensitive): a COM name such as "COM3" (not COM31), or
  * an FTDI adapter's serial number. Returns phcOnline's result, 0 when nothing matched. */
 BUSLINK_API uintptr_t BUSLINK_CALL phcOnlineByName(const char* name) BUSLINK_NOEXCEPT;
 
@@ -170,7 +179,9 @@ typedef struct PhcStatistics {
     uint32_t busInits;      /* line breaks and port reopen attempts */
     uint32_t crcErrors;     /* frames dropped for a wrong check byte */
     uint32_t cacheRequests; /* entries in the cache request list */
-    uint32_t reserved[5];
+    uint32_t strayAnswers;  /* answer frames to the PC that answer no request in progress:
+                               from another station, of another length, or late */
+    uint32_t reserved[4];
 } PhcStatistics;
 
 /* ---- Transmit queue and token --------------------------------------------------------- */
@@ -201,7 +212,12 @@ BUSLINK_API uint32_t BUSLINK_CALL phcActiveTimer(void) BUSLINK_NOEXCEPT;
 
 /* A station's 16-bit device group (0 = not known yet; 0x00AA = it refuses the question)
  * and 32-bit firmware checksum (0 = not known yet). The PC's own entry reads 0x0900 and
- * 0xAAAAAAAA. Only the low byte of address counts. */
+ * 0xAAAAAAAA. Only the low byte of address counts.
+ * A master PC asks every station it hears for what it does not know yet, one question at
+ * a time and at most one a second per station, so the cache's requests always go out.
+ * A NACK, a short answer or a zero value refuses that half: it stays 0 (the group reads
+ * 0x00AA after a NACK) and is not asked for again until the station is cleared (lost,
+ * phcDeviceInformationClear, a bus reset) or the connection starts again. */
 BUSLINK_API uint32_t BUSLINK_CALL phcDeviceGroup(uint32_t address) BUSLINK_NOEXCEPT;
 BUSLINK_API uint32_t BUSLINK_CALL phcDeviceChecksum(uint32_t address) BUSLINK_NOEXCEPT;
 /* Forgets a station's identity (its write sizes become 1); 256 or more: every station. */
@@ -211,7 +227,7 @@ BUSLINK_API void BUSLINK_CALL phcDeviceInformationClear(uint32_t address) BUSLIN
 
 /* Fills the 64-byte record and returns 0. */
 BUSLINK_API uint32_t BUSLINK_CALL phcStatistics(PhcStatistics* record) BUSLINK_NOEXCEPT;
-/* Sets the counters 0-9 to zero and returns 0. */
+/* Sets every counter to zero (cacheRequests, a state, stays) and returns 0. */
 BUSLINK_API uint32_t BUSLINK_CALL phcStatisticsClear(void) BUSLINK_NOEXCEPT;
 
 /* "DLL V2.5.02.00", a constant text. */
@@ -249,7 +265,11 @@ BUSLINK_API uint32_t BUSLINK_CALL ksCacheRequestClear(void) BUSLINK_NOEXCEPT;
 /* Queues one read of the range; returns 1, 0 for a bad range. */
 BUSLINK_API uint32_t BUSLINK_CALL ksRequest(uint32_t type, uint32_t device, uint32_t address,
                                             uint32_t length) BUSLINK_NOEXCEPT;
-/* Copies cached bytes into buffer (length bytes); returns 1 when every byte is fresh.
+/* Fresh means the station said so: a read is stored only from the answer that follows it
+ * directly on the bus, from the station asked, to the station that asked, with exactly
+ * the bytes asked for. After a request that needed its repeat the PC keeps the line quiet
+ * until a late duplicate answer would have come, and drops it (strayAnswers).
+ * Copies cached bytes into buffer (length bytes); returns 1 when every byte is fresh.
  * Stale bytes are copied too (zeros where nothing was ever received). A bad range or a
  * null buffer returns 0 and leaves the buffer untouched. */
 BUSLINK_API uint32_t BUSLINK_CALL ksCacheRead(uint32_t type, uint32_t device, uint32_t address,

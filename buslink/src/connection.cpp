@@ -38,6 +38,9 @@ Connection::~Connection() {
 }
 
 void Connection::start() {
+    // On the caller's thread, before the worker exists: whatever the caller registers once
+    // start has returned is kept.
+    listener_.connectionStarting(clock_.now());
     state_ = WorkerState::Running;
     thread_ = std::thread([this] { run(); });
 }
@@ -70,12 +73,9 @@ void Connection::run() {
         trace("Setting Thread priority to Time Critical failed.");
     }
     const bool pointToPoint = pointToPoint_ && settings_.protocol.load() == Protocol::PointToPoint;
-    withEngine([&](Engine& engine) {
-        listener_.connectionStarting(clock_.now());
-        if (!pointToPoint) {
-            engine.start(clock_.now());
-        }
-    });
+    if (!pointToPoint) {
+        withEngine([this](Engine& engine) { engine.start(clock_.now()); });
+    }
     if (pointToPoint) {
         runPointToPoint();
     } else {

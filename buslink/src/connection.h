@@ -36,6 +36,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // Lets the listener prepare the connection (on the calling thread), then starts the
+    // worker.
     void start();
     void requestStop();
     // Waits until the worker has ended; never call it on the worker itself.

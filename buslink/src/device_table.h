@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "clock.h"
 
@@ -33,8 +34,27 @@ public:
     Millis lastAnswer(uint8_t station) const { return entries_[station].lastAnswer.load(); }
     void setLastAnswer(uint8_t station, Millis at) { entries_[station].lastAnswer.store(at); }
 
-    // Forgets a station's identity and sets its write sizes to 1; the own entry is then
-    // given the PC's identity again.
+    // The two halves of a station's identity. A half the station refused (a NACK, a short
+    // answer or a zero value) is not asked for again until the station is cleared.
+    enum class Half : uint8_t { Checksum = 1, Group = 2 };
+    static constexpr Millis kQuestionSpacing = 1000;  // identity questions to one station
+    void refuse(uint8_t station, Half half) {
+        entries_[station].refused.fetch_or(static_cast<uint8_t>(half));
+    }
+    bool refused(uint8_t station, Half half) const {
+        return (entries_[station].refused.load() & static_cast<uint8_t>(half)) != 0;
+    }
+    // Not known yet and not refused.
+    bool wanted(uint8_t station, Half half) const;
+    // A question about the station may go out now: none went out in the last second.
+    bool questionDue(uint8_t station, Millis now) const;
+    // The half to ask the station for now, if any: a wanted one, when a question is due;
+    // with both wanted, the one not asked for last, so that neither waits for the other.
+    std::optional<Half> nextQuestion(uint8_t station, Millis now) const;
+    void setAsked(uint8_t station, Half half, Millis at);
+
+    // Forgets a station's identity (and what it refused or was asked) and sets its write
+    // sizes to 1; the own entry is then given the PC's identity again.
     void clear(uint8_t station, uint8_t ownAddress);
     void clearAll(uint8_t ownAddress);
 
@@ -44,6 +64,9 @@ private:
         std::atomic<uint32_t> checksum{0};
         std::array<std::atomic<uint8_t>, kMemoryTypes> writeSize{};
         std::atomic<Millis> lastAnswer{0};
+        std::atomic<uint8_t> refused{0};       // Half bits
+        std::atomic<Millis> lastQuestion{0};  // 0: never asked
+        std::atomic<uint8_t> lastAsked{0};    // the Half asked for last
     };
     void forget(Entry& entry);
     void restoreOwn(uint8_t ownAddress);

@@ -21,6 +21,10 @@ Engine::~Engine() {
 void Engine::start(Millis now) {
     // A port that does not open is retried by the polls (serial) or stays failed (FTDI).
     port_.open(OpenMode::Bus);
+    busInit(now);
+}
+
+void Engine::busInit(Millis now) {
     if (settings_.isMaster()) {
         link_.busInit(now);
     } else {

@@ -25,9 +25,11 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Opens the port for the bus protocol and starts the bus: a bus init (200 ms break)
-    // when the own address makes the PC a master, a bus reset otherwise.
+    // Opens the port for the bus protocol and starts the bus (busInit).
     void start(Millis now);
+    // A bus init (200 ms break) when the own address makes the PC a master; a PC that only
+    // listens drives no break and resets the bus at once.
+    void busInit(Millis now);
     // Returns true when it took bytes from the line.
     bool poll(Millis now);
     // Milliseconds the worker may wait for input before the next poll has work to do

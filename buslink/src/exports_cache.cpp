@@ -121,11 +121,12 @@ BUSLINK_API void BUSLINK_CALL ksCacheAdd(uint32_t type, uint32_t device, uint32_
     guarded([&] { cache().add(type, lowByte(device), address, length, data); });
 }
 
-BUSLINK_API void BUSLINK_CALL ksCacheSnoop(uint32_t da, uint32_t, uint32_t obj, uint32_t length,
-                                           const uint8_t* data) noexcept {
+BUSLINK_API void BUSLINK_CALL ksCacheSnoop(uint32_t da, uint32_t sa, uint32_t obj,
+                                           uint32_t length, const uint8_t* data) noexcept {
     guarded([&] {
         if (length <= 0xFFFF && (length == 0 || data != nullptr)) {
-            cache().snoop(lowByte(da), lowByte(obj), data, static_cast<uint16_t>(length));
+            cache().snoop(lowByte(da), lowByte(sa), lowByte(obj), data,
+                          static_cast<uint16_t>(length));
         }
     });
 }

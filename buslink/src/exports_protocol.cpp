@@ -73,7 +73,7 @@ BUSLINK_API uint32_t BUSLINK_CALL phcItemsInQueue(void) noexcept {
 }
 
 BUSLINK_API void BUSLINK_CALL phcPassToken(void) noexcept {
-    guarded([] { Library::instance().handler.passTokenSoon(); });
+    guarded([] { Library::instance().passToken(); });
 }
 
 BUSLINK_API uint32_t BUSLINK_CALL phcGetNextMasterAddr(void) noexcept {

@@ -39,13 +39,17 @@ std::vector<uint8_t> encodeFrame(uint8_t da, uint8_t sa, uint8_t obj, const uint
     return frame;
 }
 
-uint32_t expectedAnswerSize(uint8_t obj, const uint8_t* data, uint16_t length) {
+std::optional<uint16_t> requestedLength(uint8_t obj, const uint8_t* data, uint16_t length) {
     const size_t offset = lengthOffset(obj);
-    // A read request too short to carry its length gets the size of an empty answer.
     if (offset == 0 || length < offset + 2) {
-        return kAnswerHeaderAndCheck;
+        return std::nullopt;
     }
-    return kAnswerHeaderAndCheck + readBigEndian(data + offset, 2);
+    return static_cast<uint16_t>(readBigEndian(data + offset, 2));
+}
+
+uint32_t expectedAnswerSize(uint8_t obj, const uint8_t* data, uint16_t length) {
+    // A read request too short to carry its length gets the size of an empty answer.
+    return kAnswerHeaderAndCheck + requestedLength(obj, data, length).value_or(0);
 }
 
 uint32_t answerAllowanceMs(uint32_t requestBytes, uint32_t answerBytes, uint32_t baud) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace buslink {
@@ -30,6 +31,10 @@ struct FrameView {
 // The complete frame with its check byte.
 std::vector<uint8_t> encodeFrame(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data,
                                  uint16_t length);
+
+// The number of data bytes a read request (RAM, EEPROM, XRAM, XEEPROM, NVMEM32) asks for;
+// none for other requests and for a read too short to carry its length.
+std::optional<uint16_t> requestedLength(uint8_t obj, const uint8_t* data, uint16_t length);
 
 // The number of bytes the answer to a request frame is expected to have.
 uint32_t expectedAnswerSize(uint8_t obj, const uint8_t* data, uint16_t length);

@@ -1,9 +1,5 @@
 #include "library.h"
 
-#include <strings.h>
-
-#include <cstring>
-
 #include "ftdi_transport.h"
 #include "port_names.h"
 #include "serial_transport.h"
@@ -23,6 +19,21 @@ std::unique_ptr<Transport> makeTransport(uint32_t index) {
 Library& Library::instance() {
     static Library library;
     return library;
+}
+
+Library::Library() {
+    // Work from any thread wakes the worker: a holder with nothing to do waits until then.
+    queue.onPush([this] { wakeWorker(); });
+    cache.onNewRequest([this] { wakeWorker(); });
+}
+
+void Library::wakeWorker() {
+    // Under the lock rather than through a copy: a copy could be the last owner, and end the
+    // connection on a caller's thread.
+    std::lock_guard lock(currentMutex_);
+    if (connection_) {
+        connection_->wake();
+    }
 }
 
 Library::~Library() {
@@ -52,21 +63,23 @@ uintptr_t Library::online(uint32_t index) {
     if (stopping) {
         stopping->join();
     }
-    std::lock_guard lock(currentMutex_);
-    if (connection_) {
+    if (current()) {
         return 0;
     }
-    connection_ = std::make_shared<Connection>(makeTransport(index), settings, statistics, clock_,
-                                               handler, pointToPointParts(&makeTransport));
-    connection_->start();
-    return reinterpret_cast<uintptr_t>(connection_.get());
+    // Started before it is published, outside the pointer's lock: the start prepares the
+    // cache under the library's mutex, and whoever holds that mutex may wake the worker.
+    auto connection = std::make_shared<Connection>(makeTransport(index), settings, statistics,
+                                                   clock_, handler, pointToPointParts(&makeTransport));
+    connection->start();
+    std::lock_guard lock(currentMutex_);
+    connection_ = connection;
+    return reinterpret_cast<uintptr_t>(connection.get());
 }
 
 uintptr_t Library::onlineByName(const char* name) {
-    const size_t length = std::strlen(name);
     char text[kPortTextSize];
     for (uint32_t index = 0; index <= kLastPortIndex; ++index) {
-        if (prober.probe(index, text) == kProbeFree && strncasecmp(text, name, length) == 0) {
+        if (prober.probe(index, text) == kProbeFree && descriptionNames(text, name)) {
             return online(index);
         }
     }
@@ -115,8 +128,13 @@ bool Library::sendFrame(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data
 
 void Library::busInit() {
     if (const auto running = current()) {
-        running->withEngine([this](Engine& engine) { engine.link().busInit(clock_.now()); });
+        running->withEngine([this](Engine& engine) { engine.busInit(clock_.now()); });
     }
+}
+
+void Library::passToken() {
+    handler.passTokenSoon();
+    wakeWorker();
 }
 
 }  // namespace buslink

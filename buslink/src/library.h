@@ -26,6 +26,8 @@ public:
     // Sends a frame on the running connection; false when refused or offline.
     bool sendFrame(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data, uint16_t length);
     void busInit();
+    // The holder passes the token at its next step, which is due at once.
+    void passToken();
 
     Millis now() const { return clock_.now(); }
 
@@ -33,8 +35,9 @@ public:
     PortProber prober;
 
 private:
-    Library() = default;
+    Library();
     std::shared_ptr<Connection> current() const;
+    void wakeWorker();
     void stopAndJoin();
 
     SteadyClock clock_;

@@ -44,7 +44,8 @@ public:
     void tick(Millis now);
 
     // Sends a frame: a request (odd OBJ) is awaited and repeated, anything else is written
-    // once. Returns false when a request is refused for its length.
+    // once. Returns true when the frame reached the port; false when a request is refused
+    // for its length or the port took nothing (closed, never opened, lost).
     bool sendFrame(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data, uint16_t length);
 
     // Holds the line in the break state; tick releases it 200 ms later and resets the bus.
@@ -57,22 +58,43 @@ public:
     // most once per 250 ms.
     void lineBreak(Millis now);
 
-    // When tick next has work to do (break end, byte timeout, answer deadline), if ever.
+    // When tick next has work to do (break end, byte timeout, answer deadline, the end of
+    // a quiet line after a repeated request), if ever.
     std::optional<Millis> nextTimer() const;
 
+    // Whether the PC may start a request of its own now: the bus is idle, no bus init runs,
+    // and a request that needed its repeat has had its quiet line (a late duplicate answer
+    // then comes while nothing else is awaited, and is dropped as a stray).
+    bool mayStartRequest(Millis now) const;
+
     BusState busState() const { return busState_.load(); }
-    bool lastRequestWasReadGroup() const { return lastRequestWasReadGroup_; }
+    // The header of the last request sent (a NACK that answers it refers to its code).
+    struct RequestHeader {
+        uint8_t da = 0;
+        uint8_t sa = 0;
+        uint8_t obj = 0;
+    };
+    const RequestHeader& lastRequest() const { return lastRequest_; }
     bool awaitingAnswer() const { return expectedAnswer_.has_value(); }
     const Receiver& receiver() const { return receiver_; }
 
 private:
     void takeByte(uint8_t byte, Millis now);
     void frameComplete(Millis now);
-    void endWaitIfAnswer(const FrameView& frame, Millis now);
-    void transmitRequest();
+    // True when the frame is the awaited answer, which then ends the wait.
+    bool endWaitIfAnswer(const FrameView& frame, Millis now);
+    bool answersRequest(const FrameView& frame) const;
+    void countStray(const FrameView& frame);
+    void receiverRestarted();
+    void byteTimeout();
+    bool lineSilentForRepeat(Millis now) const;
+    Millis repeatSilence() const;
+    bool transmitRequest();
     Millis requestAllowance() const;
     void giveUpRequest(Millis now);
+    void keepQuietAfterRepeat(Millis now);
     void forgetRequest();
+    bool write(const std::vector<uint8_t>& frame);
     void setBusState(BusState state) { busState_.store(state); }
     uint32_t baud() const;
 
@@ -87,9 +109,14 @@ private:
 
     std::vector<uint8_t> request_;  // kept for the repeat
     unsigned transmissions_ = 0;
+    Millis firstSentAt_ = 0;
+    Millis repeatSentAt_ = 0;
     std::optional<Millis> answerDeadline_;
     std::optional<uint8_t> expectedAnswer_;
-    bool lastRequestWasReadGroup_ = false;
+    std::optional<uint16_t> requestedLength_;  // of a read: its answer carries exactly this
+    RequestHeader lastRequest_;
+    std::optional<Millis> quietUntil_;
+    std::optional<Millis> lastByteAt_;  // any byte on the line
 
     std::optional<Millis> breakUntil_;
     std::optional<Millis> lastBreakReset_;

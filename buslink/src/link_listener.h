@@ -52,11 +52,16 @@ public:
     virtual void tokenHeaderArrived() {}
     // The awaited answer (or a NACK) arrived from station sa.
     virtual void answerArrived(uint8_t /*sa*/, Millis /*now*/) {}
+    // What was on the line is lost: a damaged frame, a half frame dropped for a byte
+    // timeout, or a receive buffer overrun. A read request seen before is not followed by
+    // its answer next.
+    virtual void lineDisturbed() {}
     // True while the ring is being searched after a reset: collisions are expected then,
     // so check-byte errors are neither counted nor reported.
     virtual bool inBusInitPhase() const { return false; }
 
-    // A connection's worker starts (before the port opens) and ends (after it closed).
+    // A connection starts (on the thread that starts it, before its worker runs) and ends
+    // (on the worker, after the port closed).
     virtual void connectionStarting(Millis /*now*/) {}
     virtual void connectionEnded() {}
 

@@ -42,6 +42,7 @@ bool MemoryCache::online() {
         flash_.setOnline(true);
     }
     requests_.clear();
+    snooper_.cancel();
     countRequests();
     return true;
 }
@@ -58,6 +59,7 @@ bool MemoryCache::isOnline() const {
 }
 
 void MemoryCache::countRequests() {
+    requestCount_ = requests_.size();
     statistics_.set(Counter::CacheRequests, static_cast<uint32_t>(requests_.size()));
 }
 
@@ -70,10 +72,20 @@ bool MemoryCache::request(uint32_t type, uint8_t device, uint32_t address, uint3
     }
     const ReadRequest request{device, readCode(static_cast<uint8_t>(type)),
                               static_cast<uint16_t>(address), static_cast<uint16_t>(length)};
-    Lock lock(mutex_);
-    requests_.add(request, settings_.maxFrameLength.load());
-    countRequests();
+    bool changed = false;
+    {
+        Lock lock(mutex_);
+        changed = requests_.add(request, settings_.maxFrameLength.load());
+        countRequests();
+    }
+    if (changed && newRequest_) {
+        newRequest_();
+    }
     return true;
+}
+
+bool MemoryCache::hasRequests() const {
+    return requestCount_.load() > 0;
 }
 
 void MemoryCache::requestClear() {
@@ -206,18 +218,24 @@ uint32_t MemoryCache::writeAndVerify(uint32_t type, uint8_t device, uint32_t add
 
 // ---- snooping and the flash area ----------------------------------------------------------
 
-void MemoryCache::snoop(uint8_t da, uint8_t obj, const uint8_t* data, uint16_t length) {
+void MemoryCache::snoop(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data,
+                        uint16_t length) {
     Lock lock(mutex_);
-    const auto read = snooper_.take(da, obj, data, length);
+    const auto read = snooper_.take(da, sa, obj, data, length);
     if (!read) {
         return;
     }
     if (read->type == Snooper::kFlash) {
-        flash_.add(read->device, read->address, read->carried, read->data);
-    } else if (validRange(read->type, read->address, read->carried)) {
-        areas_.add(read->type, read->device, static_cast<uint16_t>(read->address), read->carried,
+        flash_.add(read->device, read->address, read->length, read->data);
+    } else if (validRange(read->type, read->address, read->length)) {
+        areas_.add(read->type, read->device, static_cast<uint16_t>(read->address), read->length,
                    read->data);
     }
+}
+
+void MemoryCache::cancelSnoop() {
+    Lock lock(mutex_);
+    snooper_.cancel();
 }
 
 bool MemoryCache::flashRequest(uint8_t device, uint32_t address, uint32_t length, uint32_t chunk) {

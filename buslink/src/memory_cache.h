@@ -4,7 +4,9 @@
 // callers' threads and the worker may call them at any time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -37,6 +39,11 @@ public:
 
     bool request(uint32_t type, uint8_t device, uint32_t address, uint32_t length);
     void requestClear();
+    // Without the lock: the worker asks at every poll while holding the token.
+    bool hasRequests() const;
+    // Called (outside the lock) when a request changes the request list: the token holder
+    // has new work.
+    void onNewRequest(std::function<void()> notify) { newRequest_ = std::move(notify); }
     // The read request the token holder sends next; see RequestList::next.
     std::optional<RequestList::Next> nextRequest();
     // Queues one read of the range at the back of the transmit queue.
@@ -51,7 +58,9 @@ public:
                             const uint8_t* data, bool invalidate, uint8_t* status);
     void add(uint32_t type, uint8_t device, uint32_t address, uint32_t length, const uint8_t* data);
     // The snooping step for one good frame on the bus.
-    void snoop(uint8_t da, uint8_t obj, const uint8_t* data, uint16_t length);
+    void snoop(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data, uint16_t length);
+    // The line lost something: a read request seen before is no longer paired.
+    void cancelSnoop();
 
     bool flashRequest(uint8_t device, uint32_t address, uint32_t length, uint32_t chunk);
     FlashArea::ReadResult flashRead(uint8_t device, uint32_t address, uint32_t length,
@@ -70,6 +79,8 @@ private:
     TransmitQueue& queue_;
 
     mutable std::recursive_mutex mutex_;
+    std::function<void()> newRequest_;
+    std::atomic<size_t> requestCount_{0};
     CacheAreas areas_;
     RequestList requests_;
     FlashArea flash_;

@@ -122,11 +122,12 @@ bool PointToPoint::tryPort(uint32_t index) {
 // ---- serving the queue and the cache requests ---------------------------------------------
 
 void PointToPoint::serveOne() {
+    // A half of the identity that is known or refused (a zero value) is not asked again.
     if (parts_.queue.size() == 0) {
-        if (parts_.devices.checksum(kStation) == 0) {
+        if (parts_.devices.wanted(kStation, DeviceTable::Half::Checksum)) {
             parts_.queue.push({kStation, own(), obj::kReadRomChecksum, {}});
         }
-        if (parts_.devices.group(kStation) == 0) {
+        if (parts_.devices.wanted(kStation, DeviceTable::Half::Group)) {
             parts_.queue.push({kStation, own(), obj::kReadGroup, {}});
         }
     }
@@ -190,12 +191,19 @@ PointToPoint::Outcome PointToPoint::readIdentity(const FrameRecord& record) {
     if (!done) {
         return Outcome::Failed;
     }
-    if (checksum) {
-        parts_.devices.setChecksum(kStation, readBigEndian(bytes.data(), 4));
+    const uint32_t value = readBigEndian(bytes.data(), bytes.size());
+    if (value == 0) {
+        // A zero value is no identity: refused, and not asked for again.
+        parts_.devices.refuse(kStation,
+                              checksum ? DeviceTable::Half::Checksum : DeviceTable::Half::Group);
     } else {
-        parts_.devices.setGroup(kStation, static_cast<uint16_t>(readBigEndian(bytes.data(), 2)));
+        if (checksum) {
+            parts_.devices.setChecksum(kStation, value);
+        } else {
+            parts_.devices.setGroup(kStation, static_cast<uint16_t>(value));
+        }
+        parts_.callbacks.report(Event::IdentityKnown, kStation);
     }
-    parts_.callbacks.report(Event::IdentityKnown, kStation);
     answered(record, bytes);
     return Outcome::Done;
 }

@@ -44,22 +44,23 @@ void PortChannel::purge() {
     loopbackRead_ = 0;
 }
 
-void PortChannel::write(const uint8_t* bytes, size_t count) {
+bool PortChannel::write(const uint8_t* bytes, size_t count) {
     // A line that takes nothing (a peer that never reads) must not hold the worker: the
     // write is abandoned after its transfer time plus a second.
     const uint64_t baud = std::max<uint64_t>(settings_.baud.load(), 1);
     const auto transfer = std::chrono::milliseconds(count * kBitTimesPerByte * 1000 / baud);
     const auto giveUpAt = std::chrono::steady_clock::now() + transfer + kDrainSlack;
-    writeAll(bytes, count, giveUpAt);
+    const size_t written = writeAll(bytes, count, giveUpAt);
     if (settings_.loopback.load()) {
-        // Appended rather than replaced, so that every written frame comes back once even
-        // when two writes happen between polls.
-        loopback_.insert(loopback_.end(), bytes, bytes + count);
+        // What went out comes back: appended rather than replaced, so that every written
+        // frame comes back once even when two writes happen between polls.
+        loopback_.insert(loopback_.end(), bytes, bytes + written);
     }
     waitUntilSent(giveUpAt);
+    return written == count;
 }
 
-void PortChannel::writeAll(const uint8_t* bytes, size_t count, SteadyTime giveUpAt) {
+size_t PortChannel::writeAll(const uint8_t* bytes, size_t count, SteadyTime giveUpAt) {
     size_t written = 0;
     while (written < count && !stop_.load() && transport_.isOpen() &&
            std::chrono::steady_clock::now() <= giveUpAt) {
@@ -69,6 +70,7 @@ void PortChannel::writeAll(const uint8_t* bytes, size_t count, SteadyTime giveUp
             std::this_thread::sleep_for(kWritePause);
         }
     }
+    return written;
 }
 
 void PortChannel::waitUntilSent(SteadyTime giveUpAt) {

@@ -29,7 +29,9 @@ public:
     OpenResult open(OpenMode mode);
     void close();
     void purge();
-    void write(const uint8_t* bytes, size_t count);
+    // True when the port took every byte (false: not open, lost, or the line took nothing
+    // for the transfer time and a second more).
+    bool write(const uint8_t* bytes, size_t count);
     size_t read(uint8_t* buffer, size_t count);
     Waiting bytesWaiting();
     void setBreak(bool on) { transport_.setBreak(on); }
@@ -42,7 +44,7 @@ public:
 
 private:
     using SteadyTime = std::chrono::steady_clock::time_point;
-    void writeAll(const uint8_t* bytes, size_t count, SteadyTime giveUpAt);
+    size_t writeAll(const uint8_t* bytes, size_t count, SteadyTime giveUpAt);
     void waitUntilSent(SteadyTime giveUpAt);
     size_t loopbackUnread() const { return loopback_.size() - loopbackRead_; }
     Waiting reopenLostPort();

@@ -1,9 +1,11 @@
 #include "port_names.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace buslink {
@@ -82,6 +84,17 @@ std::string comDevicePath(unsigned comNumber) {
         return link;
     }
     return defaultPath(comNumber);
+}
+
+bool descriptionNames(const char* description, const char* name) {
+    const size_t length = std::strlen(name);
+    if (length == 0 || strncasecmp(description, name, length) != 0) {
+        return false;
+    }
+    // What follows the name ends it: the end of a COM description, its " [in use]", or the
+    // ':' after an adapter's serial number.
+    const char next = description[length];
+    return next == '\0' || next == ' ' || next == ':';
 }
 
 }  // namespace buslink

@@ -22,4 +22,9 @@ std::string portsFolder();
 // no device.
 std::string comDevicePath(unsigned comNumber);
 
+// Whether a port description ("COM3", "FT1A2B3C: RL-Bus-to-USB device 0") is the port
+// that name names, compared case-insensitively: the whole COM name (COM1 is not COM12) or
+// the whole serial number of an adapter.
+bool descriptionNames(const char* description, const char* name);
+
 }  // namespace buslink

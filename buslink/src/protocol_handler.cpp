@@ -1,5 +1,7 @@
 #include "protocol_handler.h"
 
+#include <algorithm>
+
 #include "byte_order.h"
 #include "link.h"
 #include "object_codes.h"
@@ -22,6 +24,17 @@ uint8_t following(uint8_t address) {
 // The identity answers the library gives for the PC when the program gives none.
 const std::vector<uint8_t> kOwnChecksumAnswer{0xFF, 0xFF, 0xFF, 0xFF};
 const std::vector<uint8_t> kOwnGroupAnswer{0x81, 0x00};
+
+// The half of a station's identity a question asks for, if it is one.
+std::optional<DeviceTable::Half> identityHalf(uint8_t code) {
+    if (code == obj::kReadRomChecksum) {
+        return DeviceTable::Half::Checksum;
+    }
+    if (code == obj::kReadGroup) {
+        return DeviceTable::Half::Group;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -59,6 +72,7 @@ void ProtocolHandler::busReset(Millis now) {
     tokenHeld_ = false;
     linkState_ = LinkState::BusInit;  // through "not set": no event for leaving a state
     parts_.devices.clearAll(own());
+    parts_.cache.cancelSnoop();
     lastTokenAck_ = now;
     lastOwnAck_ = now;
     connectDeadline_.reset();
@@ -79,12 +93,12 @@ void ProtocolHandler::frameReceived(const FrameView& frame, Millis now) {
     if (frame.obj == 0) {
         return;
     }
-    if (frame.obj == obj::kNack && link_ != nullptr && link_->lastRequestWasReadGroup()) {
-        parts_.devices.setGroup(frame.sa, DeviceTable::kGroupRefused);  // not asked again
+    if (frame.obj == obj::kNack) {
+        noteRefusal(frame);
     }
-    parts_.cache.snoop(frame.da, frame.obj, frame.data, frame.length);
+    parts_.cache.snoop(frame.da, frame.sa, frame.obj, frame.data, frame.length);
     frameSinceStep_ = true;
-    learnIdentity(frame);
+    learnIdentity(frame, now);
     if (!parts_.callbacks.frame(frame)) {
         answerIdentity(frame);
     }
@@ -98,34 +112,65 @@ void ProtocolHandler::frameReceived(const FrameView& frame, Millis now) {
     }
 }
 
-void ProtocolHandler::learnIdentity(const FrameView& frame) {
+// A NACK to the PC's identity question: the station refuses that half.
+void ProtocolHandler::noteRefusal(const FrameView& nack) {
+    if (link_ == nullptr) {
+        return;
+    }
+    const Link::RequestHeader& asked = link_->lastRequest();
+    if (nack.sa != asked.da || nack.da != asked.sa) {
+        return;  // not the answer to the PC's last request
+    }
+    if (asked.obj == obj::kReadGroup) {
+        parts_.devices.setGroup(nack.sa, DeviceTable::kGroupRefused);
+    } else if (asked.obj == obj::kReadRomChecksum) {
+        parts_.devices.refuse(nack.sa, DeviceTable::Half::Checksum);
+    }
+}
+
+void ProtocolHandler::learnIdentity(const FrameView& frame, Millis now) {
     DeviceTable& devices = parts_.devices;
     if ((frame.obj == obj::kLoaderEnable || frame.obj == obj::kLoaderReset) &&
         devices.group(frame.da) != 0) {
         devices.clear(frame.da, own());  // it restarts in its loader
     }
     bool changed = false;
-    // Answers shorter than their layout carry no identity.
-    if (frame.obj == obj::kReadRomChecksumAck && devices.checksum(frame.sa) == 0 &&
-        frame.length >= 4) {
-        devices.setChecksum(frame.sa, readBigEndian(frame.data, 4));
-        changed = true;
+    // An answer shorter than its layout, or a zero value, carries no identity: the station
+    // refuses that half, and is not asked for it again.
+    if (frame.obj == obj::kReadRomChecksumAck && devices.checksum(frame.sa) == 0) {
+        const uint32_t sum = frame.length >= 4 ? readBigEndian(frame.data, 4) : 0;
+        if (sum != 0) {
+            devices.setChecksum(frame.sa, sum);
+            changed = true;
+        } else {
+            devices.refuse(frame.sa, DeviceTable::Half::Checksum);
+        }
     }
-    if (frame.obj == obj::kReadGroupAck && devices.group(frame.sa) == 0 && frame.length >= 2) {
-        devices.setGroup(frame.sa, static_cast<uint16_t>(readBigEndian(frame.data, 2)));
-        changed = true;
+    if (frame.obj == obj::kReadGroupAck && devices.group(frame.sa) == 0) {
+        const auto group =
+            static_cast<uint16_t>(frame.length >= 2 ? readBigEndian(frame.data, 2) : 0);
+        if (group != 0) {
+            devices.setGroup(frame.sa, group);
+            changed = true;
+        } else {
+            devices.refuse(frame.sa, DeviceTable::Half::Group);
+        }
     }
     if (changed) {
         parts_.callbacks.report(Event::IdentityKnown, frame.sa);
     }
-    if (!parts_.settings.isMaster()) {
-        return;
+    if (parts_.settings.isMaster()) {
+        askIdentity(frame.sa, now);
     }
-    if (devices.checksum(frame.sa) == 0) {
-        parts_.queue.pushUnlessWaiting(frame.sa, own(), obj::kReadRomChecksum);
-    }
-    if (devices.group(frame.sa) == 0) {
-        parts_.queue.pushUnlessWaiting(frame.sa, own(), obj::kReadGroup);
+}
+
+// Queues a question for what is still wanted of a station's identity, one at a time and
+// at most one a second: the cache's requests always get their turn.
+void ProtocolHandler::askIdentity(uint8_t station, Millis now) {
+    if (const auto half = parts_.devices.nextQuestion(station, now)) {
+        parts_.queue.pushUnlessWaiting(station, own(),
+                                       *half == DeviceTable::Half::Checksum ? obj::kReadRomChecksum
+                                                                            : obj::kReadGroup);
     }
 }
 
@@ -208,12 +253,33 @@ std::optional<Millis> ProtocolHandler::nextTimer(Millis now) const {
     if (parts_.settings.isMaster()) {
         consider(lastOwnAck_ + kNoOwnAckLimit + 1);
         consider(lastTokenAck_ + kNoTokenAckLimit + 1);
-        if (tokenHeld()) {
-            // The token step runs every millisecond, and at once when a frame has ended.
-            consider(frameSinceStep_ && stepPossible() ? now : now + 1);
+        // While the link cannot start a request, its own timers and the line wake the worker.
+        if (tokenHeld() && stepPossible(now)) {
+            consider(nextStepAt(now));
         }
     }
     return due;
+}
+
+// The token step is due at once when a frame has ended, work waits or the token is to be
+// passed. With nothing to send it is due when the holding may end: at the minimum active
+// time (the token goes to the next master), or, for a PC alone in the ring, at the end of
+// the active time (it keeps the token and starts a new holding).
+Millis ProtocolHandler::nextStepAt(Millis now) const {
+    const Millis start = tokenStart_.load();
+    const Millis activeEnd = start + activeLimit();
+    if (frameSinceStep_ || passRequested_.load() || now >= activeEnd || workWaiting()) {
+        return now;
+    }
+    if (nextMaster_.load() == own()) {
+        return activeEnd;
+    }
+    const Millis minimumEnd = start + parts_.settings.minActiveTime.load() * kTimeUnit;
+    return std::max(now, std::min(minimumEnd, activeEnd));
+}
+
+bool ProtocolHandler::workWaiting() const {
+    return parts_.queue.size() > 0 || parts_.cache.hasRequests();
 }
 
 void ProtocolHandler::idleBeforeLinkTimers(Millis now) {
@@ -247,12 +313,12 @@ void ProtocolHandler::forceRingRestart(Millis now) {
     }
 }
 
-bool ProtocolHandler::stepPossible() const {
-    return link_ != nullptr && link_->busState() == BusState::Idle && !link_->busInitInProgress();
+bool ProtocolHandler::stepPossible(Millis now) const {
+    return link_ != nullptr && link_->mayStartRequest(now);
 }
 
 void ProtocolHandler::idleAfterLinkTimers(Millis now) {
-    if (parts_.settings.isMaster() && tokenHeld() && stepPossible()) {
+    if (parts_.settings.isMaster() && tokenHeld() && stepPossible(now) && nextStepAt(now) <= now) {
         tokenStep(now);
     }
 }
@@ -264,7 +330,7 @@ void ProtocolHandler::tokenStep(Millis now) {
         passToken(now);
         return;
     }
-    if (sendQueuedFrame() || sendCacheRequest(now)) {
+    if (sendQueuedFrame(now) || sendCacheRequest(now)) {
         return;
     }
     if (elapsedSince(tokenStart_.load(), now) >= parts_.settings.minActiveTime.load() * kTimeUnit) {
@@ -272,16 +338,21 @@ void ProtocolHandler::tokenStep(Millis now) {
     }
 }
 
-bool ProtocolHandler::sendQueuedFrame() {
+bool ProtocolHandler::sendQueuedFrame(Millis now) {
     const auto record = parts_.queue.pop();
     if (!record) {
         return false;
     }
-    // Identity questions whose answer has arrived meanwhile are dropped.
-    const bool answered =
-        (record->obj == obj::kReadGroup && parts_.devices.group(record->da) != 0) ||
-        (record->obj == obj::kReadRomChecksum && parts_.devices.checksum(record->da) != 0);
-    if (!answered && link_ != nullptr) {
+    if (const auto half = identityHalf(record->obj)) {
+        // Dropped when answered or refused meanwhile, or when the station was asked within
+        // the last second (it is asked again when next heard).
+        DeviceTable& devices = parts_.devices;
+        if (!devices.wanted(record->da, *half) || !devices.questionDue(record->da, now)) {
+            return true;
+        }
+        devices.setAsked(record->da, *half, now);
+    }
+    if (link_ != nullptr) {
         link_->sendFrame(record->da, record->sa, record->obj, record->data.data(),
                          static_cast<uint16_t>(record->data.size()));
     }

@@ -61,6 +61,7 @@ public:
     void byteArrived(Millis) override { connectDeadline_.reset(); }
     void tokenHeaderArrived() override { connectDeadline_.reset(); }
     void answerArrived(uint8_t sa, Millis now) override { parts_.devices.setLastAnswer(sa, now); }
+    void lineDisturbed() override { parts_.cache.cancelSnoop(); }
     bool inBusInitPhase() const override { return linkState() == LinkState::BusInit; }
     void connectionStarting(Millis now) override;
     void connectionEnded() override;
@@ -84,15 +85,19 @@ private:
     void setLinkState(LinkState state);
     void send(uint8_t da, uint8_t obj, const std::vector<uint8_t>& data = {});
     void sendToken(uint8_t to) { send(to, obj::kToken); }
-    void learnIdentity(const FrameView& frame);
+    void noteRefusal(const FrameView& nack);
+    void learnIdentity(const FrameView& frame, Millis now);
+    void askIdentity(uint8_t station, Millis now);
     void answerIdentity(const FrameView& frame);
     void tokenReceived(const FrameView& frame);
     void tokenAckReceived(const FrameView& frame, Millis now);
     void superviseRing(Millis now);
-    // The holder may step now: the bus is idle and no bus init is under way.
-    bool stepPossible() const;
+    // The holder may step now: the link may start a request.
+    bool stepPossible(Millis now) const;
+    Millis nextStepAt(Millis now) const;
+    bool workWaiting() const;
     void tokenStep(Millis now);
-    bool sendQueuedFrame();
+    bool sendQueuedFrame(Millis now);
     bool sendCacheRequest(Millis now);
     void passToken(Millis now);
     void forceRingRestart(Millis now);
@@ -110,7 +115,7 @@ private:
     Millis lastOwnAck_ = 0;
     std::optional<Millis> connectDeadline_;
     // A frame has ended since the last token step: the next step is due at once, so that
-    // the holder's next request follows an answer without waiting for the millisecond.
+    // the holder's next request follows an answer directly.
     bool frameSinceStep_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "request_list.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "memory_types.h"
 
@@ -54,27 +55,55 @@ std::optional<uint32_t> RequestList::mergeCandidate(const ReadRequest& request,
     return best;
 }
 
-void RequestList::add(const ReadRequest& request, uint8_t maxFrameLength) {
-    Index& index = byStation_[key(request.device, request.code)];
+bool RequestList::covered(const ReadRequest& request) const {
+    const size_t k = key(request.device, request.code);
+    const Index& index = byStation_[k];
+    // Entries starting at or before the request, nearest first, as far back as the longest.
+    for (auto it = index.upper_bound({request.address, UINT32_MAX}); it != index.begin();) {
+        --it;
+        if (uint32_t{request.address} - it->first > longest_[k]) {
+            break;
+        }
+        if (entries_[it->second].end() >= request.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RequestList::noteLength(size_t k, const ReadRequest& entry) {
+    longest_[k] = std::max<uint32_t>(longest_[k], entry.length);
+}
+
+bool RequestList::add(const ReadRequest& request, uint8_t maxFrameLength) {
+    const size_t k = key(request.device, request.code);
+    if (covered(request)) {
+        return false;
+    }
+    Index& index = byStation_[k];
     if (const auto position = mergeCandidate(request, maxFrameLength)) {
         ReadRequest& entry = entries_[*position];
         index.erase({entry.address, *position});
         entry = merged(entry, request);
         index.insert({entry.address, *position});
-        return;
+        noteLength(k, entry);
+        return true;
     }
     if (index.empty()) {
-        usedKeys_.push_back(key(request.device, request.code));
+        usedKeys_.push_back(k);
     }
     const auto position = static_cast<uint32_t>(entries_.size());
     entries_.push_back(request);
     index.insert({request.address, position});
+    noteLength(k, request);
+    return true;
 }
 
 void RequestList::clear() {
     entries_.clear();
     for (const size_t used : usedKeys_) {
         byStation_[used].clear();
+        longest_[used] = 0;
     }
     usedKeys_.clear();
     cursor_.reset();

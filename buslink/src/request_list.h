@@ -27,8 +27,10 @@ class RequestList {
 public:
     static constexpr uint32_t kLargestGap = 16;
 
-    // Widens the newest entry it may merge with, or appends the request.
-    void add(const ReadRequest& request, uint8_t maxFrameLength);
+    // Nothing when an entry of the same station and code already covers the request,
+    // whatever its length; else widens the newest entry it may merge with, or appends the
+    // request. Returns whether the list changed.
+    bool add(const ReadRequest& request, uint8_t maxFrameLength);
     void clear();
     size_t size() const { return entries_.size(); }
     const std::vector<ReadRequest>& entries() const { return entries_; }  // oldest first
@@ -45,10 +47,15 @@ private:
     using Index = std::set<std::pair<uint16_t, uint32_t>>;  // (address, position)
     static size_t key(uint8_t device, uint8_t code);
     std::optional<uint32_t> mergeCandidate(const ReadRequest& request, uint8_t maxFrameLength);
+    bool covered(const ReadRequest& request) const;
+    void noteLength(size_t key, const ReadRequest& entry);
 
     std::vector<ReadRequest> entries_;
     // Entries by station and code, ordered by address, for finding merge partners fast.
     std::array<Index, 256 * 4> byStation_{};
+    // The longest entry of each station and code: an entry that covers a request starts at
+    // most this far before it.
+    std::array<uint32_t, 256 * 4> longest_{};
     std::vector<size_t> usedKeys_;
     std::optional<uint32_t> cursor_;
 };

@@ -1,7 +1,5 @@
 #include "snooper.h"
 
-#include <algorithm>
-
 #include "byte_order.h"
 #include "memory_types.h"
 
@@ -10,9 +8,11 @@ namespace {
 
 // The read a request frame asks for, if it is one whose answer the cache keeps; a
 // request too short for its address and length is not.
-std::optional<SnoopedRead> readOf(uint8_t da, uint8_t obj, const uint8_t* data, uint16_t length) {
+std::optional<SnoopedRead> readOf(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data,
+                                  uint16_t length) {
     SnoopedRead read;
     read.device = da;
+    read.requester = sa;
     read.answerCode = static_cast<uint8_t>(obj + 1);
     if (obj == obj::kReadNvmem32) {
         if (length < 6) {
@@ -35,18 +35,18 @@ std::optional<SnoopedRead> readOf(uint8_t da, uint8_t obj, const uint8_t* data, 
 
 }  // namespace
 
-std::optional<SnoopedRead> Snooper::take(uint8_t da, uint8_t obj, const uint8_t* data,
+std::optional<SnoopedRead> Snooper::take(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data,
                                          uint16_t length) {
     if (pending_) {
         SnoopedRead read = *pending_;
         pending_.reset();
-        if (obj == read.answerCode) {
+        if (obj == read.answerCode && sa == read.device && da == read.requester &&
+            length == read.length) {
             read.data = data;
-            read.carried = std::min(read.length, length);
             return read;
         }
     }
-    pending_ = readOf(da, obj, data, length);
+    pending_ = readOf(da, sa, obj, data, length);
     return std::nullopt;
 }
 

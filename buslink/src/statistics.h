@@ -20,12 +20,12 @@ enum class Counter : size_t {
     BusInits = 8,
     CrcErrors = 9,
     CacheRequests = 10,
+    StrayAnswers = 11,
 };
 
 class Statistics {
 public:
     static constexpr size_t kFields = 16;
-    static constexpr size_t kClearedFields = 10;  // the cache request count is a state
 
     void add(Counter counter, uint32_t amount = 1) {
         fields_[static_cast<size_t>(counter)].fetch_add(amount, std::memory_order_relaxed);
@@ -43,9 +43,12 @@ public:
         }
         return values;
     }
+    // Every counter back to 0; the cache request count is a state and stays.
     void clear() {
-        for (size_t i = 0; i < kClearedFields; ++i) {
-            fields_[i].store(0, std::memory_order_relaxed);
+        for (size_t i = 0; i < kFields; ++i) {
+            if (i != static_cast<size_t>(Counter::CacheRequests)) {
+                fields_[i].store(0, std::memory_order_relaxed);
+            }
         }
     }
 

@@ -8,20 +8,27 @@
 namespace buslink {
 
 void TransmitQueue::push(FrameRecord record, End end) {
-    std::lock_guard lock(mutex_);
-    if (end == End::Front) {
-        records_.push_front(std::move(record));
-    } else {
-        records_.push_back(std::move(record));
+    {
+        std::lock_guard lock(mutex_);
+        if (end == End::Front) {
+            records_.push_front(std::move(record));
+        } else {
+            records_.push_back(std::move(record));
+        }
     }
+    notifyPushed();
 }
 
 void TransmitQueue::pushUnlessWaiting(uint8_t da, uint8_t sa, uint8_t obj) {
     FrameRecord record{da, sa, obj, {}};
-    std::lock_guard lock(mutex_);
-    if (std::find(records_.begin(), records_.end(), record) == records_.end()) {
+    {
+        std::lock_guard lock(mutex_);
+        if (std::find(records_.begin(), records_.end(), record) != records_.end()) {
+            return;
+        }
         records_.push_back(std::move(record));
     }
+    notifyPushed();
 }
 
 std::optional<FrameRecord> TransmitQueue::pop() {

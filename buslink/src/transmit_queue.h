@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -33,8 +34,17 @@ public:
     size_t size() const;
     // Writes one debug trace line per record, when tracing is on.
     void trace() const;
+    // Called (outside the lock) after every push: the token holder has work.
+    void onPush(std::function<void()> notify) { pushed_ = std::move(notify); }
 
 private:
+    void notifyPushed() const {
+        if (pushed_) {
+            pushed_();
+        }
+    }
+
+    std::function<void()> pushed_;
     mutable std::mutex mutex_;
     std::deque<FrameRecord> records_;
 };

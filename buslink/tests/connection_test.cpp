@@ -20,8 +20,10 @@ public:
     void busReset(Millis) override { ++resets; }
     void requestGivenUp(const GivenUpRequest&, Millis) override {}
     void status(StatusEvent, uint32_t) override {}
+    void connectionStarting(Millis) override { startedOn = std::this_thread::get_id(); }
     std::atomic<int> frames{0};
     std::atomic<int> resets{0};
+    std::thread::id startedOn;
 };
 
 // A line whose output never drains: every write is refused.
@@ -64,6 +66,9 @@ TEST(Connection, WorkerStartsTheBusAndReceivesFrames) {
     WorkerOn<MemoryTransport> worker;
     Connection& connection = worker.connection;
     connection.start();
+    // Prepared before start returned, on this thread: nothing the caller registers next
+    // can be undone by the worker's start.
+    EXPECT_EQ(worker.listener.startedOn, std::this_thread::get_id());
     EXPECT_EQ(connection.state(), WorkerState::Running);
     ASSERT_TRUE(eventually([&] { return worker.listener.resets.load() == 1; }));
     worker.line->deliver({0x04, 0x03, 0xA9, 0x00, 0x00, 0x97});

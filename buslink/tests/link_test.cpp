@@ -181,11 +181,133 @@ TEST_F(Requesting, NonRequestsAreWrittenOnceWithoutStatistics) {
     EXPECT_TRUE(listener.givenUp.empty());
 }
 
-TEST_F(Requesting, ReadGroupIsNotedForTheNackThatMayFollow) {
-    send(0x05, 0x0E, obj::kReadGroup);
-    EXPECT_TRUE(engine.link().lastRequestWasReadGroup());
-    send(0x05, 0x0E, obj::kReadRomChecksum);
-    EXPECT_FALSE(engine.link().lastRequestWasReadGroup());
+TEST_F(Requesting, OnlyTheStationAskedAnsweringWithTheBytesAskedForEndsTheWait) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> frame;
+        bool answer;
+        bool stray;  // an answer to the PC that answers nothing it waits for
+    };
+    const std::vector<Case> cases{
+        {"the answer", kReadRamAck, true, false},
+        {"a NACK", frameBytes(0x0E, 0x01, obj::kNack), true, false},
+        {"from another station", frameBytes(0x0E, 0x05, 0x02, {1, 2, 3, 4}), false, true},
+        {"NACK from another station", frameBytes(0x0E, 0x05, obj::kNack), false, true},
+        {"one byte short", frameBytes(0x0E, 0x01, 0x02, {1, 2, 3}), false, true},
+        {"one byte long", frameBytes(0x0E, 0x01, 0x02, {1, 2, 3, 4, 5}), false, true},
+        {"to another master", frameBytes(0x0D, 0x01, 0x02, {1, 2, 3, 4}), false, false},
+        {"another code", frameBytes(0x0E, 0x01, 0x06, {1, 2, 3, 4}), false, true},
+    };
+    for (const Case& c : cases) {
+        LinkFixture f;
+        f.settings.ownAddress = 0x0E;
+        f.clock.time = 0;
+        f.send(0x01, 0x0E, obj::kReadRam, {1, 0, 0, 4});
+        f.arriveAt(50, c.frame);
+        EXPECT_EQ(f.engine.link().awaitingAnswer(), !c.answer) << c.name;
+        EXPECT_EQ(f.listener.answers.size(), c.answer ? 1u : 0u) << c.name;
+        EXPECT_EQ(f.count(Counter::StrayAnswers), c.stray ? 1u : 0u) << c.name;
+        EXPECT_EQ(f.listener.frames.size(), 1u) << c.name << ": handed up all the same";
+    }
+    LinkFixture f;
+    f.send(0x05, 0x0E, obj::kReadGroup);
+    EXPECT_EQ(f.engine.link().lastRequest().da, 0x05);
+    EXPECT_EQ(f.engine.link().lastRequest().sa, 0x0E);
+    EXPECT_EQ(f.engine.link().lastRequest().obj, obj::kReadGroup);
+}
+
+// At 1200 baud a 4-byte READ_RAM is repeated 301 ms after its first transmission and has
+// an allowance of 200 ms: after a repeat the line stays quiet 501 ms for a late duplicate.
+TEST_F(Requesting, RequestThatNeededItsRepeatKeepsTheLineQuietForALateDuplicate) {
+    struct Case {
+        const char* name;
+        bool repeated;
+        Millis answerAt;  // 0: none
+        Millis quietUntil;
+    };
+    for (const Case& c : {Case{"answered at once", false, 100, 100},
+                          Case{"answered after the repeat", true, 400, 901},
+                          Case{"given up", true, 0, 602 + 501}}) {
+        LinkFixture f;
+        f.settings.ownAddress = 0x0E;
+        f.clock.time = 0;
+        f.send(0x01, 0x0E, obj::kReadRam, {1, 0, 0, 4});
+        for (Millis t = 1; t <= 602; ++t) {
+            if (t == c.answerAt) {
+                f.arriveAt(t, kReadRamAck);
+            }
+            f.pollAt(t);
+            if (!f.engine.link().awaitingAnswer()) {
+                break;
+            }
+        }
+        EXPECT_EQ(f.count(Counter::FrameRetries), c.repeated ? 1u : 0u) << c.name;
+        const Millis now = f.clock.time;
+        EXPECT_EQ(f.engine.link().busState(), BusState::Idle) << c.name;
+        EXPECT_EQ(f.engine.link().mayStartRequest(c.quietUntil - 1), c.quietUntil <= now)
+            << c.name;
+        EXPECT_TRUE(f.engine.link().mayStartRequest(c.quietUntil)) << c.name;
+        if (c.quietUntil > now) {
+            EXPECT_EQ(f.engine.link().nextTimer(), c.quietUntil) << c.name;
+            // The duplicate answer comes meanwhile: a stray, and the line is still quiet.
+            f.arriveAt(now + 200, kReadRamAck);
+            EXPECT_EQ(f.count(Counter::StrayAnswers), 1u) << c.name;
+            EXPECT_FALSE(f.engine.link().mayStartRequest(c.quietUntil - 1)) << c.name;
+        }
+    }
+}
+
+TEST_F(Requesting, ByteTimeoutLeavesTheRequestToItsDeadline) {
+    settings.ownAddress = 0x0E;
+    clock.time = 0;
+    send(0x01, 0x0E, obj::kReadRam, {1, 0, 0, 4});
+    transport.takeWritten();
+    arriveAt(100, {0x0E, 0x01, 0x02});  // a broken answer
+    pollAt(172);
+    EXPECT_EQ(count(Counter::ByteTimeouts), 1u);
+    EXPECT_EQ(engine.link().busState(), BusState::AwaitingAnswer) << "nothing else may go out";
+    EXPECT_FALSE(engine.link().mayStartRequest(172));
+    pollAt(300);
+    EXPECT_TRUE(transport.takeWritten().empty());
+    pollAt(301);
+    EXPECT_EQ(transport.takeWritten(), kReadRam) << "repeated";
+    EXPECT_EQ(count(Counter::FrameRetries), 1u);
+}
+
+// The tail of a broken answer may arrive as whole frames; the repeat waits until the line
+// has been silent for two byte times (rounded up, plus the clock's millisecond).
+TEST_F(Requesting, RepeatWaitsForTwoByteTimesOfSilence) {
+    struct Case {
+        uint32_t baud;
+        Millis repeatDue;  // the allowance plus 100 ms, plus 1
+        Millis silence;
+    };
+    for (const Case& c : {Case{1200, 301, 20}, Case{19200, 112, 3}}) {
+        LinkFixture f;
+        f.settings.baud = c.baud;
+        f.clock.time = 0;
+        f.send(0x01, 0x0E, obj::kReadRam, {1, 0, 0, 4});
+        f.transport.takeWritten();
+        const Millis tailEnd = c.repeatDue - 1;
+        f.arriveAt(tailEnd, frameBytes(0x33, 0x44, 0x55));  // a frame cut from the tail
+        for (Millis t = tailEnd + 1; t < tailEnd + c.silence; ++t) {
+            f.pollAt(t);
+        }
+        EXPECT_TRUE(f.transport.takeWritten().empty()) << c.baud;
+        EXPECT_EQ(f.engine.link().nextTimer(), tailEnd + c.silence) << c.baud;
+        f.pollAt(tailEnd + c.silence);
+        EXPECT_EQ(f.transport.takeWritten(), kReadRam) << c.baud;
+    }
+}
+
+TEST_F(Requesting, SendReportsWhetherThePortTookTheFrame) {
+    EXPECT_TRUE(send(0x03, 0x04, obj::kTokenAck));
+    EXPECT_TRUE(send(0x01, 0x0E, obj::kReadRam, {1, 0, 0, 4}));
+    EXPECT_EQ(listener.countEvents(StatusEvent::FrameWritten), 2u);
+    engine.port().close();
+    EXPECT_FALSE(send(0x03, 0x04, obj::kTokenAck));
+    EXPECT_FALSE(send(0x01, 0x0E, obj::kReadRam, {1, 0, 0, 4}));
+    EXPECT_EQ(listener.countEvents(StatusEvent::FrameWritten), 2u) << "nothing was written";
 }
 
 class LineEvents : public LinkFixture, public ::testing::Test {};
@@ -231,12 +353,19 @@ TEST_F(LineEvents, BusInitHoldsTheBreakFor200MsThenResets) {
     EXPECT_TRUE(listener.frames.empty());
 }
 
-TEST_F(LineEvents, ListenerStartsWithABusResetOnly) {
+TEST_F(LineEvents, ListenerStartsWithABusResetOnlyAndNeverDrivesABreak) {
     engine.start(1000);  // own address not set: no break
     EXPECT_FALSE(transport.breakOn());
     EXPECT_EQ(listener.resets, 1u);
     EXPECT_EQ(transport.lastMode(), OpenMode::Bus);
     EXPECT_EQ(transport.lastBaud(), kDefaultBaud);
+    for (const uint8_t own : {0x10, 0xFD}) {
+        settings.ownAddress = own;
+        engine.busInit(2000);  // asked for by the program
+        EXPECT_FALSE(transport.breakOn()) << int(own);
+        EXPECT_FALSE(engine.link().busInitInProgress()) << int(own);
+    }
+    EXPECT_EQ(listener.resets, 3u);
 }
 
 TEST_F(LineEvents, LostPortIsReopenedAndCountedAsALineBreak) {

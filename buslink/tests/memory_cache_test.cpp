@@ -18,8 +18,8 @@ struct CacheFixture {
     // A request and its answer as seen on the bus.
     void snoopRead(uint8_t device, uint8_t code, std::vector<uint8_t> request,
                    const std::vector<uint8_t>& answer) {
-        cache.snoop(device, code, request.data(), static_cast<uint16_t>(request.size()));
-        cache.snoop(14, static_cast<uint8_t>(code + 1), answer.data(),
+        cache.snoop(device, 14, code, request.data(), static_cast<uint16_t>(request.size()));
+        cache.snoop(14, device, static_cast<uint8_t>(code + 1), answer.data(),
                     static_cast<uint16_t>(answer.size()));
     }
     std::vector<FrameRecord> drainQueue() {
@@ -58,6 +58,14 @@ TEST(RequestMerging, NeighboursWithinTheGapAndTheFrameLengthShareOneEntry) {
         {"below an entry", 32, {{0x110, 2}, {0x100, 4}}, {{0x100, 18}}},
         {"covered range changes nothing", 32, {{0x100, 8}, {0x102, 2}, {0x100, 8}}, {{0x100, 8}}},
         {"overlong request kept whole", 32, {{0x100, 100}, {0x200, 2}}, {{0x100, 100}, {0x200, 2}}},
+        {"overlong request repeated changes nothing",
+         32,
+         {{0x100, 40}, {0x200, 2}, {0x100, 40}, {0x100, 40}},
+         {{0x100, 40}, {0x200, 2}}},
+        {"range deep inside an overlong entry changes nothing",
+         32,
+         {{0x100, 100}, {0x150, 2}, {0x162, 2}},
+         {{0x100, 100}}},
         {"empty range merges nearby", 32, {{0x100, 4}, {0x118, 0}}, {{0x100, 24}}},
         {"newest partner wins",
          32,
@@ -95,34 +103,47 @@ TEST(RequestMerging, OnlySameStationAndMemoryTypeMergeAndBadRangesAreRefused) {
     EXPECT_EQ(f.statistics.get(Counter::CacheRequests), 0u);
 }
 
-TEST(Snooping, AnswerRightAfterItsRequestFillsTheCache) {
+TEST(Snooping, OnlyTheAnswerRightAfterItsRequestFillsTheCache) {
+    // The answer: from the station asked, to the one that asked, with the bytes asked for.
+    struct Answer {
+        uint8_t da = 14;
+        uint8_t sa = 1;
+        std::vector<uint8_t> bytes{0x12, 0x34, 0x56, 0x78};
+    };
+    enum class Between { Nothing, Token, LineDisturbed };
     struct Case {
         const char* name;
-        std::vector<std::vector<uint8_t>> between;  // frames between request and answer
-        std::vector<uint8_t> answer;
-        std::vector<uint8_t> expected;
-        bool fresh;
+        Between between;
+        Answer answer;
+        bool stored;
     };
     const std::vector<Case> cases{
-        {"answer follows", {}, {0x12, 0x34, 0x56, 0x78}, {0x12, 0x34, 0x56, 0x78}, true},
-        {"a token between", {{}}, {0x12, 0x34, 0x56, 0x78}, {0, 0, 0, 0}, false},
-        {"short answer", {}, {0x12, 0x34}, {0x12, 0x34, 0, 0}, false},
-        {"long answer", {}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4}, true},
+        {"answer follows", Between::Nothing, {}, true},
+        {"a token between", Between::Token, {}, false},
+        {"a damaged frame or a dropped half frame between", Between::LineDisturbed, {}, false},
+        {"short answer", Between::Nothing, {14, 1, {0x12, 0x34}}, false},
+        {"long answer", Between::Nothing, {14, 1, {1, 2, 3, 4, 5, 6}}, false},
+        {"from another station", Between::Nothing, {14, 2, {1, 2, 3, 4}}, false},
+        {"to another master", Between::Nothing, {15, 1, {1, 2, 3, 4}}, false},
     };
     for (const Case& c : cases) {
         CacheFixture f;
         const std::vector<uint8_t> request{0x01, 0x00, 0x00, 0x04};
-        f.cache.snoop(1, obj::kReadRam, request.data(), 4);
-        for (size_t i = 0; i < c.between.size(); ++i) {
-            f.cache.snoop(4, obj::kToken, nullptr, 0);
+        f.cache.snoop(1, 14, obj::kReadRam, request.data(), 4);
+        if (c.between == Between::Token) {
+            f.cache.snoop(4, 3, obj::kToken, nullptr, 0);
+        } else if (c.between == Between::LineDisturbed) {
+            f.cache.cancelSnoop();
         }
-        f.cache.snoop(14, obj::kReadRam + 1, c.answer.data(),
-                      static_cast<uint16_t>(c.answer.size()));
+        f.cache.snoop(c.answer.da, c.answer.sa, obj::kReadRam + 1, c.answer.bytes.data(),
+                      static_cast<uint16_t>(c.answer.bytes.size()));
         std::array<uint8_t, 4> value{};
-        EXPECT_EQ(f.cache.read(0, 1, 0x100, 4, value.data()), c.fresh) << c.name;
-        EXPECT_EQ(std::vector<uint8_t>(value.begin(), value.end()), c.expected) << c.name;
-        uint8_t first[2];
-        EXPECT_EQ(f.cache.read(0, 1, 0x100, 2, first), c.between.empty()) << c.name;
+        EXPECT_EQ(f.cache.read(0, 1, 0x100, 4, value.data()), c.stored) << c.name;
+        const std::vector<uint8_t> expected =
+            c.stored ? c.answer.bytes : std::vector<uint8_t>{0, 0, 0, 0};
+        EXPECT_EQ(std::vector<uint8_t>(value.begin(), value.end()), expected) << c.name;
+        uint8_t first[1];
+        EXPECT_EQ(f.cache.read(0, 1, 0x100, 1, first), c.stored) << c.name << ": nothing at all";
     }
 }
 

@@ -1,4 +1,5 @@
-// Where COM names are looked up: the ports folder and its links.
+// Where COM names are looked up: the ports folder and its links; which description a
+// name selects.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -52,6 +53,24 @@ TEST(ComNames, LinksNameTheirPortsInEitherCase) {
     EXPECT_EQ(comNumberOfIndex(35), 3u);
     EXPECT_EQ(comNumberOfIndex(67), 3u);
     EXPECT_EQ(comNumberOfIndex(286), 30u);
+}
+
+TEST(ComNames, ANameSelectsThePortOfThatWholeName) {
+    struct Case {
+        const char* description;
+        const char* name;
+        bool named;
+    };
+    for (const Case& c : {Case{"COM1", "COM1", true}, Case{"COM1", "com1", true},
+                          Case{"COM12", "COM1", false}, Case{"COM19", "COM1", false},
+                          Case{"COM1", "COM12", false}, Case{"COM3 [in use]", "COM3", true},
+                          Case{"FT1A2B3C: RL-Bus-to-USB device 0", "FT1A2B3C", true},
+                          Case{"FT1A2B3C: RL-Bus-to-USB device 0", "ft1a2b3c", true},
+                          Case{"FT1A2B3C: RL-Bus-to-USB device 0", "FT1A", false},
+                          Case{"COM1", "", false}}) {
+        EXPECT_EQ(descriptionNames(c.description, c.name), c.named)
+            << c.description << " / " << c.name;
+    }
 }
 
 }  // namespace

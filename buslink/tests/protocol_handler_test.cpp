@@ -2,6 +2,8 @@
 // the ring's watchdogs, device identity and the transmit queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "object_codes.h"
 #include "protocol_fixture.h"
 
@@ -218,27 +220,77 @@ TEST(Holding, PassTokenFromACallerPassesAtTheNextStep) {
     EXPECT_EQ(f.handler.currentActiveMaster(), 5);
 }
 
-TEST(Holding, StepIsDueAtOnceWhenAFrameEndsOnAnIdleBusElseEveryMillisecond) {
+TEST(Holding, StepIsDueWhenAFrameEndsWorkWaitsOrTheHoldingMayEnd) {
     HoldingInRing f;
     f.settings.activeTime = 10;
-    f.settings.minActiveTime = 10;  // keeps the token with nothing to send
-    f.takeToken();
-    const Millis now = f.clock.time;
-    EXPECT_EQ(f.engine.msUntilDue(now, 50), 1) << "stepped, and no frame since";
+    f.settings.minActiveTime = 5;  // keeps the token 500 ms with nothing to send
+    const Millis now = f.takeToken();
+    constexpr int kLongWait = 1000;
+    EXPECT_EQ(f.engine.msUntilDue(now, kLongWait), 500) << "stepped; next when it may pass";
 
     f.deliver(frameBytes(1, 5, obj::kWriteRam + 1));  // a frame ends on an idle bus
     ASSERT_TRUE(f.engine.poll(now));
-    EXPECT_EQ(f.engine.msUntilDue(now, 50), 0);
+    EXPECT_EQ(f.engine.msUntilDue(now, kLongWait), 0);
     f.engine.poll(now);  // the step
-    EXPECT_EQ(f.engine.msUntilDue(now, 50), 1);
+    EXPECT_EQ(f.engine.msUntilDue(now, kLongWait), 500);
 
-    // The echo of the PC's own request ends a frame too, but the bus awaits the answer:
-    // the worker must not spin on a step that cannot run.
     f.queue.push({1, 3, obj::kReadRam, {0x00, 0x10, 0x00, 0x02}});
+    EXPECT_EQ(f.engine.msUntilDue(now, kLongWait), 0) << "work waits";
     f.engine.poll(now);  // the step sends the request
     ASSERT_TRUE(f.engine.poll(now)) << "its echo";
     EXPECT_EQ(f.engine.link().busState(), BusState::AwaitingAnswer);
-    EXPECT_EQ(f.engine.msUntilDue(now, 50), 1);
+    EXPECT_EQ(f.engine.msUntilDue(now, kLongWait), 267) << "the answer's deadline, not a step";
+}
+
+// Polls only when the worker would: when something is due, or after the longest wait.
+size_t pollLikeTheWorker(ProtocolFixture& f, Millis until) {
+    size_t polls = 0;
+    while (f.clock.time < until && polls < 100000) {
+        f.clock.time += static_cast<Millis>(std::max(f.engine.msUntilDue(f.clock.time, 50), 0));
+        while (f.engine.poll(f.clock.time)) {
+        }
+        ++polls;
+    }
+    return polls;
+}
+
+TEST(Holding, PcAloneWithNothingToSendStepsOncePerActiveTimeNotEveryMillisecond) {
+    ProtocolFixture f(14);
+    f.settings.slaveConnect = true;
+    ASSERT_TRUE(f.runUntil(kReset + 20000, [&] { return f.handler.tokenHeld(); }));
+    f.recorder.events.clear();
+    const size_t polls = pollLikeTheWorker(f, f.clock.time + 10000);
+    EXPECT_NEAR(static_cast<double>(f.recorder.count(Event::HoldingIdle)), 100, 2)
+        << "a step each 100 ms of active time";
+    EXPECT_LE(polls, 320u);
+    EXPECT_TRUE(f.handler.tokenHeld());
+    EXPECT_FALSE(f.breakStarted) << "the ring's watchdogs are fed";
+
+    f.cache.request(0, 1, 0x100, 2);  // work from a caller's thread
+    EXPECT_EQ(f.engine.msUntilDue(f.clock.time, 50), 0);
+}
+
+// Another master's bus init reaches the PC as a break on the line (a pseudo-terminal
+// carries none, so this is the one place it is played).
+TEST(Holding, AnotherMastersBusInitResetsTheRingAtMostOncePer250Ms) {
+    HoldingInRing f;
+    f.takeToken();
+    f.recorder.events.clear();
+    const uint32_t before = f.statistics.get(Counter::BusInits);
+    f.transport.injectBreak();
+    f.runUntil(f.clock.time + 1);
+    EXPECT_EQ(f.statistics.get(Counter::BusInits), before + 1);
+    EXPECT_EQ(f.recorder.count(Event::BusReset), 1u);
+    EXPECT_EQ(f.handler.linkState(), LinkState::BusInit);
+    EXPECT_FALSE(f.handler.tokenHeld());
+    EXPECT_EQ(f.devices.checksum(1), 0u) << "the device table is cleared";
+    EXPECT_EQ(f.handler.nextMaster(), ProtocolHandler::kNoMaster);
+
+    f.runUntil(f.clock.time + 100);
+    f.transport.injectBreak();  // the same bus init seen again, within 250 ms
+    f.runUntil(f.clock.time + 1);
+    EXPECT_EQ(f.statistics.get(Counter::BusInits), before + 2);
+    EXPECT_EQ(f.recorder.count(Event::BusReset), 1u);
 }
 
 TEST(Watchdog, BusInitWhenNoTokenIsAcknowledgedFor15SOrNobodyTakesThePcsFor30S) {
@@ -284,23 +336,103 @@ TEST(Identity, AnswersTeachChecksumAndGroupOnceAndReportEvent1) {
     EXPECT_EQ(f.recorder.values(Event::IdentityKnown), (std::vector<uint32_t>{5, 5}));
 }
 
-TEST(Identity, UnknownStationsAreAskedOnceAndARefusedGroupIsNotAskedAgain) {
+// What is queued for a station's identity: its questions, in order.
+std::vector<uint8_t> queuedQuestions(TransmitQueue& queue) {
+    std::vector<uint8_t> codes;
+    while (const auto record = queue.pop()) {
+        codes.push_back(record->obj);
+    }
+    return codes;
+}
+
+TEST(Identity, UnknownStationIsAskedOneQuestionAtATime) {
     ProtocolFixture f(14);
     for (int i = 0; i < 3; ++i) {
         f.deliver(frameBytes(1, 5, obj::kWriteRam + 1));
     }
     f.runUntil(kReset + 2);
-    EXPECT_EQ(f.queue.size(), 2u) << "one checksum and one group question for station 5";
+    EXPECT_EQ(queuedQuestions(f.queue), std::vector<uint8_t>{obj::kReadRomChecksum});
+}
 
-    f.engine.link().sendFrame(5, 14, obj::kReadGroup, nullptr, 0);
-    f.deliver(frameBytes(14, 5, obj::kNack));
-    f.runUntil(kReset + 10);
-    EXPECT_EQ(f.devices.group(5), DeviceTable::kGroupRefused);
-    f.queue.clear();
-    f.deliver(frameBytes(1, 5, obj::kWriteRam + 1));
-    f.runUntil(kReset + 12);
-    ASSERT_EQ(f.queue.size(), 1u);
-    EXPECT_EQ(f.queue.pop()->obj, obj::kReadRomChecksum);
+// A NACK, a short answer or a zero value refuses that half: the station is not asked for
+// it again, however often it is heard, until it is cleared.
+TEST(Identity, RefusedHalfIsNotAskedAgainUntilTheStationIsCleared) {
+    struct Case {
+        const char* name;
+        uint8_t question;
+        std::vector<uint8_t> answer;
+    };
+    const uint8_t checksum = obj::kReadRomChecksum;
+    const uint8_t group = obj::kReadGroup;
+    const std::vector<Case> cases{
+        {"NACK to the checksum", checksum, frameBytes(14, 5, obj::kNack)},
+        {"2-byte checksum", checksum, frameBytes(14, 5, obj::kReadRomChecksumAck, {0x12, 0x34})},
+        {"zero checksum", checksum, frameBytes(14, 5, obj::kReadRomChecksumAck, {0, 0, 0, 0})},
+        {"NACK to the group", group, frameBytes(14, 5, obj::kNack)},
+        {"1-byte group", group, frameBytes(14, 5, obj::kReadGroupAck, {0x02})},
+        {"zero group", group, frameBytes(14, 5, obj::kReadGroupAck, {0, 0})},
+    };
+    for (const Case& c : cases) {
+        ProtocolFixture f(14);
+        f.engine.link().sendFrame(5, 14, c.question, nullptr, 0);
+        f.deliver(c.answer);
+        f.runUntil(kReset + 10);
+        EXPECT_EQ(f.recorder.count(Event::IdentityKnown), 0u) << c.name;
+        const uint8_t other = c.question == checksum ? group : checksum;
+        for (int heard = 0; heard < 3; ++heard) {
+            f.queue.clear();
+            f.deliver(frameBytes(1, 5, obj::kWriteRam + 1));
+            f.runUntil(f.clock.time + 2);
+            EXPECT_EQ(queuedQuestions(f.queue), std::vector<uint8_t>{other}) << c.name;
+        }
+        f.devices.clear(5, 14);  // as when the station is lost
+        f.devices.setChecksum(5, c.question == group ? 0x12345678 : 0);
+        f.devices.setGroup(5, c.question == checksum ? 0x0101 : 0);
+        f.deliver(frameBytes(1, 5, obj::kWriteRam + 1));
+        f.runUntil(f.clock.time + 2);
+        EXPECT_EQ(queuedQuestions(f.queue), std::vector<uint8_t>{c.question}) << c.name;
+    }
+}
+
+// A station that answers reads but never its identity questions: one question a second,
+// the two halves in turn, and the cache's requests keep going out between them.
+TEST(Identity, QuestionsToOneStationGoOutAtMostOncePerSecond) {
+    ProtocolFixture f(14);
+    f.settings.slaveConnect = true;
+    f.settings.activeTime = 10;
+    f.peer = [](const ReceivedFrame& frame) -> std::vector<uint8_t> {
+        if (frame.obj == obj::kReadRam && frame.da == 1) {
+            return frameBytes(14, 1, obj::kReadRam + 1, std::vector<uint8_t>(frame.data[3], 0x42));
+        }
+        return {};
+    };
+    ASSERT_TRUE(f.runUntil(kReset + 20000, [&] { return f.handler.tokenHeld(); }));
+    f.cache.request(0, 1, 0x100, 2);
+    const Millis from = f.clock.time;
+    f.runUntil(from + 10000);
+    std::vector<uint8_t> questions;
+    size_t reads = 0;
+    Millis lastQuestion = 0;
+    for (const auto& w : f.writes) {
+        if (w.at < from || w.frame.da != 1) {
+            continue;
+        }
+        reads += w.frame.obj == obj::kReadRam;
+        if (w.frame.obj == obj::kReadRomChecksum || w.frame.obj == obj::kReadGroup) {
+            if (lastQuestion != 0 && w.frame.obj == questions.back()) {
+                continue;  // its repeat
+            }
+            EXPECT_GE(w.at - lastQuestion, 1000u);
+            lastQuestion = w.at;
+            questions.push_back(w.frame.obj);
+        }
+    }
+    EXPECT_GE(questions.size(), 5u);
+    EXPECT_LE(questions.size(), 11u);
+    for (size_t i = 1; i < questions.size(); ++i) {
+        EXPECT_NE(questions[i], questions[i - 1]) << "the halves in turn";
+    }
+    EXPECT_GT(reads, 50u);
 }
 
 TEST(Identity, LoaderRequestForgetsAKnownStation) {
@@ -371,6 +503,37 @@ TEST(Handler, AnEngineEndingAfterTheNextOneBeganLeavesTheNewLinkInPlace) {
     question.obj = obj::kReadGroup;
     handler.frameReceived(question, clock.time);
     EXPECT_EQ(newLine.takeWritten(), frameBytes(7, 20, obj::kReadGroupAck, {0x81, 0x00}));
+}
+
+// Another master's read, something lost on the line, then the answer: not the very next
+// frame after the request, so nothing is stored.
+TEST(Snooping, ReadIsForgottenWhenTheLineLosesSomethingBeforeItsAnswer) {
+    std::vector<uint8_t> damaged = frameBytes(9, 5, obj::kReadRam + 1, {1, 2});
+    damaged.back() ^= 0x01;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> between;
+        Millis pause;  // before the answer
+        bool stored;
+    };
+    for (const Case& c : {Case{"nothing", {}, 1, true}, Case{"a damaged frame", damaged, 1, false},
+                          Case{"a half frame, dropped", {0x09, 0x05}, 80, false}}) {
+        ProtocolFixture f(20);
+        f.deliver(frameBytes(5, 9, obj::kReadRam, {0x01, 0x00, 0x00, 0x02}) + c.between);
+        f.runUntil(kReset + c.pause);
+        f.deliver(frameBytes(9, 5, obj::kReadRam + 1, {0xAB, 0xCD}));
+        f.runUntil(f.clock.time + 2);
+        uint8_t value[2];
+        EXPECT_EQ(f.cache.read(0, 5, 0x100, 2, value), c.stored) << c.name;
+    }
+    ProtocolFixture f(20);
+    f.deliver(frameBytes(5, 9, obj::kReadRam, {0x01, 0x00, 0x00, 0x02}));
+    f.runUntil(kReset + 1);
+    f.engine.link().busReset(f.clock.time);
+    f.deliver(frameBytes(9, 5, obj::kReadRam + 1, {0xAB, 0xCD}));
+    f.runUntil(f.clock.time + 2);
+    uint8_t value[2];
+    EXPECT_FALSE(f.cache.read(0, 5, 0x100, 2, value)) << "a bus reset";
 }
 
 TEST(DeviceTable, EveryClearGivesThePcItsOwnIdentity) {

@@ -37,6 +37,8 @@ public:
     Pty& operator=(const Pty&) = delete;
 
     const std::string& slavePath() const { return slavePath_; }
+    // The master side, to wait for what the library writes.
+    int masterHandle() const { return master_; }
     void closeMaster() {
         if (master_ >= 0) {
             ::close(master_);

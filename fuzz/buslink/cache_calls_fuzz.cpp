@@ -92,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 cache.flashAdd(station, address, held, buffer.data());
                 break;
             case 11:
-                cache.snoop(station, static_cast<uint8_t>(address), buffer.data(),
-                            static_cast<uint16_t>(held));
+                cache.snoop(station, static_cast<uint8_t>(device >> 8), static_cast<uint8_t>(address),
+                            buffer.data(), static_cast<uint16_t>(held));
                 break;
             case 12:
                 cache.nextRequest();

@@ -179,13 +179,16 @@ private:
 // and found its bus: the end of bus init, or the point-to-point device's identity.
 class LibraryConnection {
 public:
+    // With slaveConnect the PC holds the token alone after its first offer goes unanswered
+    // (a bus of slaves needs no ring search).
     LibraryConnection(const SimulatorOnPty& simulator, const std::string& port, std::uint32_t baud,
-                      std::uint32_t protocol = 1) {
+                      std::uint32_t protocol = 1, bool slaveConnect = false) {
         setenv("ORVANE_PORTS_DIR", simulator.folder().c_str(), 1);
         EventLog::instance().clear();
         phcRegisterStatusCallback(&EventLog::onStatus);
         phcRegisterRxCallback(&EventLog::onFrame);
         ksSetProtocol(protocol);
+        phcSlaveConnect(slaveConnect ? 1 : 0);
         phcBaudrate(baud);
         phcConnectTxToRx(0);
         phcAddress(0x0E);
@@ -201,6 +204,7 @@ public:
         phcRegisterRxCallback(nullptr);
         ksCacheRequestClear();
         ksSetProtocol(1);
+        phcSlaveConnect(0);
     }
     LibraryConnection(const LibraryConnection&) = delete;
     LibraryConnection& operator=(const LibraryConnection&) = delete;

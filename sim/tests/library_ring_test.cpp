@@ -174,21 +174,11 @@ std::vector<RingCase> rings() {
     };
 }
 
-// Slave connect for one ring, and off again for every other test in this process.
-class SlaveConnect {
-public:
-    explicit SlaveConnect(bool on) { phcSlaveConnect(on ? 1 : 0); }
-    ~SlaveConnect() { phcSlaveConnect(0); }
-    SlaveConnect(const SlaveConnect&) = delete;
-    SlaveConnect& operator=(const SlaveConnect&) = delete;
-};
-
 TEST(LibraryRing, SearchFindsTheRingInOrderAndInTimeAndThePcHoldsTheToken) {
     for (const RingCase& ring : rings()) {
         SCOPED_TRACE(ring.name);
         SimulatorOnPty simulator(ring.scenario, kPort);
-        const SlaveConnect slaveConnect(ring.slaveConnect);
-        LibraryConnection library(simulator, kPort, 19200);
+        LibraryConnection library(simulator, kPort, 19200, 1, ring.slaveConnect);
         ASSERT_TRUE(library.online());
         // The token comes round to the PC: it holds it, idle, at times.
         ASSERT_TRUE(waitFor([] { return EventLog::instance().seen(kHoldingIdle, kPc); }));
