@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -33,6 +34,18 @@ inline void OnNextModal(std::function<void(QWidget*)> action) {
         }
     });
     poll->start(10);
+}
+
+// With ORVANE_SCREENSHOTS_DIR set (scripts/screenshots runs the form tests under Xvfb so),
+// saves the window as <dir>/<name>.png for the README; otherwise does nothing.
+inline void SaveScreenshot(QWidget& window, const QString& name) {
+    const QByteArray dir = qgetenv("ORVANE_SCREENSHOTS_DIR");
+    if (dir.isEmpty())
+        return;
+    window.show();
+    QApplication::processEvents();
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    window.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 }  // namespace orvane::testing
