@@ -1,0 +1,153 @@
+#include "devices/DeviceListForm.h"
+
+#include "devices/CommandFramesForm.h"
+#include "devices/DeviceListGridView.h"
+#include "devices/WriteSettingsForm.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <tuple>
+
+namespace orvane {
+
+namespace {
+
+// The hourglass while the projects folder is scanned.
+class TWaitCursor {
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+}  // namespace
+
+TDeviceListForm::TDeviceListForm(TDeviceListHost& host, QWidget* parent)
+    : QDialog(parent), host_(host), model_(host), grid_(new TDeviceListGridView(model_, this)) {
+    setObjectName(QStringLiteral("DeviceListForm"));
+    setWindowTitle(QStringLiteral("Device List"));
+    setSizeGripEnabled(true);
+    resize(1000, 560);
+    connect(grid_, &TDeviceListGridView::ListFileButtonClicked, this,
+            &TDeviceListForm::ChooseListFile);
+    connect(grid_, &TDeviceListGridView::ConfigureButtonClicked, this,
+            &TDeviceListForm::ConfigureCommandFrames);
+
+    auto* buttons = new QHBoxLayout;
+    for (auto [caption, name, clicked] :
+         {std::tuple{"Delete row", "DeleteRowButton", &TDeviceListForm::DeleteRowClick},
+          std::tuple{"Clear all rows", "ClearAllRowsButton", &TDeviceListForm::ClearAllRowsClick},
+          std::tuple{"Deselect all devices", "DeselectAllDevicesButton",
+                     &TDeviceListForm::DeselectAllDevicesClick},
+          std::tuple{"Re-scan all projects", "RescanAllProjectsButton",
+                     &TDeviceListForm::RescanAllProjectsClick},
+          std::tuple{"Write settings", "WriteSettingsButton", &TDeviceListForm::WriteSettingsClick}})
+        buttons->addWidget(AddButton(QString::fromLatin1(caption), QString::fromLatin1(name), clicked));
+    buttons->addStretch();
+    buttons->addWidget(AddButton(QStringLiteral("Save + close"), QStringLiteral("SaveCloseButton"),
+                                 &TDeviceListForm::SaveAndCloseClick));
+    QPushButton* cancel = AddButton(QStringLiteral("Cancel changes"),
+                                    QStringLiteral("CancelChangesButton"),
+                                    &TDeviceListForm::CancelChangesClick);
+    editButtons_.removeOne(cancel);  // leaving is always possible
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid_);
+    layout->addLayout(buttons);
+}
+
+bool TDeviceListForm::Execute(TDeviceListHost& host, QWidget* parent) {
+    TDeviceListForm form(host, parent);
+    return form.exec() == QDialog::Accepted;
+}
+
+QPushButton* TDeviceListForm::AddButton(const QString& caption, const QString& objectName,
+                                        void (TDeviceListForm::*clicked)()) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, clicked);
+    editButtons_ << button;
+    return button;
+}
+
+void TDeviceListForm::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TDeviceListForm::FormShow() {
+    model_.FormShow();
+    grid_->Reload();
+    for (QPushButton* button : editButtons_) button->setEnabled(model_.CanEdit());
+}
+
+void TDeviceListForm::ChooseListFile(int row) {
+    if (model_.ChooseListFile(row))
+        grid_->GridModel().RowChanged(row);
+}
+
+void TDeviceListForm::ConfigureCommandFrames(int row) {
+    if (model_.CanEdit())
+        TCommandFramesForm::ShowFor(host_, row, this);
+}
+
+void TDeviceListForm::DeleteRowClick() {
+    if (model_.DeleteRow(grid_->CurrentRow()))
+        grid_->GridModel().RowChanged(grid_->CurrentRow());
+}
+
+void TDeviceListForm::ClearAllRowsClick() {
+    if (model_.ClearAllRows())
+        grid_->GridModel().RowsChanged();
+}
+
+void TDeviceListForm::DeselectAllDevicesClick() {
+    if (model_.DeselectAllDevices())
+        grid_->GridModel().RowsChanged();
+}
+
+void TDeviceListForm::RescanAllProjectsClick() {
+    bool rescanned = false;
+    {
+        TWaitCursor hourglass;
+        rescanned = model_.RescanAllProjects();
+    }
+    if (rescanned)
+        grid_->GridModel().RowsChanged();
+}
+
+void TDeviceListForm::WriteSettingsClick() {
+    const int row = grid_->CurrentRow();
+    if (!model_.CanEdit() || row < 0)
+        return;
+    CloseWriteSettings();
+    writeSettings_ = TWriteSettingsForm::ShowFor(host_, row, this);
+}
+
+void TDeviceListForm::SaveAndCloseClick() {
+    CloseWriteSettings();
+    if (model_.SaveAndClose())
+        accept();
+}
+
+void TDeviceListForm::CancelChangesClick() {
+    CloseWriteSettings();
+    reject();
+}
+
+void TDeviceListForm::CloseWriteSettings() {
+    if (writeSettings_)
+        writeSettings_->close();
+}
+
+void TDeviceListForm::done(int result) {
+    model_.Closed();
+    QDialog::done(result);
+}
+
+}  // namespace orvane
