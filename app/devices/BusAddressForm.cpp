@@ -69,6 +69,7 @@ TBusAddressForm::TBusAddressForm(TDeviceListHost& host, const QString& caption, 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
+    setMinimumWidth(340);
     ShowModel();
 }
 

@@ -30,7 +30,7 @@ TDeviceListForm::TDeviceListForm(TDeviceListHost& host, QWidget* parent)
     setObjectName(QStringLiteral("DeviceListForm"));
     setWindowTitle(QStringLiteral("Device List"));
     setSizeGripEnabled(true);
-    resize(1000, 560);
+    resize(1080, 560);
     connect(grid_, &TDeviceListGridView::ListFileButtonClicked, this,
             &TDeviceListForm::ChooseListFile);
     connect(grid_, &TDeviceListGridView::ConfigureButtonClicked, this,

@@ -49,6 +49,13 @@ QStyle* StyleOf(const QStyleOptionViewItem& option) {
     return option.widget ? option.widget->style() : QApplication::style();
 }
 
+// Buttons and boxes of a read-only grid are drawn greyed out.
+QPalette CellPalette(const QStyleOptionViewItem& option, bool enabled) {
+    QPalette palette = option.palette;
+    palette.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
+    return palette;
+}
+
 }  // namespace
 
 // ---- the item model ----
@@ -147,6 +154,9 @@ void TDeviceListCellDelegate::paint(QPainter* painter, const QStyleOptionViewIte
                                     const QModelIndex& index) const {
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);
+    const bool editable = index.data(kEditableRole).toBool();
+    if (!editable)
+        item.state &= ~QStyle::State_HasFocus;  // nothing is current in a read-only grid
     const int column = index.column();
     const QRect button = ButtonRect(column, option.rect);
     QStyle* style = StyleOf(option);
@@ -156,37 +166,39 @@ void TDeviceListCellDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     }
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
     if (TDeviceListGridModel::IsCheckColumn(column))
-        PaintCheckBox(painter, option, index.data(TDeviceListGridModel::kMarkRole).toBool());
+        PaintCheckBox(painter, item, index.data(TDeviceListGridModel::kMarkRole).toBool(),
+                      editable);
     else if (column == Editor::colListFile)
-        PaintButton(painter, option, QStringLiteral("..."), button);
+        PaintButton(painter, item, QStringLiteral("..."), button, editable);
     else if (column == Editor::colCmdFrame)
-        PaintButton(painter, option, QStringLiteral("Configure"), button);
+        PaintButton(painter, item, QStringLiteral("Configure"), button, editable);
 }
 
 void TDeviceListCellDelegate::PaintButton(QPainter* painter, const QStyleOptionViewItem& option,
-                                          const QString& text, const QRect& rect) const {
+                                          const QString& text, const QRect& rect,
+                                          bool enabled) const {
     QStyleOptionButton button;
     button.rect = rect;
     button.text = text;
     button.fontMetrics = option.fontMetrics;
-    button.palette = option.palette;
+    button.palette = CellPalette(option, enabled);
     button.state = QStyle::State_Raised;
-    if (option.index.data(kEditableRole).toBool())
+    if (enabled)
         button.state |= QStyle::State_Enabled;
     StyleOf(option)->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
 }
 
 void TDeviceListCellDelegate::PaintCheckBox(QPainter* painter, const QStyleOptionViewItem& option,
-                                            bool marked) const {
+                                            bool marked, bool enabled) const {
     QStyle* style = StyleOf(option);
     const int width = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, option.widget);
     const int height = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, option.widget);
     QStyleOptionButton box;
     box.rect = QRect(0, 0, width, height);
     box.rect.moveCenter(option.rect.center());
-    box.palette = option.palette;
+    box.palette = CellPalette(option, enabled);
     box.state = marked ? QStyle::State_On : QStyle::State_Off;
-    if (option.index.data(kEditableRole).toBool())
+    if (enabled)
         box.state |= QStyle::State_Enabled;
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
 }

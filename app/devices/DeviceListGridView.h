@@ -62,8 +62,9 @@ signals:
 
 private:
     void PaintButton(QPainter* painter, const QStyleOptionViewItem& option, const QString& text,
-                     const QRect& rect) const;
-    void PaintCheckBox(QPainter* painter, const QStyleOptionViewItem& option, bool marked) const;
+                     const QRect& rect, bool enabled) const;
+    void PaintCheckBox(QPainter* painter, const QStyleOptionViewItem& option, bool marked,
+                       bool enabled) const;
 };
 
 class TDeviceListGridView : public QTableView {

@@ -34,7 +34,7 @@ inline void AddDemoDevice(TFakeDeviceListHost& host, const TDemoDevice& demo) {
     device.DeviceName = QString::fromLatin1(demo.Name);
     device.ListFile = DemoListFileName(demo);
     device.MyListFile.ListFileChecksum = demo.Checksum & 0xFFFF;
-    device.MyListFile.MyFile.Path = host.DataFolder + QStringLiteral("/ListFiles/") +
+    device.MyListFile.MyFile.Path = QStringLiteral("/opt/orvane/ListFiles/") +
                                     QString::fromLatin1(demo.Product) + QStringLiteral("/lst/") +
                                     DemoListFileName(demo);
     device.ChecksumChecked = true;

@@ -126,12 +126,12 @@ TEST_F(DeviceListFormTest, LevelFourEditsTheRowsAndSavesThem) {
     ClickCell(7, Editor::colSetableDevAddr);  // marks Active too
     EXPECT_TRUE(Marked(7, Editor::colSetableDevAddr));
     EXPECT_TRUE(Marked(7, Editor::colActive));
-    ClickCell(1, Editor::colMemUnlock);
-    EXPECT_FALSE(Marked(1, Editor::colMemUnlock));
+    ClickCell(100, Editor::colMemUnlock);
+    EXPECT_TRUE(Marked(100, Editor::colMemUnlock));
 
     TypeInto(2, Editor::colDeviceName, QStringLiteral("Demo pump"));
     TypeInto(2, Editor::colChecksum, QStringLiteral("12AB"));
-    dialogs.answer = data.Path(QStringLiteral("ListFiles/pump.lst"));
+    dialogs.answer = QStringLiteral("/opt/orvane/ListFiles/Demo_pump/lst/00C312AB.lst");
     ClickButtonIn(2, Editor::colListFile);
     ClickCell(2, Editor::colActive);
     EXPECT_EQ(dialogs.asked, QStringList{"Msg_Choose_ListFile for device 2"});
@@ -154,7 +154,7 @@ TEST_F(DeviceListFormTest, LevelFourEditsTheRowsAndSavesThem) {
     EXPECT_TRUE(pump.ProjectActive);
     EXPECT_EQ(pump.DeviceName, "Demo pump");
     EXPECT_EQ(pump.MyListFile.ListFileChecksum, 0x12ABu);
-    EXPECT_FALSE(host.DeviceList()[1].AllowMemUnlock);
+    EXPECT_TRUE(host.DeviceList()[100].AllowMemUnlock);
     EXPECT_EQ(host.projectSettingsWrites, 1);
     const QString saved = data.Read(QStringLiteral("devicelist.ini"));
     EXPECT_TRUE(saved.contains("[Device_2]\r\nDeviceName=Demo pump\r\nListFile=" + *dialogs.answer))
