@@ -1,6 +1,7 @@
 #include "devices/BusAddressForm.h"
 
 #include "devices/ChecksumCheck.h"
+#include "devices/FormParts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,7 +42,7 @@ TBusAddressForm::TBusAddressForm(TDeviceListHost& host, const QString& caption, 
       model_(host.DeviceList()),
       devices_(new TRefreshingComboBox([this] { RebuildEntries(); }, this)),
       address_(new QLineEdit(this)),
-      ok_(new QPushButton(QStringLiteral("Ok"), this)) {
+      ok_(nullptr) {
     setObjectName(QStringLiteral("BusAddressForm"));
     setWindowTitle(caption);
     devices_->setObjectName(QStringLiteral("DeviceBox"));
@@ -51,21 +52,19 @@ TBusAddressForm::TBusAddressForm(TDeviceListHost& host, const QString& caption, 
     address_->setMaxLength(kFieldDigits);
     address_->installEventFilter(this);
     connect(address_, &QLineEdit::textEdited, this, &TBusAddressForm::AddressEdited);
-    ok_->setObjectName(QStringLiteral("OkButton"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    ok_ = AddNamedButton(*buttons, QStringLiteral("Ok"), QStringLiteral("OkButton"), this);
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &TBusAddressForm::OkClick);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
+    QPushButton* cancel =
+        AddNamedButton(*buttons, QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* fields = new QFormLayout;
     fields->addRow(devices_);
     fields->addRow(QStringLiteral("Bus Address :"), address_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);

@@ -1,5 +1,7 @@
 #include "devices/CommandFramesForm.h"
 
+#include "devices/FormParts.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,26 +36,15 @@ TCommandFramesForm::TCommandFramesForm(TDeviceListHost& host, int busAddress, QW
         layout->addWidget(check);
     }
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(ok, &QPushButton::clicked, this, &TCommandFramesForm::OkClick);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = StoreCancelRow(this, QStringLiteral("OK"), QStringLiteral("OkButton"),
+                                          &TCommandFramesForm::OkClick);
     layout->addLayout(buttons);
     setFixedWidth(460);
 }
 
 TCommandFramesForm* TCommandFramesForm::ShowFor(TDeviceListHost& host, int busAddress,
                                                 QWidget* parent) {
-    auto* form = new TCommandFramesForm(host, busAddress, parent);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    form->show();
-    return form;
+    return ShowOwnWindow(new TCommandFramesForm(host, busAddress, parent));
 }
 
 void TCommandFramesForm::OkClick() {

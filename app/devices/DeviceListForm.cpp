@@ -2,6 +2,7 @@
 
 #include "devices/CommandFramesForm.h"
 #include "devices/DeviceListGridView.h"
+#include "devices/FormParts.h"
 #include "devices/WriteSettingsForm.h"
 
 #include <QApplication>
@@ -44,16 +45,16 @@ TDeviceListForm::TDeviceListForm(TDeviceListHost& host, QWidget* parent)
                      &TDeviceListForm::DeselectAllDevicesClick},
           std::tuple{"Re-scan all projects", "RescanAllProjectsButton",
                      &TDeviceListForm::RescanAllProjectsClick},
-          std::tuple{"Write settings", "WriteSettingsButton", &TDeviceListForm::WriteSettingsClick}})
-        buttons->addWidget(AddButton(QString::fromLatin1(caption), QString::fromLatin1(name), clicked));
+          std::tuple{"Write settings", "WriteSettingsButton",
+                     &TDeviceListForm::WriteSettingsClick}})
+        AddButton(*buttons, QString::fromLatin1(caption), QString::fromLatin1(name), clicked);
     buttons->addStretch();
-    buttons->addWidget(AddButton(QStringLiteral("Save + close"), QStringLiteral("SaveCloseButton"),
-                                 &TDeviceListForm::SaveAndCloseClick));
-    QPushButton* cancel = AddButton(QStringLiteral("Cancel changes"),
-                                    QStringLiteral("CancelChangesButton"),
-                                    &TDeviceListForm::CancelChangesClick);
+    AddButton(*buttons, QStringLiteral("Save + close"), QStringLiteral("SaveCloseButton"),
+              &TDeviceListForm::SaveAndCloseClick);
+    QPushButton* cancel =
+        AddButton(*buttons, QStringLiteral("Cancel changes"), QStringLiteral("CancelChangesButton"),
+                  &TDeviceListForm::CancelChangesClick);
     editButtons_.removeOne(cancel);  // leaving is always possible
-    buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_);
@@ -65,10 +66,10 @@ bool TDeviceListForm::Execute(TDeviceListHost& host, QWidget* parent) {
     return form.exec() == QDialog::Accepted;
 }
 
-QPushButton* TDeviceListForm::AddButton(const QString& caption, const QString& objectName,
+QPushButton* TDeviceListForm::AddButton(QBoxLayout& row, const QString& caption,
+                                        const QString& objectName,
                                         void (TDeviceListForm::*clicked)()) {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(objectName);
+    QPushButton* button = AddNamedButton(row, caption, objectName, this);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, clicked);
     editButtons_ << button;

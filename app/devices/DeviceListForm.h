@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class QBoxLayout;
 class QPushButton;
 
 namespace orvane {
@@ -32,7 +33,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPushButton* AddButton(const QString& caption, const QString& objectName,
+    QPushButton* AddButton(QBoxLayout& row, const QString& caption, const QString& objectName,
                            void (TDeviceListForm::*clicked)());
     void FormShow();
     void ChooseListFile(int row);

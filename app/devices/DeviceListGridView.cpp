@@ -29,19 +29,27 @@ bool IsFixedColumn(int column) {
 
 QString CellText(const TDeviceListRow& row, int column) {
     switch (column) {
-    case Editor::colDeviceName: return row.DeviceName;
-    case Editor::colChecksum: return row.Checksum;
-    case Editor::colListFile: return row.ListFile;
-    default: return {};
+        case Editor::colDeviceName:
+            return row.DeviceName;
+        case Editor::colChecksum:
+            return row.Checksum;
+        case Editor::colListFile:
+            return row.ListFile;
+        default:
+            return {};
     }
 }
 
 bool Mark(const TDeviceListRow& row, int column) {
     switch (column) {
-    case Editor::colActive: return row.Active;
-    case Editor::colMemUnlock: return row.MemUnlock;
-    case Editor::colSetableDevAddr: return row.SetableDevAddr;
-    default: return false;
+        case Editor::colActive:
+            return row.Active;
+        case Editor::colMemUnlock:
+            return row.MemUnlock;
+        case Editor::colSetableDevAddr:
+            return row.SetableDevAddr;
+        default:
+            return false;
     }
 }
 
@@ -74,15 +82,18 @@ QVariant TDeviceListGridModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     const TDeviceListRow& row = editor_.Row(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        return column == Editor::colBusAddress ? QString::number(index.row())
-                                               : CellText(row, column);
-    case kMarkRole: return IsCheckColumn(column) ? QVariant(Mark(row, column)) : QVariant();
-    case kEditableRole: return editor_.CanEdit();
-    case Qt::BackgroundRole:
-        return IsFixedColumn(column) ? QVariant(QApplication::palette().button()) : QVariant();
-    default: return {};
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return column == Editor::colBusAddress ? QString::number(index.row())
+                                                   : CellText(row, column);
+        case kMarkRole:
+            return IsCheckColumn(column) ? QVariant(Mark(row, column)) : QVariant();
+        case kEditableRole:
+            return editor_.CanEdit();
+        case Qt::BackgroundRole:
+            return IsFixedColumn(column) ? QVariant(QApplication::palette().button()) : QVariant();
+        default:
+            return {};
     }
 }
 
@@ -120,10 +131,17 @@ bool TDeviceListGridModel::IsCheckColumn(int column) {
 bool TDeviceListGridModel::ToggleMark(int row, int column) {
     bool toggled = false;
     switch (column) {
-    case Editor::colActive: toggled = editor_.ToggleActive(row); break;
-    case Editor::colMemUnlock: toggled = editor_.ToggleMemUnlock(row); break;
-    case Editor::colSetableDevAddr: toggled = editor_.ToggleSetableDevAddr(row); break;
-    default: break;
+        case Editor::colActive:
+            toggled = editor_.ToggleActive(row);
+            break;
+        case Editor::colMemUnlock:
+            toggled = editor_.ToggleMemUnlock(row);
+            break;
+        case Editor::colSetableDevAddr:
+            toggled = editor_.ToggleSetableDevAddr(row);
+            break;
+        default:
+            break;
     }
     if (toggled)
         RowChanged(row);  // marking "Setable Dev Addr" marks Active too
@@ -255,12 +273,11 @@ int TDeviceListGridView::CurrentRow() const {
 void TDeviceListGridView::Reload() {
     model_->RowsChanged();
     const bool canEdit = editor_.CanEdit();
-    setSelectionMode(canEdit ? QAbstractItemView::SingleSelection
-                             : QAbstractItemView::NoSelection);
-    setEditTriggers(canEdit ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                  QAbstractItemView::AnyKeyPressed |
-                                  QAbstractItemView::SelectedClicked
-                            : QAbstractItemView::NoEditTriggers);
+    setSelectionMode(canEdit ? QAbstractItemView::SingleSelection : QAbstractItemView::NoSelection);
+    setEditTriggers(canEdit
+                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                        : QAbstractItemView::NoEditTriggers);
 }
 
 void TDeviceListGridView::keyPressEvent(QKeyEvent* event) {
@@ -293,8 +310,7 @@ void TDeviceListGridView::FitListFileColumn() {
     for (int column = 0; column < model_->columnCount(); ++column)
         if (column != Editor::colListFile)
             others += columnWidth(column);
-    setColumnWidth(Editor::colListFile,
-                   Editor::ListFileColumnWidth(viewport()->width(), others));
+    setColumnWidth(Editor::colListFile, Editor::ListFileColumnWidth(viewport()->width(), others));
 }
 
 void TDeviceListGridView::CopyCurrentRow() {

@@ -1,5 +1,7 @@
 #include "devices/WriteSettingsForm.h"
 
+#include "devices/FormParts.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,14 +14,8 @@ namespace orvane {
 
 namespace {
 
-const char* const kFieldNames[TWriteSettingsDialogModel::kFieldCount] = {
-    "RamEdit", "EepromEdit", "XRamEdit", "XEepromEdit"};
-
-QPushButton* MakeButton(const QString& caption, const QString& objectName, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    return button;
-}
+const char* const kFieldNames[TWriteSettingsDialogModel::kFieldCount] = {"RamEdit", "EepromEdit",
+                                                                         "XRamEdit", "XEepromEdit"};
 
 }  // namespace
 
@@ -36,15 +32,8 @@ TWriteSettingsForm::TWriteSettingsForm(TDeviceListHost& host, int busAddress, QW
     for (int field = 0; field < TWriteSettingsDialogModel::kFieldCount; ++field)
         sizes->addRow(TWriteSettingsDialogModel::FieldCaption(field), AddField(field));
 
-    QPushButton* save = MakeButton(QStringLiteral("Save"), QStringLiteral("SaveButton"), this);
-    QPushButton* cancel =
-        MakeButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
-    connect(save, &QPushButton::clicked, this, &TWriteSettingsForm::SaveClick);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = StoreCancelRow(
+        this, QStringLiteral("Save"), QStringLiteral("SaveButton"), &TWriteSettingsForm::SaveClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
@@ -56,10 +45,7 @@ TWriteSettingsForm::TWriteSettingsForm(TDeviceListHost& host, int busAddress, QW
 
 TWriteSettingsForm* TWriteSettingsForm::ShowFor(TDeviceListHost& host, int busAddress,
                                                 QWidget* parent) {
-    auto* form = new TWriteSettingsForm(host, busAddress, parent);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    form->show();
-    return form;
+    return ShowOwnWindow(new TWriteSettingsForm(host, busAddress, parent));
 }
 
 QLineEdit* TWriteSettingsForm::AddField(int field) {

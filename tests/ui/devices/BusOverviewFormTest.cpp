@@ -11,28 +11,20 @@
 namespace orvane {
 namespace {
 
-class BusOverviewFormTest : public ::testing::Test {
+class BusOverviewFormTest : public test::TDemoBusTest {
 protected:
-    void SetUp() override {
-        testing::UiApplication();
-        host.DataFolder = data.Root();
-        test::AddDemoBus(host);
-    }
-
     static QStringList Column(QTableWidget& list, int column) {
         QStringList texts;
         for (int row = 0; row < list.rowCount(); ++row) texts << list.item(row, column)->text();
         return texts;
     }
 
-    test::TDataFolder data;
-    test::TFakeDeviceListHost host;
     test::TFakeBusOverviewSource source{host};
 };
 
 TEST_F(BusOverviewFormTest, RowsMarkTheTokenStrangersAndSilentDevices) {
     host.DeviceList()[5].DeviceName = QStringLiteral("Demo pump");  // listed, silent
-    host.Checksums[7] = 0x12345678;                                  // on the bus, unlisted
+    host.Checksums[7] = 0x12345678;                                 // on the bus, unlisted
     source.token = 1;
     std::unique_ptr<TBusOverviewForm> window(TBusOverviewForm::CreateWindow(host, source, nullptr));
     window->ToggleAt(QPoint(40, 600));

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "DeviceTestHost.h"
+#include "UiApplication.h"
 #include "devices/BusOverview.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace orvane::test {
 
@@ -66,6 +67,20 @@ struct TFakeBusOverviewSource : TBusOverviewSource {
 
 private:
     TFakeDeviceListHost& host_;
+};
+
+// A test of the device lists' windows: the widget application, a data folder and a host
+// that knows the demo bus.
+class TDemoBusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::UiApplication();
+        host.DataFolder = data.Root();
+        AddDemoBus(host);
+    }
+
+    TDataFolder data;
+    TFakeDeviceListHost host;
 };
 
 template <typename T>

@@ -17,16 +17,8 @@ namespace {
 
 using test::Child;
 
-class DeviceDialogsTest : public ::testing::Test {
+class DeviceDialogsTest : public test::TDemoBusTest {
 protected:
-    void SetUp() override {
-        testing::UiApplication();
-        host.DataFolder = data.Root();
-        test::AddDemoBus(host);
-    }
-
-    test::TDataFolder data;
-    test::TFakeDeviceListHost host;
     test::TScriptedMessageBoxes boxes;
 };
 
@@ -74,12 +66,14 @@ TEST_F(DeviceDialogsTest, CommandFrameBoxesAreStoredOnOkOnly) {
     EXPECT_EQ(form->windowTitle(), "Configure Command Frame Support");
     EXPECT_EQ(Child<QLabel>(*form, "TitleLabel")->text(),
               "Configure Command Frame Support for Device 100");
-    EXPECT_TRUE(Child<QLabel>(*form, "TextLabel")->text().startsWith(
-        "Please select which command frame types device 100 supports."));
+    EXPECT_TRUE(Child<QLabel>(*form, "TextLabel")
+                    ->text()
+                    .startsWith("Please select which command frame types device 100 supports."));
     EXPECT_TRUE(host.GlobalDeviceList().GlobalDeviceListChanged);  // opening marks it
     const bool shown[] = {true, false, false, false, false, true, false, true};
     for (int box = 0; box < kCommandFrameCount; ++box) {
-        auto* check = Child<QCheckBox>(*form, QStringLiteral("CmdFrameBox%1").arg(box).toLatin1().constData());
+        auto* check = Child<QCheckBox>(
+            *form, QStringLiteral("CmdFrameBox%1").arg(box).toLatin1().constData());
         EXPECT_EQ(check->isChecked(), shown[box]) << box;
         EXPECT_EQ(check->text(), TCommandFrameDialogModel::Caption(box));
     }

@@ -6,8 +6,8 @@
 #include "devices/WriteSettingsForm.h"
 #include "platform/FileDialogs.h"
 
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -35,14 +35,8 @@ struct TScriptedFileDialogs : TFileDialogs {
     TFileDialogs* previous;
 };
 
-class DeviceListFormTest : public ::testing::Test {
+class DeviceListFormTest : public test::TDemoBusTest {
 protected:
-    void SetUp() override {
-        testing::UiApplication();
-        host.DataFolder = data.Root();
-        test::AddDemoBus(host);
-    }
-
     void Open(int level) {
         host.Level = level;
         form = std::make_unique<TDeviceListForm>(host);
@@ -78,13 +72,13 @@ protected:
         grid->setCurrentIndex(Cell(row, Editor::colDeviceName));
         QTest::keyClick(grid, key, modifiers);
     }
-    QString Text(int row, int column) { return grid->model()->index(row, column).data().toString(); }
+    QString Text(int row, int column) {
+        return grid->model()->index(row, column).data().toString();
+    }
     bool Marked(int row, int column) {
         return grid->model()->index(row, column).data(TDeviceListGridModel::kMarkRole).toBool();
     }
 
-    test::TDataFolder data;
-    test::TFakeDeviceListHost host;
     test::TScriptedMessageBoxes boxes;
     TScriptedFileDialogs dialogs;
     std::unique_ptr<TDeviceListForm> form;
@@ -167,7 +161,8 @@ TEST_F(DeviceListFormTest, AFailedSaveKeepsTheEditorOpenWithItsEdits) {
     TypeInto(2, Editor::colDeviceName, QStringLiteral("Pump"));
     grid->setCurrentIndex(Cell(1, Editor::colDeviceName));
     ClickButton("WriteSettingsButton");
-    QPointer<TWriteSettingsForm> writeSettings = OpenWindow<TWriteSettingsForm>("WriteSettingsForm");
+    QPointer<TWriteSettingsForm> writeSettings =
+        OpenWindow<TWriteSettingsForm>("WriteSettingsForm");
     ASSERT_TRUE(writeSettings);
 
     boxes.Answer(mrOk);
