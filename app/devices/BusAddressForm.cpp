@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -81,7 +82,8 @@ std::optional<int> TBusAddressForm::Execute(TDeviceListHost& host, const QString
 }
 
 void TBusAddressForm::showEvent(QShowEvent* event) {
-    RebuildEntries();
+    if (!event->spontaneous())
+        RebuildEntries();
     QDialog::showEvent(event);
 }
 

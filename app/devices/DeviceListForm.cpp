@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <tuple>
 
@@ -77,7 +78,8 @@ QPushButton* TDeviceListForm::AddButton(QBoxLayout& row, const QString& caption,
 }
 
 void TDeviceListForm::showEvent(QShowEvent* event) {
-    FormShow();
+    if (!event->spontaneous())  // not when it comes back from the task bar: edits stay
+        FormShow();
     QDialog::showEvent(event);
 }
 
@@ -126,27 +128,29 @@ void TDeviceListForm::WriteSettingsClick() {
     const int row = grid_->CurrentRow();
     if (!model_.CanEdit() || row < 0)
         return;
-    CloseWriteSettings();
+    if (writeSettings_)
+        writeSettings_->close();
     writeSettings_ = TWriteSettingsForm::ShowFor(host_, row, this);
 }
 
 void TDeviceListForm::SaveAndCloseClick() {
-    CloseWriteSettings();
+    CloseOwnWindows();
     if (model_.SaveAndClose())
         accept();
 }
 
 void TDeviceListForm::CancelChangesClick() {
-    CloseWriteSettings();
     reject();
 }
 
-void TDeviceListForm::CloseWriteSettings() {
-    if (writeSettings_)
-        writeSettings_->close();
+void TDeviceListForm::CloseOwnWindows() {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow())
+            child->close();
 }
 
 void TDeviceListForm::done(int result) {
+    CloseOwnWindows();
     model_.Closed();
     QDialog::done(result);
 }

@@ -45,7 +45,7 @@ private:
     void WriteSettingsClick();
     void SaveAndCloseClick();
     void CancelChangesClick();
-    void CloseWriteSettings();
+    void CloseOwnWindows();  // write settings and command frames
 
     TDeviceListHost& host_;
     TDeviceListEditorModel model_;

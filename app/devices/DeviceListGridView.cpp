@@ -282,7 +282,10 @@ void TDeviceListGridView::Reload() {
 
 void TDeviceListGridView::keyPressEvent(QKeyEvent* event) {
     if (!editor_.CanEdit()) {
-        event->accept();  // read-only: every key is swallowed
+        if (event->key() == Qt::Key_Escape)
+            event->ignore();  // the window still closes
+        else
+            event->accept();  // read-only: every other key is swallowed
         return;
     }
     if (event->matches(QKeySequence::Copy))

@@ -199,8 +199,11 @@ TEST_F(DeviceListFormTest, RowsAreCopiedPastedDeletedAndCleared) {
     EXPECT_EQ(Text(100, Editor::colDeviceName), "");
     EXPECT_EQ(boxes.Shown.back(), Editor::ClearAllQuestion());
 
+    ClickButtonIn(100, Editor::colCmdFrame);
+    ASSERT_NE(OpenWindow<TCommandFramesForm>("CommandFramesForm"), nullptr);
     ClickButton("CancelChangesButton");  // nothing reaches the lists
     EXPECT_EQ(form->result(), QDialog::Rejected);
+    EXPECT_EQ(OpenWindow<TCommandFramesForm>("CommandFramesForm"), nullptr);
     EXPECT_EQ(host.GlobalDeviceList()[100].DeviceName, "Demo room unit");
     EXPECT_TRUE(host.DeviceList()[1].ProjectActive);
 }
