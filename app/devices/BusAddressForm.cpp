@@ -53,15 +53,10 @@ TBusAddressForm::TBusAddressForm(TDeviceListHost& host, const QString& caption, 
     address_->setMaxLength(kFieldDigits);
     address_->installEventFilter(this);
     connect(address_, &QLineEdit::textEdited, this, &TBusAddressForm::AddressEdited);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ok_ = AddNamedButton(*buttons, QStringLiteral("Ok"), QStringLiteral("OkButton"), this);
+    QHBoxLayout* buttons = StoreCancelRow(this, QStringLiteral("Ok"), QStringLiteral("OkButton"),
+                                          &TBusAddressForm::OkClick);
+    ok_ = findChild<QPushButton*>(QStringLiteral("OkButton"));
     ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &TBusAddressForm::OkClick);
-    QPushButton* cancel =
-        AddNamedButton(*buttons, QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* fields = new QFormLayout;
     fields->addRow(devices_);

@@ -37,7 +37,12 @@ TDeviceListForm::TDeviceListForm(TDeviceListHost& host, QWidget* parent)
             &TDeviceListForm::ChooseListFile);
     connect(grid_, &TDeviceListGridView::ConfigureButtonClicked, this,
             &TDeviceListForm::ConfigureCommandFrames);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid_);
+    layout->addLayout(MakeButtons());
+}
 
+QBoxLayout* TDeviceListForm::MakeButtons() {
     auto* buttons = new QHBoxLayout;
     for (auto [caption, name, clicked] :
          {std::tuple{"Delete row", "DeleteRowButton", &TDeviceListForm::DeleteRowClick},
@@ -56,10 +61,7 @@ TDeviceListForm::TDeviceListForm(TDeviceListHost& host, QWidget* parent)
         AddButton(*buttons, QStringLiteral("Cancel changes"), QStringLiteral("CancelChangesButton"),
                   &TDeviceListForm::CancelChangesClick);
     editButtons_.removeOne(cancel);  // leaving is always possible
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(grid_);
-    layout->addLayout(buttons);
+    return buttons;
 }
 
 bool TDeviceListForm::Execute(TDeviceListHost& host, QWidget* parent) {

@@ -33,6 +33,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QBoxLayout* MakeButtons();
     QPushButton* AddButton(QBoxLayout& row, const QString& caption, const QString& objectName,
                            void (TDeviceListForm::*clicked)());
     void FormShow();
