@@ -18,39 +18,42 @@ using Editor = TDeviceListEditorModel;
 constexpr int kListFileButtonWidth = 22;
 constexpr int kEditableRole = TDeviceListGridModel::kMarkRole + 1;
 
-bool IsTextColumn(int column) {
-    return column == Editor::colDeviceName || column == Editor::colChecksum ||
-           column == Editor::colListFile;
+// The text cells: the row's field behind each, nullptr for other columns.
+QString TDeviceListRow::*TextCell(int column) {
+    switch (column) {
+        case Editor::colDeviceName:
+            return &TDeviceListRow::DeviceName;
+        case Editor::colChecksum:
+            return &TDeviceListRow::Checksum;
+        case Editor::colListFile:
+            return &TDeviceListRow::ListFile;
+        default:
+            return nullptr;
+    }
+}
+
+// The check cells: the row's mark and the editor's toggle behind each.
+struct TCheckCell {
+    int Column;
+    bool TDeviceListRow::*Mark;
+    bool (TDeviceListEditorModel::*Toggle)(int row);
+};
+
+constexpr TCheckCell kCheckCells[] = {
+    {Editor::colActive, &TDeviceListRow::Active, &Editor::ToggleActive},
+    {Editor::colMemUnlock, &TDeviceListRow::MemUnlock, &Editor::ToggleMemUnlock},
+    {Editor::colSetableDevAddr, &TDeviceListRow::SetableDevAddr, &Editor::ToggleSetableDevAddr},
+};
+
+const TCheckCell* CheckCell(int column) {
+    for (const TCheckCell& cell : kCheckCells)
+        if (cell.Column == column)
+            return &cell;
+    return nullptr;
 }
 
 bool IsFixedColumn(int column) {
     return column == Editor::colBusAddress || column == Editor::colActive;
-}
-
-QString CellText(const TDeviceListRow& row, int column) {
-    switch (column) {
-        case Editor::colDeviceName:
-            return row.DeviceName;
-        case Editor::colChecksum:
-            return row.Checksum;
-        case Editor::colListFile:
-            return row.ListFile;
-        default:
-            return {};
-    }
-}
-
-bool Mark(const TDeviceListRow& row, int column) {
-    switch (column) {
-        case Editor::colActive:
-            return row.Active;
-        case Editor::colMemUnlock:
-            return row.MemUnlock;
-        case Editor::colSetableDevAddr:
-            return row.SetableDevAddr;
-        default:
-            return false;
-    }
 }
 
 QStyle* StyleOf(const QStyleOptionViewItem& option) {
@@ -84,10 +87,11 @@ QVariant TDeviceListGridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return column == Editor::colBusAddress ? QString::number(index.row())
-                                                   : CellText(row, column);
+            if (column == Editor::colBusAddress)
+                return QString::number(index.row());
+            return TextCell(column) ? row.*TextCell(column) : QString();
         case kMarkRole:
-            return IsCheckColumn(column) ? QVariant(Mark(row, column)) : QVariant();
+            return CheckCell(column) ? QVariant(row.*CheckCell(column)->Mark) : QVariant();
         case kEditableRole:
             return editor_.CanEdit();
         case Qt::BackgroundRole:
@@ -108,13 +112,13 @@ Qt::ItemFlags TDeviceListGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid() || !editor_.CanEdit() || IsFixedColumn(index.column()))
         return Qt::ItemIsEnabled;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (IsTextColumn(index.column()))
+    if (TextCell(index.column()))
         flags |= Qt::ItemIsEditable;
     return flags;
 }
 
 bool TDeviceListGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || !IsTextColumn(index.column()))
+    if (role != Qt::EditRole || !index.isValid() || !TextCell(index.column()))
         return false;
     const auto column = static_cast<Editor::TColumn>(index.column());
     if (!editor_.SetText(index.row(), column, value.toString()))
@@ -124,28 +128,15 @@ bool TDeviceListGridModel::setData(const QModelIndex& index, const QVariant& val
 }
 
 bool TDeviceListGridModel::IsCheckColumn(int column) {
-    return column == Editor::colActive || column == Editor::colMemUnlock ||
-           column == Editor::colSetableDevAddr;
+    return CheckCell(column) != nullptr;
 }
 
 bool TDeviceListGridModel::ToggleMark(int row, int column) {
-    bool toggled = false;
-    switch (column) {
-        case Editor::colActive:
-            toggled = editor_.ToggleActive(row);
-            break;
-        case Editor::colMemUnlock:
-            toggled = editor_.ToggleMemUnlock(row);
-            break;
-        case Editor::colSetableDevAddr:
-            toggled = editor_.ToggleSetableDevAddr(row);
-            break;
-        default:
-            break;
-    }
-    if (toggled)
-        RowChanged(row);  // marking "Setable Dev Addr" marks Active too
-    return toggled;
+    const TCheckCell* cell = CheckCell(column);
+    if (!cell || !(editor_.*cell->Toggle)(row))
+        return false;
+    RowChanged(row);  // marking "Setable Dev Addr" marks Active too
+    return true;
 }
 
 void TDeviceListGridModel::RowsChanged() {
