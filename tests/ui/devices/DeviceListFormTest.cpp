@@ -208,6 +208,18 @@ TEST_F(DeviceListFormTest, RowsAreCopiedPastedDeletedAndCleared) {
     EXPECT_TRUE(host.DeviceList()[1].ProjectActive);
 }
 
+TEST_F(DeviceListFormTest, RescanAddsTheProjectsDevicesToTheGrid) {
+    host.ProjectListFolder = data.Path(QStringLiteral("Projects"));
+    data.Write(QStringLiteral("Projects/Heating.xml"), "");
+    host.projectDevices["Heating.xml"] = {{8, "Demo valve", "valve.lst"}};
+    Open(4);
+    boxes.Answer(mrYes);
+    ClickButton("RescanAllProjectsButton");
+    EXPECT_EQ(boxes.Shown, QStringList{Editor::RescanQuestion()});
+    EXPECT_EQ(Text(8, Editor::colDeviceName), "Demo valve");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass is gone
+}
+
 TEST_F(DeviceListFormTest, TheListFileColumnTakesTheRemainingWidth) {
     Open(4);
     const auto others = [&] {
