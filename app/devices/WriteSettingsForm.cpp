@@ -63,6 +63,9 @@ QLineEdit* TWriteSettingsForm::AddField(int field) {
 }
 
 void TWriteSettingsForm::FieldExit(int field) {
+    // A field that had the focus loses it only as the closed window goes: nothing to mark.
+    if (!isVisible())
+        return;
     model_.FieldExit(field);
     fields_[static_cast<std::size_t>(field)]->setText(model_.Field(field));
 }

@@ -78,6 +78,11 @@ protected:
         host.DataFolder = data.Root();
         AddDemoBus(host);
     }
+    // Windows the forms opened on their own go before the host they show.
+    void TearDown() override {
+        for (QWidget* window : QApplication::topLevelWidgets()) window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     TDataFolder data;
     TFakeDeviceListHost host;

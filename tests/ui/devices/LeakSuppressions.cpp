@@ -1,0 +1,6 @@
+// Fontconfig keeps its configuration for the life of the process and never frees it;
+// the leak checker of sanitizer builds is told so, and reports every other leak.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
