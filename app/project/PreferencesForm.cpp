@@ -239,9 +239,8 @@ void PreferencesForm::FormColourClick() {
 }
 
 void PreferencesForm::ShowFormColour() {
-    QPalette palette = PanelFormColor_->palette();
-    palette.setColor(QPalette::Button, DrawnColor(model_.Values.FormColor, this->palette()));
-    PanelFormColor_->setPalette(palette);
+    PanelFormColor_->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid palette(dark);")
+                                       .arg(DrawnColor(model_.Values.FormColor, palette()).name()));
 }
 
 void PreferencesForm::ApplyColours() {

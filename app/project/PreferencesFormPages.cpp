@@ -31,6 +31,7 @@ QSpinBox* MakeSpin(QWidget* parent, const char* name, TPreferencesRange range, c
     auto* spin = Named(new QSpinBox(parent), name);
     spin->setRange(range.Min, range.Max);
     spin->setSuffix(suffix);
+    spin->setMinimumWidth(110);
     return spin;
 }
 
@@ -58,6 +59,7 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
 QWidget* MakePage(QWidget* parent, const char* name, QFormLayout*& form) {
     auto* page = Named(new QWidget(parent), name);
     form = new QFormLayout(page);
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);  // number fields keep their width
     return page;
 }
 
@@ -130,8 +132,6 @@ QWidget* PreferencesForm::MakeEditorPage() {
     form->addRow(InRow(page, {CheckBoxSnapGrid_, CheckBoxShowGrid_}));
     PanelFormColor_ = MakeButton(page, "PanelFormColor", "");
     PanelFormColor_->setFixedSize(80, 24);
-    PanelFormColor_->setFlat(true);
-    PanelFormColor_->setAutoFillBackground(true);
     connect(PanelFormColor_, &QPushButton::clicked, this, &PreferencesForm::FormColourClick);
     form->addRow(QStringLiteral("Background colour"), PanelFormColor_);
     SpinLogoOffset_ = MakeSpin(page, "SpinLogoOffset", kLogoOffsetRange);
@@ -226,6 +226,7 @@ QWidget* PreferencesForm::MakeLoggingPage() {
 QWidget* PreferencesForm::MakeLogLimitGroup(QWidget* page) {
     auto* group = Named(new QGroupBox(page), "GroupLogLimit");
     auto* form = new QFormLayout(group);
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     CheckBoxLimitLogging_ = MakeCheck(group, "CheckBoxLimitLogging", "Limit logging");
     form->addRow(CheckBoxLimitLogging_);
     SpinLogFileSize_ = MakeSpin(group, "SpinLogFileSize", kLogFileSizeRange, QStringLiteral(" kB"));
@@ -254,6 +255,7 @@ QWidget* PreferencesForm::MakeIntervalGroup(QWidget* page) {
 QWidget* PreferencesForm::MakeScheduleGroup(QWidget* page) {
     auto* group = Named(new QGroupBox(page), "GroupSchedule");
     auto* form = new QFormLayout(group);
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     CheckBoxScheduled_ = MakeCheck(group, "CheckBoxScheduled", "Scheduled logging");
     form->addRow(CheckBoxScheduled_);
     DateTimeScheduleStart_ = Named(new QDateTimeEdit(group), "DateTimeScheduleStart");

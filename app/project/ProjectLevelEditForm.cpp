@@ -62,6 +62,14 @@ public:
             edit->installEventFilter(new ProjectLevelKeyFilter(edit));
         return edit;
     }
+
+    // The cells keep the colours the model gives them; the cursor shows as a focus frame
+    // on its white cell, not as a highlight.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
+        QStyledItemDelegate::paint(painter, plain, index);
+    }
 };
 
 }  // namespace
@@ -78,7 +86,8 @@ ProjectLevelEditForm::ProjectLevelEditForm(const std::vector<TMyFile>& projectsF
     StringGridProjects_->verticalHeader()->hide();
     StringGridProjects_->setSelectionMode(QAbstractItemView::NoSelection);
     StringGridProjects_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    StringGridProjects_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    StringGridProjects_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                         QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     StringGridProjects_->setItemDelegate(new ProjectLevelDelegate(StringGridProjects_));
     StringGridProjects_->horizontalHeader()->setStretchLastSection(true);
     StringGridProjects_->viewport()->installEventFilter(this);

@@ -193,6 +193,7 @@ TEST_F(PreferencesFormTest, Screenshots) {
     settings_.SkipParamaterCheckList = QStringList{"E2_Serial=0", "E2_Hours=0"};
     log_.LimitLogFile = true;
     log_.LogTimeOn = true;
+    host_.FastConnectOffThisRun = true;
     PreferencesForm form(model_, Input(), settings_, log_, host_);
     auto& pages = Control<QTabWidget>(form, "Pages");
     const char* names[] = {"communication", "rl-bus", "editor", "project", "parameter-config", "logging"};

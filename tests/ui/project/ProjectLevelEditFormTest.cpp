@@ -65,14 +65,15 @@ TEST_F(ProjectLevelEditFormTest, CellColoursFollowKeysEditsAndDuplicates) {
     EXPECT_EQ(Background(grid, 1, colProjectLevel), kRed);
     EXPECT_FALSE(grid.item(0, colProjectName)->flags() & Qt::ItemIsEditable);
 
-    grid.setCurrentCell(2, colComments);  // the cursor away from the edited cells
+    grid.setCurrentCell(1, colProjectID);  // the cursor away from the edited cells
     grid.item(0, colProjectLevel)->setText("3");
     EXPECT_EQ(grid.item(0, colComments)->text(), kChangedComment);
     EXPECT_EQ(Background(grid, 0, colProjectLevel), kLime);
     grid.item(2, colProjectID)->setText("7");
     EXPECT_EQ(Background(grid, 0, colProjectID), kRed);
     EXPECT_EQ(Background(grid, 2, colProjectID), kRed);
-    EXPECT_FALSE(Painted(grid, 1, colProjectID));
+    EXPECT_EQ(Background(grid, 1, colProjectID), QColor(Qt::white));  // under the cursor
+    EXPECT_FALSE(Painted(grid, 1, colProjectName));
     testing::SaveScreenshot(form, "settings-project-levels");
 
     // Two rows with one number: nothing is written and the window stays.
@@ -97,8 +98,8 @@ TEST_F(ProjectLevelEditFormTest, TheLevelEditorTakesOnlyLevelsAndTheNumberEditor
     ProjectLevelEditForm form(files_, open);
     form.show();
     auto& grid = Control<QTableWidget>(form, "StringGridProjects");
-    // Moving the cursor onto a number or level opens its editor.
     grid.setCurrentCell(0, colProjectLevel);
+    grid.editItem(grid.item(0, colProjectLevel));
     auto* level = qobject_cast<QLineEdit*>(grid.indexWidget(grid.model()->index(0, colProjectLevel)));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->inputMask(), "0");
@@ -108,6 +109,7 @@ TEST_F(ProjectLevelEditFormTest, TheLevelEditorTakesOnlyLevelsAndTheNumberEditor
     grid.setCurrentCell(0, colProjectID);  // commits the level
     EXPECT_EQ(grid.item(0, colProjectLevel)->text(), "0");
     EXPECT_EQ(grid.item(0, colComments)->text(), kChangedComment);
+    grid.editItem(grid.item(0, colProjectID));
     auto* number = qobject_cast<QLineEdit*>(grid.indexWidget(grid.model()->index(0, colProjectID)));
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->inputMask(), "99990");
