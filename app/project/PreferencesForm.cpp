@@ -84,6 +84,10 @@ bool PreferencesForm::Execute(TPreferencesModel& model, const TPreferencesInput&
 void PreferencesForm::ConnectLiveChanges() {
     connect(RadioEchoProtocol_, &QRadioButton::toggled, this, &PreferencesForm::ProtocolClick);
     connect(SpinLogoOffset_, &QSpinBox::valueChanged, this, &PreferencesForm::LogoOffsetChange);
+    connect(Pages_, &QTabWidget::currentChanged, this, [this] {
+        if (Pages_->currentWidget() == PageCommunication_)
+            RefreshPorts();
+    });
     connect(ComboBoxResolution_, &QComboBox::currentTextChanged, this, [this](const QString& resolution) {
         model_.Values.Resolution = resolution;
         if (host_.ApplyResolution)
@@ -146,7 +150,7 @@ void PreferencesForm::ShowLoggingValues() {
 
 void PreferencesForm::TakeValues() {
     TPreferencesValues& v = model_.Values;
-    if (model_.PortListEnabled() && !ports_.isEmpty())
+    if (ComboBoxPort_->isEnabled())
         v.PortName = ComboBoxPort_->currentText();
     v.Baudrate = EditBaudrate_->text().toInt();
     v.ConnectTxToRx = CheckBoxConnectTxToRx_->isChecked();
@@ -201,10 +205,13 @@ void PreferencesForm::ShowPages() {
 }
 
 void PreferencesForm::RefreshPorts() {
-    ports_ = host_.PortNames ? host_.PortNames() : QStringList{};
+    if (ComboBoxPort_->isEnabled())
+        model_.Values.PortName = ComboBoxPort_->currentText();  // the choice survives the refresh
+    const QStringList ports = host_.PortNames ? host_.PortNames() : QStringList{};
     ComboBoxPort_->clear();
-    ComboBoxPort_->addItems(model_.PortListEntries(ports_));
-    ComboBoxPort_->setEnabled(model_.PortListEnabled() && !ports_.isEmpty());
+    ComboBoxPort_->addItems(model_.PortListEntries(ports));
+    // Enabled only while it lists real ports, so only a real port is ever taken.
+    ComboBoxPort_->setEnabled(model_.PortListEnabled() && !ports.isEmpty());
     const int shown = ComboBoxPort_->findText(model_.Values.PortName, Qt::MatchFixedString);
     if (shown >= 0)
         ComboBoxPort_->setCurrentIndex(shown);

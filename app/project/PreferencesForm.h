@@ -87,7 +87,6 @@ private:
     TIniSettings& settings_;
     TLogSettings& log_;
     TPreferencesFormHost host_;
-    QStringList ports_;
     int shownLogoOffset_ = 0;
 
     QTabWidget* Pages_;

@@ -80,6 +80,7 @@ QWidget* PreferencesForm::MakeCommunicationPage() {
     QWidget* page = MakePage(this, "PageCommunication", form);
     ComboBoxPort_ = Named(new QComboBox(page), "ComboBoxPort");
     ComboBoxPort_->setMinimumContentsLength(16);
+    ComboBoxPort_->setEnabled(false);  // until it lists real ports
     QPushButton* refresh = MakeButton(page, "ButtonRefresh", "Refresh");
     connect(refresh, &QPushButton::clicked, this, &PreferencesForm::RefreshPorts);
     form->addRow(QStringLiteral("Port"), InRow(page, {ComboBoxPort_, refresh}));

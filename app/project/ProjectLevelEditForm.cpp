@@ -92,7 +92,7 @@ ProjectLevelEditForm::ProjectLevelEditForm(const std::vector<TMyFile>& projectsF
     StringGridProjects_->horizontalHeader()->setStretchLastSection(true);
     StringGridProjects_->viewport()->installEventFilter(this);
     connect(StringGridProjects_, &QTableWidget::cellChanged, this, &ProjectLevelEditForm::CellEdited);
-    connect(StringGridProjects_, &QTableWidget::currentCellChanged, this, &ProjectLevelEditForm::RefreshCells);
+    connect(StringGridProjects_, &QTableWidget::currentCellChanged, this, &ProjectLevelEditForm::CursorMoved);
 
     ProgressBar_ = new QProgressBar(this);
     ProgressBar_->setObjectName(QStringLiteral("ProgressBar"));
@@ -150,6 +150,15 @@ void ProjectLevelEditForm::FillGrid() {
 
 void ProjectLevelEditForm::CellEdited(int row, int column) {
     model_.SetCell(row, column, StringGridProjects_->item(row, column)->text());
+    RefreshCells();
+}
+
+void ProjectLevelEditForm::CursorMoved(int row, int column) {
+    // Only the number and level cells take the cursor.
+    if (row >= 0 && !TProjectLevelsModel::ColumnEditable(column)) {
+        StringGridProjects_->setCurrentCell(row, column < colProjectID ? colProjectID : colProjectLevel);
+        return;
+    }
     RefreshCells();
 }
 

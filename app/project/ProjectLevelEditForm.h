@@ -38,6 +38,7 @@ protected:
 private:
     void FillGrid();
     void CellEdited(int row, int column);
+    void CursorMoved(int row, int column);
     void RefreshCells();
     void ButtonApplyClick();
     void SetApplying(bool applying);

@@ -74,6 +74,14 @@ TEST_F(PreferencesFormTest, PagesByModeProtocolAndLoggingOnly) {
     EXPECT_EQ(VisiblePages(editor), (QStringList{"Communication", "Editor", "Project", "Parameter config", "Logging"}));
     EXPECT_EQ(port.currentText(), "Echo is auto search");
     EXPECT_FALSE(port.isEnabled());
+    // Back to RL-bus, a port chosen survives the refresh on entering the page again.
+    Control<QRadioButton>(editor, "RadioRLBus").click();
+    EXPECT_EQ(port.currentText(), "/dev/ttyS0");
+    port.setCurrentText("/dev/ttyUSB0");
+    auto& pages = Control<QTabWidget>(editor, "Pages");
+    pages.setCurrentIndex(pages.count() - 1);
+    pages.setCurrentIndex(0);
+    EXPECT_EQ(port.currentText(), "/dev/ttyUSB0");
 
     PreferencesForm user(model_, Input(false), settings_, log_, host_);
     EXPECT_EQ(VisiblePages(user), (QStringList{"Communication", "RL-Bus", "Project", "Logging"}));
