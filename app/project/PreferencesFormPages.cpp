@@ -55,12 +55,22 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
     return memo;
 }
 
-// A page with a form layout, rows added by the caller.
-QWidget* MakePage(QWidget* parent, const char* name, QFormLayout*& form) {
-    auto* page = Named(new QWidget(parent), name);
-    form = new QFormLayout(page);
+// A page or group with a form layout, rows added by the caller.
+template <typename Widget>
+Widget* WithForm(Widget* widget, QFormLayout*& form) {
+    form = new QFormLayout(widget);
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);  // number fields keep their width
-    return page;
+    return widget;
+}
+
+QWidget* MakePage(QWidget* parent, const char* name, QFormLayout*& form) {
+    return WithForm(Named(new QWidget(parent), name), form);
+}
+
+template <typename Widget>
+Widget* AddRow(QFormLayout* form, const char* caption, Widget* field) {
+    form->addRow(QString::fromLatin1(caption), field);
+    return field;
 }
 
 QWidget* InRow(QWidget* parent, std::initializer_list<QWidget*> widgets) {
@@ -225,15 +235,13 @@ QWidget* PreferencesForm::MakeLoggingPage() {
 }
 
 QWidget* PreferencesForm::MakeLogLimitGroup(QWidget* page) {
-    auto* group = Named(new QGroupBox(page), "GroupLogLimit");
-    auto* form = new QFormLayout(group);
-    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    QFormLayout* form = nullptr;
+    auto* group = WithForm(Named(new QGroupBox(page), "GroupLogLimit"), form);
     CheckBoxLimitLogging_ = MakeCheck(group, "CheckBoxLimitLogging", "Limit logging");
     form->addRow(CheckBoxLimitLogging_);
-    SpinLogFileSize_ = MakeSpin(group, "SpinLogFileSize", kLogFileSizeRange, QStringLiteral(" kB"));
-    form->addRow(QStringLiteral("File size limit"), SpinLogFileSize_);
-    SpinLogFiles_ = MakeSpin(group, "SpinLogFiles", kLogFilesRange);
-    form->addRow(QStringLiteral("Number of log files"), SpinLogFiles_);
+    SpinLogFileSize_ = AddRow(form, "File size limit",
+                              MakeSpin(group, "SpinLogFileSize", kLogFileSizeRange, QStringLiteral(" kB")));
+    SpinLogFiles_ = AddRow(form, "Number of log files", MakeSpin(group, "SpinLogFiles", kLogFilesRange));
     CheckBoxStopOnLimit_ = MakeCheck(group, "CheckBoxStopOnLimit", "Stop logging when limit reached");
     form->addRow(CheckBoxStopOnLimit_);
     return group;
@@ -254,17 +262,15 @@ QWidget* PreferencesForm::MakeIntervalGroup(QWidget* page) {
 }
 
 QWidget* PreferencesForm::MakeScheduleGroup(QWidget* page) {
-    auto* group = Named(new QGroupBox(page), "GroupSchedule");
-    auto* form = new QFormLayout(group);
-    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    QFormLayout* form = nullptr;
+    auto* group = WithForm(Named(new QGroupBox(page), "GroupSchedule"), form);
     CheckBoxScheduled_ = MakeCheck(group, "CheckBoxScheduled", "Scheduled logging");
     form->addRow(CheckBoxScheduled_);
-    DateTimeScheduleStart_ = Named(new QDateTimeEdit(group), "DateTimeScheduleStart");
+    DateTimeScheduleStart_ = AddRow(form, "Start", Named(new QDateTimeEdit(group), "DateTimeScheduleStart"));
     DateTimeScheduleStart_->setDisplayFormat(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     DateTimeScheduleStart_->setCalendarPopup(true);
-    form->addRow(QStringLiteral("Start"), DateTimeScheduleStart_);
-    SpinScheduleDuration_ = MakeSpin(group, "SpinScheduleDuration", kScheduleDurationRange, QStringLiteral(" hour(s)"));
-    form->addRow(QStringLiteral("Duration"), SpinScheduleDuration_);
+    SpinScheduleDuration_ = AddRow(form, "Duration", MakeSpin(group, "SpinScheduleDuration", kScheduleDurationRange,
+                                                              QStringLiteral(" hour(s)")));
     return group;
 }
 

@@ -119,14 +119,15 @@ void UserForm::ListBoxUsersClick(int row) {
 }
 
 void UserForm::ButtonAddClick() {
-    if (!model_.ButtonAddClick(Input()))
-        return;
-    ShowUserList();
-    ClearPasswords();
+    ShowEdited(model_.ButtonAddClick(Input()));
 }
 
 void UserForm::ButtonChangeClick() {
-    if (!model_.ButtonChangeClick(Input()))
+    ShowEdited(model_.ButtonChangeClick(Input()));
+}
+
+void UserForm::ShowEdited(bool edited) {
+    if (!edited)
         return;
     ShowUserList();
     ClearPasswords();

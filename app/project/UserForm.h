@@ -43,6 +43,8 @@ private:
     void ButtonDeleteClick();
     void ButtonSaveClick();
     void ButtonCloseClick();
+    // After Add or Change: the list again and the password fields empty.
+    void ShowEdited(bool edited);
     void ShowUserList();
     void ClearFields();
     void ClearPasswords();
