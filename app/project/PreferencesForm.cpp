@@ -101,7 +101,10 @@ void PreferencesForm::ShowValues() {
     EditBaudrate_->setText(QString::number(v.Baudrate));
     CheckBoxConnectTxToRx_->setChecked(v.ConnectTxToRx);
     (v.Protocol == 0 ? RadioEchoProtocol_ : RadioRLBus_)->setChecked(true);
-    ComboBoxBusAddress_->setCurrentText(QString::number(v.MYA));
+    const QString busAddress = QString::number(v.MYA);
+    if (ComboBoxBusAddress_->findText(busAddress) < 0)
+        ComboBoxBusAddress_->addItem(busAddress);  // an address set in the file stays until changed
+    ComboBoxBusAddress_->setCurrentText(busAddress);
     SpinSetDeviceAddr_->setValue(v.SetDeviceAddr);
     CheckBoxFastConnect_->setChecked(v.FastConnectEnabled);
     SpinActiveTime_->setValue(v.ActiveTime);

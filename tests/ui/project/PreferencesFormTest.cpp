@@ -95,6 +95,7 @@ TEST_F(PreferencesFormTest, PagesByModeProtocolAndLoggingOnly) {
 TEST_F(PreferencesFormTest, RangesHoldTheFieldsAndFileValuesStayUntilChanged) {
     settings_.UndoDepth = 500;
     settings_.SplashTime = 0;
+    settings_.MYA = 5;  // not in the list
     PreferencesForm form(model_, Input(), settings_, log_, host_);
     struct {
         const char* spin;
@@ -121,6 +122,7 @@ TEST_F(PreferencesFormTest, RangesHoldTheFieldsAndFileValuesStayUntilChanged) {
     EXPECT_EQ(settings_.SplashTime, 10);
     EXPECT_EQ(log_.LogFileSize, 100);
     EXPECT_EQ(settings_.GridSize, 1);
+    EXPECT_EQ(settings_.MYA, 5);
 }
 
 TEST_F(PreferencesFormTest, OkAppliesEachPagesRules) {
