@@ -20,7 +20,8 @@ LoginForm::LoginForm(TLoginContext& context, TLoginWindowHost& window, QWidget* 
     EditPassword_ = new QLineEdit(this);
     EditPassword_->setObjectName(QStringLiteral("EditPassword"));
     EditPassword_->setEchoMode(QLineEdit::Password);
-    CheckBoxSaveCredentials_ = new QCheckBox(QStringLiteral("Save credentials and login automatically next time"), this);
+    CheckBoxSaveCredentials_ =
+        new QCheckBox(QStringLiteral("Save credentials and login automatically next time"), this);
     CheckBoxSaveCredentials_->setObjectName(QStringLiteral("CheckBoxSaveCredentials"));
 
     auto* fields = new QFormLayout;
@@ -31,7 +32,8 @@ LoginForm::LoginForm(TLoginContext& context, TLoginWindowHost& window, QWidget* 
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("ButtonOk"));
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("ButtonCancel"));
+    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("ButtonCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &LoginForm::ButtonOkClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(EditUserName_, &QLineEdit::textChanged, this, &LoginForm::EditUserNameChange);

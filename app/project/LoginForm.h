@@ -20,7 +20,8 @@ public:
 
     // "Users" / "Login user": shows the window until a login succeeds or it is cancelled;
     // true after a successful login.
-    static bool Execute(TLoginContext& context, TLoginWindowHost& window, QWidget* parent = nullptr);
+    static bool Execute(TLoginContext& context, TLoginWindowHost& window,
+                        QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;

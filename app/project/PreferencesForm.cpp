@@ -38,8 +38,9 @@ std::optional<TColor> SystemColourDialog(TColor current, QWidget* parent) {
 
 }  // namespace
 
-PreferencesForm::PreferencesForm(TPreferencesModel& model, const TPreferencesInput& input, TIniSettings& settings,
-                                 TLogSettings& log, TPreferencesFormHost host, QWidget* parent)
+PreferencesForm::PreferencesForm(TPreferencesModel& model, const TPreferencesInput& input,
+                                 TIniSettings& settings, TLogSettings& log,
+                                 TPreferencesFormHost host, QWidget* parent)
     : QDialog(parent), model_(model), settings_(settings), log_(log), host_(std::move(host)) {
     setObjectName(QStringLiteral("PreferencesForm"));
     setWindowTitle(QStringLiteral("Preferences"));
@@ -61,8 +62,10 @@ PreferencesForm::PreferencesForm(TPreferencesModel& model, const TPreferencesInp
     Pages_->addTab(PageLogging_, QStringLiteral("Logging"));
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("ButtonOk"));
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("ButtonCancel"));
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)
+        ->setObjectName(QStringLiteral("ButtonOk"));
+    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("ButtonCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &PreferencesForm::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &PreferencesForm::reject);
     auto* layout = new QVBoxLayout(this);
@@ -74,8 +77,9 @@ PreferencesForm::PreferencesForm(TPreferencesModel& model, const TPreferencesInp
     ShowPages();
 }
 
-bool PreferencesForm::Execute(TPreferencesModel& model, const TPreferencesInput& input, TIniSettings& settings,
-                              TLogSettings& log, const TPreferencesFormHost& host, QWidget* parent) {
+bool PreferencesForm::Execute(TPreferencesModel& model, const TPreferencesInput& input,
+                              TIniSettings& settings, TLogSettings& log,
+                              const TPreferencesFormHost& host, QWidget* parent) {
     PreferencesForm form(model, input, settings, log, host, parent);
     CentreOnMonitor(form);
     return form.exec() == QDialog::Accepted;
@@ -88,11 +92,12 @@ void PreferencesForm::ConnectLiveChanges() {
         if (Pages_->currentWidget() == PageCommunication_)
             RefreshPorts();
     });
-    connect(ComboBoxResolution_, &QComboBox::currentTextChanged, this, [this](const QString& resolution) {
-        model_.Values.Resolution = resolution;
-        if (host_.ApplyResolution)
-            host_.ApplyResolution(resolution);
-    });
+    connect(ComboBoxResolution_, &QComboBox::currentTextChanged, this,
+            [this](const QString& resolution) {
+                model_.Values.Resolution = resolution;
+                if (host_.ApplyResolution)
+                    host_.ApplyResolution(resolution);
+            });
 }
 
 void PreferencesForm::ShowValues() {
@@ -197,14 +202,18 @@ void PreferencesForm::TakeLoggingValues() {
 void PreferencesForm::ShowPages() {
     const QList<TPreferencesPage> pages = model_.Pages();
     const std::pair<TPreferencesPage, QWidget*> all[] = {
-        {TPreferencesPage::Communication, PageCommunication_}, {TPreferencesPage::RLBus, PageRLBus_},
-        {TPreferencesPage::Editor, PageEditor_},               {TPreferencesPage::Project, PageProject_},
-        {TPreferencesPage::ParameterConfig, PageParameterConfig_}, {TPreferencesPage::Logging, PageLogging_},
+        {TPreferencesPage::Communication, PageCommunication_},
+        {TPreferencesPage::RLBus, PageRLBus_},
+        {TPreferencesPage::Editor, PageEditor_},
+        {TPreferencesPage::Project, PageProject_},
+        {TPreferencesPage::ParameterConfig, PageParameterConfig_},
+        {TPreferencesPage::Logging, PageLogging_},
     };
     for (const auto& [kind, page] : all)
         Pages_->setTabVisible(Pages_->indexOf(page), pages.contains(kind));
     if (!Pages_->isTabVisible(Pages_->currentIndex()))
-        Pages_->setCurrentWidget(pages.contains(TPreferencesPage::Communication) ? PageCommunication_ : PageLogging_);
+        Pages_->setCurrentWidget(
+            pages.contains(TPreferencesPage::Communication) ? PageCommunication_ : PageLogging_);
 }
 
 void PreferencesForm::RefreshPorts() {
@@ -238,8 +247,9 @@ void PreferencesForm::LogoOffsetChange(int value) {
 }
 
 void PreferencesForm::FormColourClick() {
-    const std::optional<TColor> chosen =
-        host_.PickColour ? host_.PickColour(settings_.FormColor) : SystemColourDialog(settings_.FormColor, this);
+    const std::optional<TColor> chosen = host_.PickColour
+                                             ? host_.PickColour(settings_.FormColor)
+                                             : SystemColourDialog(settings_.FormColor, this);
     if (!chosen)
         return;
     model_.Values.FormColor = *chosen;
@@ -249,8 +259,9 @@ void PreferencesForm::FormColourClick() {
 }
 
 void PreferencesForm::ShowFormColour() {
-    PanelFormColor_->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid palette(dark);")
-                                       .arg(DrawnColor(model_.Values.FormColor, palette()).name()));
+    PanelFormColor_->setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid palette(dark);")
+            .arg(DrawnColor(model_.Values.FormColor, palette()).name()));
 }
 
 void PreferencesForm::ApplyColours() {
@@ -265,7 +276,8 @@ void PreferencesForm::ChartTrackBarChange(int position) {
 }
 
 void PreferencesForm::ButtonBrowseClick() {
-    TFileDialogRequest request{QStringLiteral("Log file"), QStringLiteral("CSV files (*.csv)|*.csv|All files (*.*)|*.*"),
+    TFileDialogRequest request{QStringLiteral("Log file"),
+                               QStringLiteral("CSV files (*.csv)|*.csv|All files (*.*)|*.*"),
                                QStringLiteral("csv"), EditLogFile_->text()};
     if (const std::optional<QString> chosen = FileDialogs().SaveFile(request))
         EditLogFile_->setText(*chosen);

@@ -44,14 +44,16 @@ class PreferencesForm : public QDialog {
     Q_OBJECT
 
 public:
-    PreferencesForm(TPreferencesModel& model, const TPreferencesInput& input, TIniSettings& settings,
-                    TLogSettings& log, TPreferencesFormHost host, QWidget* parent = nullptr);
+    PreferencesForm(TPreferencesModel& model, const TPreferencesInput& input,
+                    TIniSettings& settings, TLogSettings& log, TPreferencesFormHost host,
+                    QWidget* parent = nullptr);
 
     // Opens the model with `input` and shows the dialog; true on OK, when the model's
     // values have been applied to `settings` and `log`. Cancel puts back the log file
     // name and the colours.
-    static bool Execute(TPreferencesModel& model, const TPreferencesInput& input, TIniSettings& settings,
-                        TLogSettings& log, const TPreferencesFormHost& host, QWidget* parent = nullptr);
+    static bool Execute(TPreferencesModel& model, const TPreferencesInput& input,
+                        TIniSettings& settings, TLogSettings& log, const TPreferencesFormHost& host,
+                        QWidget* parent = nullptr);
 
 public slots:
     void accept() override;

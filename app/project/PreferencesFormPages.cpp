@@ -27,7 +27,8 @@ Widget* Named(Widget* widget, const char* name) {
     return widget;
 }
 
-QSpinBox* MakeSpin(QWidget* parent, const char* name, TPreferencesRange range, const QString& suffix = {}) {
+QSpinBox* MakeSpin(QWidget* parent, const char* name, TPreferencesRange range,
+                   const QString& suffix = {}) {
     auto* spin = Named(new QSpinBox(parent), name);
     spin->setRange(range.Min, range.Max);
     spin->setSuffix(suffix);
@@ -67,6 +68,15 @@ QWidget* MakePage(QWidget* parent, const char* name, QFormLayout*& form) {
     return WithForm(Named(new QWidget(parent), name), form);
 }
 
+// A group whose first row is the check box that switches it on.
+QGroupBox* MakeCheckedGroup(QWidget* page, const char* name, QCheckBox*& check,
+                            const char* checkName, const char* caption, QFormLayout*& form) {
+    auto* group = WithForm(Named(new QGroupBox(page), name), form);
+    check = MakeCheck(group, checkName, caption);
+    form->addRow(check);
+    return group;
+}
+
 template <typename Widget>
 Widget* AddRow(QFormLayout* form, const char* caption, Widget* field) {
     form->addRow(QString::fromLatin1(caption), field);
@@ -77,8 +87,7 @@ QWidget* InRow(QWidget* parent, std::initializer_list<QWidget*> widgets) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* widget : widgets)
-        layout->addWidget(widget);
+    for (QWidget* widget : widgets) layout->addWidget(widget);
     layout->addStretch();
     return row;
 }
@@ -95,7 +104,8 @@ QWidget* PreferencesForm::MakeCommunicationPage() {
     connect(refresh, &QPushButton::clicked, this, &PreferencesForm::RefreshPorts);
     form->addRow(QStringLiteral("Port"), InRow(page, {ComboBoxPort_, refresh}));
     EditBaudrate_ = Named(new QLineEdit(page), "EditBaudrate");
-    EditBaudrate_->setValidator(new QIntValidator(kBaudrateRange.Min, kBaudrateRange.Max, EditBaudrate_));
+    EditBaudrate_->setValidator(
+        new QIntValidator(kBaudrateRange.Min, kBaudrateRange.Max, EditBaudrate_));
     form->addRow(QStringLiteral("Baudrate"), EditBaudrate_);
     CheckBoxConnectTxToRx_ = MakeCheck(page, "CheckBoxConnectTxToRx", "Internal connect Tx to Rx");
     form->addRow(CheckBoxConnectTxToRx_);
@@ -118,26 +128,26 @@ QWidget* PreferencesForm::MakeRLBusPage() {
     ComboBoxBusAddress_ = Named(new QComboBox(page), "ComboBoxBusAddress");
     ComboBoxBusAddress_->addItems(kBusAddresses);
     form->addRow(QStringLiteral("Bus address"), ComboBoxBusAddress_);
-    SpinSetDeviceAddr_ = MakeSpin(page, "SpinSetDeviceAddr", kDeviceAddressRange);
-    form->addRow(QStringLiteral("Settable device address"), SpinSetDeviceAddr_);
+    SpinSetDeviceAddr_ = AddRow(form, "Settable device address",
+                                MakeSpin(page, "SpinSetDeviceAddr", kDeviceAddressRange));
     CheckBoxFastConnect_ = MakeCheck(page, "CheckBoxFastConnect", "Enable FastConnect");
-    auto* fastConnectOff = Named(new QLabel(QStringLiteral("FastConnect is off for this run"), page),
-                                 "LabelFastConnectOff");
+    auto* fastConnectOff = Named(
+        new QLabel(QStringLiteral("FastConnect is off for this run"), page), "LabelFastConnectOff");
     fastConnectOff->setStyleSheet(QStringLiteral("color: red"));
     fastConnectOff->setVisible(host_.FastConnectOffThisRun);
     form->addRow(InRow(page, {CheckBoxFastConnect_, fastConnectOff}));
-    SpinActiveTime_ = MakeSpin(page, "SpinActiveTime", kActiveTimeRange, QStringLiteral(" × 100 ms"));
-    form->addRow(QStringLiteral("RL active time"), SpinActiveTime_);
-    SpinMaxFrameLength_ = MakeSpin(page, "SpinMaxFrameLength", kMaxFrameLengthRange);
-    form->addRow(QStringLiteral("Max Frame Lenght"), SpinMaxFrameLength_);
+    SpinActiveTime_ =
+        AddRow(form, "RL active time",
+               MakeSpin(page, "SpinActiveTime", kActiveTimeRange, QStringLiteral(" × 100 ms")));
+    SpinMaxFrameLength_ = AddRow(form, "Max Frame Lenght",
+                                 MakeSpin(page, "SpinMaxFrameLength", kMaxFrameLengthRange));
     return page;
 }
 
 QWidget* PreferencesForm::MakeEditorPage() {
     QFormLayout* form = nullptr;
     QWidget* page = MakePage(this, "PageEditor", form);
-    SpinGridSize_ = MakeSpin(page, "SpinGridSize", kGridSizeRange);
-    form->addRow(QStringLiteral("Grid size"), SpinGridSize_);
+    SpinGridSize_ = AddRow(form, "Grid size", MakeSpin(page, "SpinGridSize", kGridSizeRange));
     CheckBoxSnapGrid_ = MakeCheck(page, "CheckBoxSnapGrid", "Snap items to grid");
     CheckBoxShowGrid_ = MakeCheck(page, "CheckBoxShowGrid", "Show grid");
     form->addRow(InRow(page, {CheckBoxSnapGrid_, CheckBoxShowGrid_}));
@@ -145,17 +155,17 @@ QWidget* PreferencesForm::MakeEditorPage() {
     PanelFormColor_->setFixedSize(80, 24);
     connect(PanelFormColor_, &QPushButton::clicked, this, &PreferencesForm::FormColourClick);
     form->addRow(QStringLiteral("Background colour"), PanelFormColor_);
-    SpinLogoOffset_ = MakeSpin(page, "SpinLogoOffset", kLogoOffsetRange);
-    form->addRow(QStringLiteral("Logo Offset"), SpinLogoOffset_);
+    SpinLogoOffset_ =
+        AddRow(form, "Logo Offset", MakeSpin(page, "SpinLogoOffset", kLogoOffsetRange));
     ComboBoxResolution_ = Named(new QComboBox(page), "ComboBoxResolution");
     ComboBoxResolution_->addItems(kResolutions);
     form->addRow(QStringLiteral("Resolution"), ComboBoxResolution_);
-    SpinSplashTime_ = MakeSpin(page, "SpinSplashTime", kSplashTimeRange, QStringLiteral(" s"));
-    form->addRow(QStringLiteral("Splash time"), SpinSplashTime_);
+    SpinSplashTime_ =
+        AddRow(form, "Splash time",
+               MakeSpin(page, "SpinSplashTime", kSplashTimeRange, QStringLiteral(" s")));
     CheckBoxSound_ = MakeCheck(page, "CheckBoxSound", "Sound enable");
     form->addRow(CheckBoxSound_);
-    SpinUndoDepth_ = MakeSpin(page, "SpinUndoDepth", kUndoDepthRange);
-    form->addRow(QStringLiteral("Undo depth"), SpinUndoDepth_);
+    SpinUndoDepth_ = AddRow(form, "Undo depth", MakeSpin(page, "SpinUndoDepth", kUndoDepthRange));
     return page;
 }
 
@@ -172,7 +182,8 @@ QWidget* PreferencesForm::MakeProjectPage() {
     });
     form->addRow(QStringLiteral("Project level"), InRow(page, {ComboBoxProjectLevel_, deviceList}));
 
-    auto* temperature = Named(new QGroupBox(QStringLiteral("Temperature"), page), "GroupTemperature");
+    auto* temperature =
+        Named(new QGroupBox(QStringLiteral("Temperature"), page), "GroupTemperature");
     RadioCelsius_ = MakeRadio(temperature, "RadioCelsius", "Celsius");
     RadioFahrenheit_ = MakeRadio(temperature, "RadioFahrenheit", "Fahrenheit");
     auto* radios = new QHBoxLayout(temperature);
@@ -180,10 +191,9 @@ QWidget* PreferencesForm::MakeProjectPage() {
     radios->addWidget(RadioFahrenheit_);
     radios->addStretch();
     form->addRow(temperature);
-    EditApplianceName_ = Named(new QLineEdit(page), "EditApplianceName");
-    form->addRow(QStringLiteral("Appliance Name"), EditApplianceName_);
-    EditProjectName_ = Named(new QLineEdit(page), "EditProjectName");
-    form->addRow(QStringLiteral("Project Name"), EditProjectName_);
+    EditApplianceName_ =
+        AddRow(form, "Appliance Name", Named(new QLineEdit(page), "EditApplianceName"));
+    EditProjectName_ = AddRow(form, "Project Name", Named(new QLineEdit(page), "EditProjectName"));
 
     auto* chart = Named(new QGroupBox(QStringLiteral("Chart memory"), page), "GroupChartMemory");
     TrackBarChartMemory_ = Named(new QSlider(Qt::Horizontal, chart), "TrackBarChartMemory");
@@ -191,13 +201,13 @@ QWidget* PreferencesForm::MakeProjectPage() {
     TrackBarChartMemory_->setSingleStep(kChartStoreStep);
     TrackBarChartMemory_->setPageStep(kChartStoreStep * 12);
     LabelChartMemory_ = Named(new QLabel(chart), "LabelChartMemory");
-    connect(TrackBarChartMemory_, &QSlider::valueChanged, this, &PreferencesForm::ChartTrackBarChange);
+    connect(TrackBarChartMemory_, &QSlider::valueChanged, this,
+            &PreferencesForm::ChartTrackBarChange);
     auto* chartLayout = new QVBoxLayout(chart);
     chartLayout->addWidget(TrackBarChartMemory_);
     chartLayout->addWidget(LabelChartMemory_);
     form->addRow(chart);
-    SpinProjectID_ = MakeSpin(page, "SpinProjectID", kProjectIdRange);
-    form->addRow(QStringLiteral("ProjectID"), SpinProjectID_);
+    SpinProjectID_ = AddRow(form, "ProjectID", MakeSpin(page, "SpinProjectID", kProjectIdRange));
     return page;
 }
 
@@ -236,13 +246,15 @@ QWidget* PreferencesForm::MakeLoggingPage() {
 
 QWidget* PreferencesForm::MakeLogLimitGroup(QWidget* page) {
     QFormLayout* form = nullptr;
-    auto* group = WithForm(Named(new QGroupBox(page), "GroupLogLimit"), form);
-    CheckBoxLimitLogging_ = MakeCheck(group, "CheckBoxLimitLogging", "Limit logging");
-    form->addRow(CheckBoxLimitLogging_);
-    SpinLogFileSize_ = AddRow(form, "File size limit",
-                              MakeSpin(group, "SpinLogFileSize", kLogFileSizeRange, QStringLiteral(" kB")));
-    SpinLogFiles_ = AddRow(form, "Number of log files", MakeSpin(group, "SpinLogFiles", kLogFilesRange));
-    CheckBoxStopOnLimit_ = MakeCheck(group, "CheckBoxStopOnLimit", "Stop logging when limit reached");
+    QGroupBox* group = MakeCheckedGroup(page, "GroupLogLimit", CheckBoxLimitLogging_,
+                                        "CheckBoxLimitLogging", "Limit logging", form);
+    SpinLogFileSize_ =
+        AddRow(form, "File size limit",
+               MakeSpin(group, "SpinLogFileSize", kLogFileSizeRange, QStringLiteral(" kB")));
+    SpinLogFiles_ =
+        AddRow(form, "Number of log files", MakeSpin(group, "SpinLogFiles", kLogFilesRange));
+    CheckBoxStopOnLimit_ =
+        MakeCheck(group, "CheckBoxStopOnLimit", "Stop logging when limit reached");
     form->addRow(CheckBoxStopOnLimit_);
     return group;
 }
@@ -254,23 +266,24 @@ QWidget* PreferencesForm::MakeIntervalGroup(QWidget* page) {
     ComboBoxIntervalUnit_ = Named(new QComboBox(group), "ComboBoxIntervalUnit");
     ComboBoxIntervalUnit_->addItems(kIntervalUnitTexts);
     auto* layout = new QHBoxLayout(group);
-    layout->addWidget(CheckBoxIntervalLogging_);
-    layout->addWidget(SpinInterval_);
-    layout->addWidget(ComboBoxIntervalUnit_);
+    for (QWidget* control : std::initializer_list<QWidget*>{CheckBoxIntervalLogging_, SpinInterval_,
+                                                            ComboBoxIntervalUnit_})
+        layout->addWidget(control);
     layout->addStretch();
     return group;
 }
 
 QWidget* PreferencesForm::MakeScheduleGroup(QWidget* page) {
     QFormLayout* form = nullptr;
-    auto* group = WithForm(Named(new QGroupBox(page), "GroupSchedule"), form);
-    CheckBoxScheduled_ = MakeCheck(group, "CheckBoxScheduled", "Scheduled logging");
-    form->addRow(CheckBoxScheduled_);
-    DateTimeScheduleStart_ = AddRow(form, "Start", Named(new QDateTimeEdit(group), "DateTimeScheduleStart"));
+    QGroupBox* group = MakeCheckedGroup(page, "GroupSchedule", CheckBoxScheduled_,
+                                        "CheckBoxScheduled", "Scheduled logging", form);
+    DateTimeScheduleStart_ =
+        AddRow(form, "Start", Named(new QDateTimeEdit(group), "DateTimeScheduleStart"));
     DateTimeScheduleStart_->setDisplayFormat(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     DateTimeScheduleStart_->setCalendarPopup(true);
-    SpinScheduleDuration_ = AddRow(form, "Duration", MakeSpin(group, "SpinScheduleDuration", kScheduleDurationRange,
-                                                              QStringLiteral(" hour(s)")));
+    SpinScheduleDuration_ = AddRow(form, "Duration",
+                                   MakeSpin(group, "SpinScheduleDuration", kScheduleDurationRange,
+                                            QStringLiteral(" hour(s)")));
     return group;
 }
 

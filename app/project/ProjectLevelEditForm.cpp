@@ -20,10 +20,14 @@ namespace {
 
 QBrush CellBrush(TProjectLevelCellColour colour) {
     switch (colour) {
-    case TProjectLevelCellColour::Red: return QBrush(Qt::red);
-    case TProjectLevelCellColour::Lime: return QBrush(QColor(0, 255, 0));
-    case TProjectLevelCellColour::White: return QBrush(Qt::white);
-    case TProjectLevelCellColour::Normal: break;
+        case TProjectLevelCellColour::Red:
+            return QBrush(Qt::red);
+        case TProjectLevelCellColour::Lime:
+            return QBrush(QColor(0, 255, 0));
+        case TProjectLevelCellColour::White:
+            return QBrush(Qt::white);
+        case TProjectLevelCellColour::Normal:
+            break;
     }
     return QBrush();
 }
@@ -54,7 +58,8 @@ class ProjectLevelDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         auto* edit = new QLineEdit(parent);
         edit->setObjectName(QStringLiteral("CellEditor"));
         edit->setInputMask(TProjectLevelsModel::EditMask(index.column()));
@@ -65,7 +70,8 @@ public:
 
     // The cells keep the colours the model gives them; the cursor shows as a focus frame
     // on its white cell, not as a highlight.
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem plain(option);
         plain.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
         QStyledItemDelegate::paint(painter, plain, index);
@@ -74,8 +80,8 @@ public:
 
 }  // namespace
 
-ProjectLevelEditForm::ProjectLevelEditForm(const std::vector<TMyFile>& projectsFiles, TOpenProjectLevel& openProject,
-                                           QWidget* parent)
+ProjectLevelEditForm::ProjectLevelEditForm(const std::vector<TMyFile>& projectsFiles,
+                                           TOpenProjectLevel& openProject, QWidget* parent)
     : QDialog(parent), openProject_(openProject) {
     setObjectName(QStringLiteral("ProjectLevelEditForm"));
     setWindowTitle(QStringLiteral("ProjectLevel edit"));
@@ -86,13 +92,16 @@ ProjectLevelEditForm::ProjectLevelEditForm(const std::vector<TMyFile>& projectsF
     StringGridProjects_->verticalHeader()->hide();
     StringGridProjects_->setSelectionMode(QAbstractItemView::NoSelection);
     StringGridProjects_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    StringGridProjects_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                                         QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    StringGridProjects_->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     StringGridProjects_->setItemDelegate(new ProjectLevelDelegate(StringGridProjects_));
     StringGridProjects_->horizontalHeader()->setStretchLastSection(true);
     StringGridProjects_->viewport()->installEventFilter(this);
-    connect(StringGridProjects_, &QTableWidget::cellChanged, this, &ProjectLevelEditForm::CellEdited);
-    connect(StringGridProjects_, &QTableWidget::currentCellChanged, this, &ProjectLevelEditForm::CursorMoved);
+    connect(StringGridProjects_, &QTableWidget::cellChanged, this,
+            &ProjectLevelEditForm::CellEdited);
+    connect(StringGridProjects_, &QTableWidget::currentCellChanged, this,
+            &ProjectLevelEditForm::CursorMoved);
 
     ProgressBar_ = new QProgressBar(this);
     ProgressBar_->setObjectName(QStringLiteral("ProgressBar"));
@@ -120,8 +129,8 @@ ProjectLevelEditForm::ProjectLevelEditForm(const std::vector<TMyFile>& projectsF
     FillGrid();
 }
 
-bool ProjectLevelEditForm::Execute(const std::vector<TMyFile>& projectsFiles, TOpenProjectLevel& openProject,
-                                   QWidget* parent) {
+bool ProjectLevelEditForm::Execute(const std::vector<TMyFile>& projectsFiles,
+                                   TOpenProjectLevel& openProject, QWidget* parent) {
     ProjectLevelEditForm form(projectsFiles, openProject, parent);
     CentreOnMonitor(form);
     return form.exec() == QDialog::Accepted;
@@ -133,7 +142,8 @@ void ProjectLevelEditForm::FillGrid() {
     StringGridProjects_->setRowCount(static_cast<int>(rows.size()));
     for (int row = 0; row < static_cast<int>(rows.size()); ++row)
         for (int column = 0; column < kProjectLevelColumnCount; ++column) {
-            auto* item = new QTableWidgetItem(rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+            auto* item = new QTableWidgetItem(
+                rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
             Qt::ItemFlags flags = Qt::ItemIsEnabled;
             if (TProjectLevelsModel::ColumnEditable(column))
                 flags |= Qt::ItemIsSelectable | Qt::ItemIsEditable;
@@ -156,7 +166,8 @@ void ProjectLevelEditForm::CellEdited(int row, int column) {
 void ProjectLevelEditForm::CursorMoved(int row, int column) {
     // Only the number and level cells take the cursor.
     if (row >= 0 && !TProjectLevelsModel::ColumnEditable(column)) {
-        StringGridProjects_->setCurrentCell(row, column < colProjectID ? colProjectID : colProjectLevel);
+        StringGridProjects_->setCurrentCell(row,
+                                            column < colProjectID ? colProjectID : colProjectLevel);
         return;
     }
     RefreshCells();
@@ -166,11 +177,13 @@ void ProjectLevelEditForm::RefreshCells() {
     const QSignalBlocker quiet(StringGridProjects_);
     const auto& rows = model_.Rows();
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        StringGridProjects_->item(row, colComments)->setText(rows[static_cast<std::size_t>(row)][colComments]);
+        StringGridProjects_->item(row, colComments)
+            ->setText(rows[static_cast<std::size_t>(row)][colComments]);
         for (int column = 0; column < kProjectLevelColumnCount; ++column) {
-            const bool underCursor =
-                row == StringGridProjects_->currentRow() && column == StringGridProjects_->currentColumn();
-            StringGridProjects_->item(row, column)->setBackground(CellBrush(model_.CellColour(row, column, underCursor)));
+            const bool underCursor = row == StringGridProjects_->currentRow() &&
+                                     column == StringGridProjects_->currentColumn();
+            StringGridProjects_->item(row, column)
+                ->setBackground(CellBrush(model_.CellColour(row, column, underCursor)));
         }
     }
 }

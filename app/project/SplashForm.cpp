@@ -23,9 +23,12 @@ struct TEditionLook {
 
 TEditionLook LookOf(TEdition edition) {
     switch (edition) {
-    case TEdition::Engineering: return {QColor(0x1E, 0x5B, 0x3A), QColor(0x0B, 0x24, 0x17)};
-    case TEdition::Factory: return {QColor(0x6B, 0x4A, 0x12), QColor(0x2A, 0x1C, 0x06)};
-    case TEdition::Service: break;
+        case TEdition::Engineering:
+            return {QColor(0x1E, 0x5B, 0x3A), QColor(0x0B, 0x24, 0x17)};
+        case TEdition::Factory:
+            return {QColor(0x6B, 0x4A, 0x12), QColor(0x2A, 0x1C, 0x06)};
+        case TEdition::Service:
+            break;
     }
     return {QColor(0x1C, 0x4E, 0x8A), QColor(0x0A, 0x1D, 0x36)};
 }
@@ -36,10 +39,10 @@ void PaintMark(QPainter& painter, const QRectF& box) {
     const qreal w = box.width();
     const qreal h = box.height();
     flame.moveTo(box.left() + w * 0.5, box.top());
-    flame.cubicTo(box.left() + w * 1.05, box.top() + h * 0.45, box.left() + w * 0.95, box.top() + h * 0.8,
-                  box.left() + w * 0.5, box.top() + h * 0.82);
-    flame.cubicTo(box.left() + w * 0.05, box.top() + h * 0.8, box.left() - w * 0.05, box.top() + h * 0.45,
-                  box.left() + w * 0.5, box.top());
+    flame.cubicTo(box.left() + w * 1.05, box.top() + h * 0.45, box.left() + w * 0.95,
+                  box.top() + h * 0.8, box.left() + w * 0.5, box.top() + h * 0.82);
+    flame.cubicTo(box.left() + w * 0.05, box.top() + h * 0.8, box.left() - w * 0.05,
+                  box.top() + h * 0.45, box.left() + w * 0.5, box.top());
     QLinearGradient fire(box.topLeft(), box.bottomLeft());
     fire.setColorAt(0, QColor(0xFF, 0xD5, 0x4F));
     fire.setColorAt(1, QColor(0xF0, 0x5A, 0x28));
@@ -67,8 +70,9 @@ SplashForm::SplashForm(const TSplashInfo& info, int closeDelayMs, QWidget* paren
     setFixedSize(480, 280);
 
     auto* version = MakeLabel(SplashVersionText(info.ProgramVersion), this, "LabelVersion");
-    auto* site = MakeLabel(QStringLiteral("<a style=\"color:#9CC9FF\" href=\"%1\">%1</a>").arg(kMakersWebSite), this,
-                           "LabelWebSite");
+    auto* site = MakeLabel(
+        QStringLiteral("<a style=\"color:#9CC9FF\" href=\"%1\">%1</a>").arg(kMakersWebSite), this,
+        "LabelWebSite");
     site->setOpenExternalLinks(true);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(version);
@@ -84,7 +88,8 @@ SplashForm::SplashForm(const TSplashInfo& info, int closeDelayMs, QWidget* paren
 }
 
 SplashForm* SplashForm::ShowAtStart(const TSplashInfo& info, QWidget* mainWindow) {
-    auto* splash = new SplashForm(info, SplashCloseDelayMs(info.SplashTime, info.EditorMode, info.SystemUserName));
+    auto* splash = new SplashForm(
+        info, SplashCloseDelayMs(info.SplashTime, info.EditorMode, info.SystemUserName));
     splash->setAttribute(Qt::WA_DeleteOnClose);
     CentreOnMonitor(*splash, mainWindow);
     splash->show();
@@ -121,7 +126,8 @@ void SplashForm::paintEvent(QPaintEvent*) {
     QFont subtitle = font();
     subtitle.setPointSize(13);
     painter.setFont(subtitle);
-    painter.drawText(QRectF(130, 96, width() - 150, 30), Qt::AlignLeft | Qt::AlignVCenter, EditionName(edition_));
+    painter.drawText(QRectF(130, 96, width() - 150, 30), Qt::AlignLeft | Qt::AlignVCenter,
+                     EditionName(edition_));
     painter.setPen(QColor(0xFF, 0xFF, 0xFF, 60));
     painter.drawLine(QPointF(24, height() - 52), QPointF(width() - 24, height() - 52));
 }

@@ -15,9 +15,12 @@ TEdition EditionOf(const QString& programFileName) {
 
 QString EditionName(TEdition edition) {
     switch (edition) {
-    case TEdition::Engineering: return QStringLiteral("Engineering edition");
-    case TEdition::Factory: return QStringLiteral("Factory edition");
-    case TEdition::Service: break;
+        case TEdition::Engineering:
+            return QStringLiteral("Engineering edition");
+        case TEdition::Factory:
+            return QStringLiteral("Factory edition");
+        case TEdition::Service:
+            break;
     }
     return QStringLiteral("Service edition");
 }

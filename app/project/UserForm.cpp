@@ -25,7 +25,8 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, bool masked) {
 
 }  // namespace
 
-UserForm::UserForm(QString iniFileName, QWidget* parent) : QDialog(parent), iniFileName_(std::move(iniFileName)) {
+UserForm::UserForm(QString iniFileName, QWidget* parent)
+    : QDialog(parent), iniFileName_(std::move(iniFileName)) {
     setObjectName(QStringLiteral("UserForm"));
     setWindowTitle(QStringLiteral("Users"));
 

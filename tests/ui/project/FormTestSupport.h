@@ -3,8 +3,8 @@
 
 #include "UiApplication.h"
 
-#include <QWidget>
 #include <gtest/gtest.h>
+#include <QWidget>
 #include <stdexcept>
 
 namespace orvane::test {

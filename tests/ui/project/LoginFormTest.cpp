@@ -35,7 +35,12 @@ protected:
     }
     QString Ini() const { return dir_.filePath("orvane.ini"); }
     TLoginContext Context(const QString& domain) {
-        return TLoginContext{host_, user_, Ini(), "00-11-22-33-44-55", domain, false,
+        return TLoginContext{host_,
+                             user_,
+                             Ini(),
+                             "00-11-22-33-44-55",
+                             domain,
+                             false,
                              ServicePasswordDigest("service-pw")};
     }
 
@@ -76,7 +81,8 @@ TEST_F(LoginFormTest, OkClosesOnlyOnASuccessfulLogin) {
         EXPECT_EQ(host_.AfterLoginCalls, row.closed ? 1 : 0);
         EXPECT_EQ(user_.UserName, row.userName);
         EXPECT_EQ(user_.UserLevel, row.level);
-        EXPECT_EQ(boxes_.Shown, row.closed ? QStringList{} : QStringList{"Msg_Error_Invalid_Login"});
+        EXPECT_EQ(boxes_.Shown,
+                  row.closed ? QStringList{} : QStringList{"Msg_Error_Invalid_Login"});
     }
 }
 

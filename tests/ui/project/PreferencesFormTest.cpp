@@ -29,7 +29,9 @@ protected:
         host_.PortNames = [] { return QStringList{"/dev/ttyUSB0", "/dev/ttyS0"}; };
         host_.BusLibraryVersion = "buslink 1.4.0";
         host_.Clock = &clock_;
-        host_.ApplyColours = [this](TColor colour, int offset) { applied_.append({colour, offset}); };
+        host_.ApplyColours = [this](TColor colour, int offset) {
+            applied_.append({colour, offset});
+        };
         host_.PickColour = [](TColor) { return std::optional<TColor>(0x3366CC); };
         settings_.ComPortName = "/dev/ttyS0";
         log_.LogFile = "/logs/boiler.csv";
@@ -65,13 +67,14 @@ protected:
 
 TEST_F(PreferencesFormTest, PagesByModeProtocolAndLoggingOnly) {
     PreferencesForm editor(model_, Input(true), settings_, log_, host_);
-    EXPECT_EQ(VisiblePages(editor),
-              (QStringList{"Communication", "RL-Bus", "Editor", "Project", "Parameter config", "Logging"}));
+    EXPECT_EQ(VisiblePages(editor), (QStringList{"Communication", "RL-Bus", "Editor", "Project",
+                                                 "Parameter config", "Logging"}));
     EXPECT_TRUE(Control<QComboBox>(editor, "ComboBoxProjectLevel").isEnabled());
     auto& port = Control<QComboBox>(editor, "ComboBoxPort");
     EXPECT_EQ(port.currentText(), "/dev/ttyS0");
     Control<QRadioButton>(editor, "RadioEchoProtocol").click();
-    EXPECT_EQ(VisiblePages(editor), (QStringList{"Communication", "Editor", "Project", "Parameter config", "Logging"}));
+    EXPECT_EQ(VisiblePages(editor),
+              (QStringList{"Communication", "Editor", "Project", "Parameter config", "Logging"}));
     EXPECT_EQ(port.currentText(), "Echo is auto search");
     EXPECT_FALSE(port.isEnabled());
     // Back to RL-bus, a port chosen survives the refresh on entering the page again.
@@ -103,9 +106,15 @@ TEST_F(PreferencesFormTest, RangesHoldTheFieldsAndFileValuesStayUntilChanged) {
         int typed;
         int held;
     } rows[] = {
-        {"SpinUndoDepth", 100, 0, 1},   {"SpinSplashTime", 1, 11, 10},    {"SpinActiveTime", 80, 1000, 999},
-        {"SpinMaxFrameLength", 32, 100, 99}, {"SpinLogFileSize", 1024, 30000, 25600}, {"SpinLogFiles", 2, 0, 1},
-        {"SpinInterval", 10, 101, 100}, {"SpinScheduleDuration", 1, 25, 24}, {"SpinGridSize", 20, 0, 1},
+        {"SpinUndoDepth", 100, 0, 1},
+        {"SpinSplashTime", 1, 11, 10},
+        {"SpinActiveTime", 80, 1000, 999},
+        {"SpinMaxFrameLength", 32, 100, 99},
+        {"SpinLogFileSize", 1024, 30000, 25600},
+        {"SpinLogFiles", 2, 0, 1},
+        {"SpinInterval", 10, 101, 100},
+        {"SpinScheduleDuration", 1, 25, 24},
+        {"SpinGridSize", 20, 0, 1},
     };
     for (const auto& row : rows) {
         auto& spin = Control<QSpinBox>(form, row.spin);
@@ -132,7 +141,8 @@ TEST_F(PreferencesFormTest, OkAppliesEachPagesRules) {
     Control<QSpinBox>(form, "SpinActiveTime").setValue(0);
     Control<QComboBox>(form, "ComboBoxBusAddress").setCurrentText("13");
     Control<QSlider>(form, "TrackBarChartMemory").setValue(100000);
-    EXPECT_EQ(Control<QLabel>(form, "LabelChartMemory").text(), "Approx 2 hours (72000 data points).");
+    EXPECT_EQ(Control<QLabel>(form, "LabelChartMemory").text(),
+              "Approx 2 hours (72000 data points).");
     Control<QRadioButton>(form, "RadioFahrenheit").click();
     Control<QComboBox>(form, "ComboBoxProjectLevel").setCurrentIndex(3);
     Control<QPlainTextEdit>(form, "MemoSkipParameterWrite").setPlainText("E2_A=E2_B\n\nE2_C=1\n");
@@ -156,10 +166,12 @@ TEST_F(PreferencesFormTest, LoggingOkChecksKeepTheDialogOpen) {
     input.LogIntervalLimit = 30;
     PreferencesForm form(model_, input, settings_, log_, host_);
     form.show();
-    EXPECT_FALSE(Control<QCheckBox>(form, "CheckBoxIntervalLogging").isEnabled());  // the floor forces it on
+    EXPECT_FALSE(
+        Control<QCheckBox>(form, "CheckBoxIntervalLogging").isEnabled());  // the floor forces it on
     Control<QCheckBox>(form, "CheckBoxScheduled").setChecked(true);
     auto& start = Control<QDateTimeEdit>(form, "DateTimeScheduleStart");
-    EXPECT_EQ(start.dateTime(), QDateTime(QDate(2026, 3, 11), QTime(0, 0)));  // a new schedule: tomorrow
+    EXPECT_EQ(start.dateTime(),
+              QDateTime(QDate(2026, 3, 11), QTime(0, 0)));  // a new schedule: tomorrow
     start.setDateTime(kNow.addSecs(30));
     ClickOk(form);
     EXPECT_TRUE(form.isVisible());
@@ -206,10 +218,12 @@ TEST_F(PreferencesFormTest, Screenshots) {
     host_.FastConnectOffThisRun = true;
     PreferencesForm form(model_, Input(), settings_, log_, host_);
     auto& pages = Control<QTabWidget>(form, "Pages");
-    const char* names[] = {"communication", "rl-bus", "editor", "project", "parameter-config", "logging"};
+    const char* names[] = {"communication", "rl-bus",           "editor",
+                           "project",       "parameter-config", "logging"};
     for (int i = 0; i < pages.count(); ++i) {
         pages.setCurrentIndex(i);
-        testing::SaveScreenshot(form, QStringLiteral("settings-preferences-%1-%2").arg(i + 1).arg(names[i]));
+        testing::SaveScreenshot(
+            form, QStringLiteral("settings-preferences-%1-%2").arg(i + 1).arg(names[i]));
     }
 }
 

@@ -32,13 +32,15 @@ protected:
     void AddProject(const QString& relative, int level, int id, const QString& keyedName) {
         const QString path = dir_.filePath(relative);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        test::WriteFile(path, QStringLiteral("<Project><ProjectSettings><ProjectLevel>%1</ProjectLevel><ProjectID>%2"
-                                             "</ProjectID><ProjectEncryptKey>%3</ProjectEncryptKey>"
-                                             "</ProjectSettings></Project>")
-                                  .arg(level)
-                                  .arg(id)
-                                  .arg(MakeProjectEncryptKey(keyedName, level, id))
-                                  .toUtf8());
+        test::WriteFile(
+            path,
+            QStringLiteral("<Project><ProjectSettings><ProjectLevel>%1</ProjectLevel><ProjectID>%2"
+                           "</ProjectID><ProjectEncryptKey>%3</ProjectEncryptKey>"
+                           "</ProjectSettings></Project>")
+                .arg(level)
+                .arg(id)
+                .arg(MakeProjectEncryptKey(keyedName, level, id))
+                .toUtf8());
         files_.push_back(ProjectFileRecord(path, dir_.path()));
     }
     static QColor Background(QTableWidget& grid, int row, int column) {
@@ -78,7 +80,9 @@ TEST_F(ProjectLevelEditFormTest, CellColoursFollowKeysEditsAndDuplicates) {
 
     // Two rows with one number: nothing is written and the window stays.
     Control<QPushButton>(form, "ButtonApply").click();
-    EXPECT_EQ(boxes_.Shown, QStringList{"Some projects has invalid ProjectLevel or ProjectID value! Data is not saved."});
+    EXPECT_EQ(boxes_.Shown,
+              QStringList{
+                  "Some projects has invalid ProjectLevel or ProjectID value! Data is not saved."});
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(ReadProjectLevelInfo(files_[2].Path).Info.ProjectID, 9);
 
@@ -100,7 +104,8 @@ TEST_F(ProjectLevelEditFormTest, TheLevelEditorTakesOnlyLevelsAndTheNumberEditor
     auto& grid = Control<QTableWidget>(form, "StringGridProjects");
     grid.setCurrentCell(0, colProjectLevel);
     grid.editItem(grid.item(0, colProjectLevel));
-    auto* level = qobject_cast<QLineEdit*>(grid.indexWidget(grid.model()->index(0, colProjectLevel)));
+    auto* level =
+        qobject_cast<QLineEdit*>(grid.indexWidget(grid.model()->index(0, colProjectLevel)));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->inputMask(), "0");
     QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));

@@ -30,7 +30,8 @@ TEST(SplashForm, StaysForTheSplashTimeUnlessAskedToCloseAtOnce) {
         QPointer<SplashForm> splash = SplashForm::ShowAtStart(row.info, nullptr);
         EXPECT_EQ(splash->CloseDelayMs(), row.delayMs);
         if (row.delayMs == 0) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 5000));  // closed and deleted
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return splash.isNull(); }, 5000));  // closed and deleted
         } else {
             EXPECT_TRUE(splash->isVisible());
             splash->close();

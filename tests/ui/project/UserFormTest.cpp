@@ -30,15 +30,14 @@ protected:
         QStringList texts;
         for (auto* edit : form.findChildren<QLineEdit*>())
             texts << edit->text() << edit->displayText();
-        for (auto* label : form.findChildren<QLabel*>())
-            texts << label->text();
+        for (auto* label : form.findChildren<QLabel*>()) texts << label->text();
         auto& list = Control<QListWidget>(form, "ListBoxUsers");
-        for (int row = 0; row < list.count(); ++row)
-            texts << list.item(row)->text();
+        for (int row = 0; row < list.count(); ++row) texts << list.item(row)->text();
         return texts;
     }
 
-    void Type(UserForm& form, const QString& name, const QString& password, const QString& confirm, int level) {
+    void Type(UserForm& form, const QString& name, const QString& password, const QString& confirm,
+              int level) {
         Control<QLineEdit>(form, "EditUserName").setText(name);
         Control<QLineEdit>(form, "EditNewPassword").setText(password);
         Control<QLineEdit>(form, "EditPasswordConfirm").setText(confirm);
@@ -57,7 +56,8 @@ TEST_F(UserFormTest, SelectingAUserShowsNameAndLevelButNoPassword) {
     EXPECT_EQ(Control<QComboBox>(form, "ComboBoxUserLevel").currentIndex(), -1);
     list.setCurrentRow(0);
     EXPECT_EQ(Control<QLineEdit>(form, "EditUserName").text(), "Anna");
-    EXPECT_EQ(Control<QComboBox>(form, "ComboBoxUserLevel").currentText(), "Level 2  (expert user)");
+    EXPECT_EQ(Control<QComboBox>(form, "ComboBoxUserLevel").currentText(),
+              "Level 2  (expert user)");
     const QStringList texts = ShownTexts(form);
     for (const char* secret : {"anna-secret", "bob-secret"})
         EXPECT_FALSE(texts.join('|').contains(secret)) << secret;
@@ -97,8 +97,7 @@ TEST_F(UserFormTest, ButtonsRefuseWithTheirMessagesAndTheListFollows) {
     }
     auto& list = Control<QListWidget>(form, "ListBoxUsers");
     QStringList names;
-    for (int row = 0; row < list.count(); ++row)
-        names << list.item(row)->text();
+    for (int row = 0; row < list.count(); ++row) names << list.item(row)->text();
     EXPECT_EQ(names, (QStringList{"Anna", "Carl"}));
     EXPECT_TRUE(Control<QLineEdit>(form, "EditUserName").text().isEmpty());  // cleared by Delete
     EXPECT_EQ(form.Model().UserList()[1], (TUserEntry{"Carl", "1234", 3}));
