@@ -121,4 +121,42 @@ std::optional<TColor> ParseColorText(QStringView text) {
     return static_cast<TColor>(*value);
 }
 
+namespace {
+
+// Windows' system colour indices and the palette roles that stand for them.
+QPalette::ColorRole SystemColorRole(int index) {
+    switch (index) {
+    case 5: return QPalette::Base;                 // window
+    case 7: case 8: return QPalette::WindowText;  // menu text, window text
+    case 13: return QPalette::Highlight;
+    case 14: return QPalette::HighlightedText;
+    case 15: return QPalette::Button;      // button face
+    case 16: return QPalette::Dark;        // button shadow
+    case 17: return QPalette::PlaceholderText;  // grey text
+    case 18: return QPalette::ButtonText;
+    case 20: return QPalette::Light;       // button highlight
+    case 21: return QPalette::Shadow;      // dark shadow
+    case 22: return QPalette::Midlight;    // light
+    case 23: return QPalette::ToolTipText;
+    case 24: return QPalette::ToolTipBase;
+    default: return QPalette::Window;
+    }
+}
+
+}  // namespace
+
+QColor DrawnColor(TColor color, const QPalette& palette) {
+    if (color == kColorNone || color == kColorDefault)
+        return palette.color(QPalette::Window);
+    if ((color & kSystemColorBase) == kSystemColorBase)
+        return palette.color(SystemColorRole(static_cast<int>(color & 0xFF)));
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+TColor ColorFromDrawn(const QColor& color) {
+    return static_cast<TColor>(color.red()) | static_cast<TColor>(color.green()) << 8 |
+           static_cast<TColor>(color.blue()) << 16;
+}
+
 }  // namespace orvane

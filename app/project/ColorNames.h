@@ -6,6 +6,8 @@
 
 #include "watches/SetData.h"
 
+#include <QColor>
+#include <QPalette>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -26,5 +28,12 @@ QString ColorToText(TColor color);
 std::optional<TColor> ParseColorText(QStringView text);
 // A colour name spelt exactly as the table has it (the form the program writes).
 std::optional<TColor> ColorFromExactName(std::string_view name);
+
+// The colour as drawn: a system colour becomes the palette's colour of the matching
+// role (the window's background for an unknown index); kColorNone and kColorDefault
+// draw as the window's background too.
+QColor DrawnColor(TColor color, const QPalette& palette);
+// A drawn colour back to 0x00BBGGRR.
+TColor ColorFromDrawn(const QColor& color);
 
 }  // namespace orvane

@@ -33,11 +33,18 @@ inline constexpr TPreferencesRange kLogFilesRange{1, 999};
 inline constexpr TPreferencesRange kIntervalRange{1, 100};
 inline constexpr TPreferencesRange kScheduleDurationRange{1, 24};  // hours
 inline constexpr TPreferencesRange kProjectLevelRange{0, 4};
+inline constexpr TPreferencesRange kGridSizeRange{1, 1000};        // pixels
+inline constexpr TPreferencesRange kDeviceAddressRange{1, 255};    // settable device address
+inline constexpr TPreferencesRange kBaudrateRange{0, 3000000};     // 0 becomes 1200
+inline constexpr TPreferencesRange kProjectIdRange{0, 2147483647};  // negative becomes 0
 inline constexpr int kChartStoreStep = 36000;  // data points per hour
 
 int ClampToRange(int value, TPreferencesRange range);
 
 enum class TIntervalUnit { Seconds, Minutes, Hours };
+// The unit list's texts, in the order of TIntervalUnit.
+inline const QStringList kIntervalUnitTexts = {QStringLiteral("Second(s)"), QStringLiteral("Minute(s)"),
+                                               QStringLiteral("Hour(s)")};
 inline const QStringList kResolutions = {
     QStringLiteral("1024xInfinity"), QStringLiteral("1280xInfinity"), QStringLiteral("1024x768"),
     QStringLiteral("1024x1024"),     QStringLiteral("1280x768"),      QStringLiteral("1280x1024"),

@@ -18,6 +18,7 @@ target_sources(orvane_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/StartUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartUpLogo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartUpPlacement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StartUpSplash.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartUpSwitches.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Users.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UsersModel.cpp

@@ -76,5 +76,16 @@ TEST(ColorNames, NamesOrEightHexadecimalDigits) {
     EXPECT_EQ(ParseColorText(QStringLiteral("clPink")), std::nullopt);
 }
 
+TEST(ColorNames, SystemColoursDrawInThePalettesColours) {
+    QPalette palette;
+    palette.setColor(QPalette::Button, QColor(1, 2, 3));
+    palette.setColor(QPalette::Window, QColor(4, 5, 6));
+    EXPECT_EQ(DrawnColor(kColorBtnFace, palette), QColor(1, 2, 3));
+    EXPECT_EQ(DrawnColor(kSystemColorBase + 99, palette), QColor(4, 5, 6));
+    EXPECT_EQ(DrawnColor(kColorNone, palette), QColor(4, 5, 6));
+    EXPECT_EQ(DrawnColor(0x0000FF, palette), QColor(255, 0, 0));  // 0x00BBGGRR
+    EXPECT_EQ(ColorFromDrawn(QColor(0x12, 0x34, 0x56)), 0x563412u);
+}
+
 }  // namespace
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include "project/LoginAutoLogon.h"
 #include "project/StartUp.h"
 #include "project/StartUpLogo.h"
+#include "project/StartUpSplash.h"
 #include "project/Users.h"
 #include "SettingsTestSupport.h"
 
@@ -306,6 +307,14 @@ TEST(Splash, ClosesAtOnceWhenAsked) {
     EXPECT_EQ(SplashCloseDelayMs(5, true, "anna"), 0);
     EXPECT_EQ(SplashCloseDelayMs(5, false, "orvane"), 0);
     EXPECT_EQ(SplashVersionText("1.2.3.4"), "Version 1.2.3.4  |  ");
+}
+
+TEST(Splash, EditionByTheProgramsName) {
+    EXPECT_EQ(EditionOf("/opt/orvane/bin/orvane"), TEdition::Service);
+    EXPECT_EQ(EditionOf("C:/Orvane/OrvaneEng.exe"), TEdition::Engineering);
+    EXPECT_EQ(EditionOf("/usr/bin/orvane-FACTORY"), TEdition::Factory);
+    EXPECT_EQ(EditionOf("/eng/orvane"), TEdition::Service);  // the folder does not count
+    EXPECT_EQ(EditionName(TEdition::Factory), "Factory edition");
 }
 
 TEST(SystemInformation, MacTextOfTheFirstAdapterByName) {
