@@ -165,6 +165,11 @@ void TPendingWrite::Write() {
         return;
     }
     context_.Host.MatrixValueWritten(*newVisual_, bytes_);
+    // The pseudo device is the program's own: nothing goes on the bus to confirm.
+    if (range_.DeviceAddress == ksBusAddrInternal) {
+        Succeed();
+        return;
+    }
     WriteEepromMirror();
     stage_ = TStage::Confirming;
     deadline_ = context_.Clock.MonotonicMs() + ConfirmLimit();
@@ -172,8 +177,6 @@ void TPendingWrite::Write() {
 }
 
 void TPendingWrite::WriteEepromMirror() {
-    if (range_.DeviceAddress >= ksBusAddrInternal)
-        return;
     const std::optional<TMemoryRange> mirror =
         EepromMirrorRange(range_, newVisual_->DataRecord.XRamTable,
                           context_.Devices[static_cast<int>(range_.DeviceAddress)]);
@@ -183,10 +186,7 @@ void TPendingWrite::WriteEepromMirror() {
     }
 }
 
-// The pseudo device is the program's own byte: what was written is what it holds.
 void TPendingWrite::RequestReadBack() {
-    if (range_.DeviceAddress == ksBusAddrInternal)
-        return;
     // Answers arriving after the queue was seen empty come from after the write.
     queueEmptyAtReadBack_ = context_.Bus.ItemsInQueue() == 0;
     context_.Bus.MarkStale(range_);

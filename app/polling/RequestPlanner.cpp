@@ -38,7 +38,7 @@ void TRequestPlanner::Fill_DLL_RequestsWithoutClear() {
 
 bool TRequestPlanner::Requested(const TWatchModel& element) const {
     const TSetData& record = element.DataRecord;
-    if (record.Locked || record.HideWatchWhenNotOnBus ||
+    if (record.Locked || !element.Enabled || record.HideWatchWhenNotOnBus ||
         record.Reference.compare(QLatin1String("formula"), Qt::CaseInsensitive) == 0) {
         return false;
     }
