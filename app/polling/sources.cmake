@@ -3,6 +3,7 @@
 target_sources(orvane_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ChartPoint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditPermission.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MemoryPollingBus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PendingWrite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PollingBus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PollingContext.cpp

@@ -2,46 +2,17 @@
 // (formulas with units, flags, descriptions, arrays, gauges, value images), every value
 // changing from run to run. The bus cache is an in-memory one, so the figure is the
 // engine's own; the budget is 5 ms, 5 % of the 100 ms period.
+#include "polling/MemoryPollingBus.h"
 #include "polling/UpdateCycle.h"
 #include "watches/WatchTypes.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace orvane {
 namespace {
-
-class TMemoryBus : public TPollingBus {
-public:
-    bool Connected() override { return true; }
-    TSessionAddressing Addressing() override { return {1, 0}; }
-    bool BusInitRunning() override { return false; }
-    void ClearBusInit() override {}
-    bool Searching() override { return false; }
-    int Baudrate() override { return 9600; }
-    bool StopUpdateTimer() override { return false; }
-    void SetStopUpdateTimer(bool) override {}
-    bool TakeDeviceDiscoveredOrLost() override { return false; }
-    void SetInputEnabled(bool) override {}
-    bool ClearRequests(bool) override { return true; }
-    bool CacheRequest(const TMemoryRange&) override { return true; }
-    bool CacheRead(const TMemoryRange& range, std::uint8_t* bytes) override {
-        std::memcpy(bytes, Ram.data() + range.Address, static_cast<std::size_t>(range.Length));
-        return true;
-    }
-    bool CacheWrite(const TMemoryRange&, const std::uint8_t*) override { return true; }
-    void MarkStale(const TMemoryRange&) override {}
-    bool RequestOnce(const TMemoryRange&) override { return true; }
-    std::uint32_t ItemsInQueue() override { return 0; }
-    std::uint32_t DeviceChecksum(std::uint32_t) override { return 0x12345678; }
-    QString LibraryVersion() override { return QStringLiteral("bench"); }
-
-    std::array<std::uint8_t, 0x10000> Ram{};
-};
 
 class TBenchHost : public TPollingHost {
 public:
@@ -126,7 +97,7 @@ std::unique_ptr<TWatchModel> MakeWatch(int index) {
 }
 
 void BM_UpdateTimerTimer(benchmark::State& state) {
-    TMemoryBus bus;
+    TMemoryPollingBus bus;
     TBenchHost host;
     TManualClock clock;
     TDeviceTable devices;
@@ -141,8 +112,8 @@ void BM_UpdateTimerTimer(benchmark::State& state) {
     std::uint8_t tick = 0;
     for (auto _ : state) {
         ++tick;
-        for (std::size_t i = 0; i < bus.Ram.size(); ++i)
-            bus.Ram[i] = static_cast<std::uint8_t>(i * 7 + tick);
+        for (std::size_t i = 0; i < bus.Memory.size(); ++i)
+            bus.Memory[i] = static_cast<std::uint8_t>(i * 7 + tick);
         cycle.UpdateTimerTimer();
         clock.Advance(100);
     }
