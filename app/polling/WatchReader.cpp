@@ -155,6 +155,7 @@ void TWatchReader::ReadMemory(TWatchModel& element, TReading& reading, TRunTally
     if (fresh) {
         element.Status = WatchStatus::Good;
         element.ValueReceived = true;
+        element.ValueTimeMs = context_.Clock.MonotonicMs();
     } else {
         element.Status = WatchStatus::NotOnBus;
         reading.Grey = true;

@@ -29,6 +29,7 @@ struct TWatchModel {
     QString Status;              // "good", "NotOnBus", ... ("none" before the first run)
     bool Visible = true;
     bool ValueReceived = false;  // fresh bytes came since the connection started
+    std::int64_t ValueTimeMs = 0;  // monotonic time of the last fresh bytes
 };
 
 using TWatchList = QList<TWatchModel*>;
