@@ -45,6 +45,7 @@ TEST_F(PendingWriteTest, ValueIsConfirmedByReadingItBack) {
 TEST_F(PendingWriteTest, RefusedWriteIsReportedWhenTheControllerKeepsItsValue) {
     TWatchModel& watch = ReadyWatch();
     cache.RefuseWrites = true;
+    boxes.Answer(mrOk);  // the send error
     cycle->SetNewValue(watch, QStringLiteral("55"));
     RunCycle(2);
     EXPECT_EQ(boxes.Shown, QStringList{kSendError});
@@ -72,6 +73,7 @@ TEST_F(PendingWriteTest, NackedWriteFailsOnceTheQueueHasDrained) {
     TWatchModel& watch = ReadyWatch();
     cache.RefuseWrites = true;
     fake.ItemsInQueue = 1;
+    boxes.Answer(mrOk);  // the send error
     cycle->SetNewValue(watch, QStringLiteral("55"));
     RunCycle();
     fake.ItemsInQueue = 0;
@@ -90,6 +92,7 @@ TEST_P(WriteTimeLimitTest, UnansweredReadBackFailsAtTheLimit) {
     TWatchModel& watch = ReadyWatch();
     session->Comm().Baudrate = GetParam().baud;
     cache.AnswerReads = false;
+    boxes.Answer(mrOk);  // the send error
     cycle->SetNewValue(watch, QStringLiteral("55"));
     RunCycle();  // written at t0, then 100 ms per run
     RunCycle(static_cast<int>(GetParam().limitMs / 100) - 1);
@@ -137,6 +140,7 @@ TEST(FlagWrite, BitChangesInTheByteReadAfresh) {
 TEST_F(PendingWriteTest, FlagByteThatNeverArrivesIsNotWritten) {
     TWatchModel& flag = ReadyWatch(WatchType::FlagButton, 10);
     cache.AnswerReads = false;
+    boxes.Answer(mrOk);  // the send error
     cycle->SetNewValue(flag, QStringLiteral("1"));
     RunCycle(31);
     EXPECT_TRUE(cache.Writes.empty());
@@ -246,6 +250,7 @@ TEST_F(PendingWriteTest, ValueWaitingWhileInputIsDisabledIsDroppedAfterTenSecond
     missing.AddressLoaded = false;
     RunCycle();
     ASSERT_FALSE(cycle->InputEnabled());
+    boxes.Answer(mrOk);  // the send error
     cycle->SetNewValue(watch, QStringLiteral("55"));
     RunCycle(100);
     EXPECT_EQ(cycle->NewValue(), QStringLiteral("55"));
@@ -269,7 +274,7 @@ TEST_F(PendingWriteTest, OffsetFormulaFailureAsksWhetherToStop) {
     watch.DataRecord.FormulaOffset = QStringLiteral("x+1");
     watch.DataRecord.OffsetXRef = QStringLiteral("W1   id = one");  // no ID: unreadable
     cycle->SetNewValue(watch, QStringLiteral("55"));
-    boxes.Answers.push_back(mrYes);
+    boxes.Answer(mrYes);
     RunCycle();
     EXPECT_EQ(boxes.Shown, QStringList{QStringLiteral("Msg_Error_Formula_Stop")});
     EXPECT_TRUE(cache.Writes.empty());

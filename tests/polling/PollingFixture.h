@@ -4,39 +4,16 @@
 #pragma once
 
 #include "../bus/SessionFixture.h"
+#include "../devices/DeviceTestHost.h"
 #include "ScriptedCache.h"
 #include "platform/MessageBoxes.h"
 #include "polling/UpdateCycle.h"
 #include "polling/WatchStatus.h"
 #include "watches/WatchTypes.h"
 
-#include <deque>
 #include <memory>
 
 namespace orvane::testing {
-
-class TRecordedBoxes : public TMessageBoxes {
-public:
-    TRecordedBoxes() : previous_(SetMessageBoxes(this)) {}
-    ~TRecordedBoxes() override { SetMessageBoxes(previous_); }
-    void ShowMessage(const QString& text, int, int) override { Shown << text; }
-    int ShowMessageModal(const QString& text, int, int) override {
-        Shown << text;
-        if (Answers.empty())
-            return mrOk;
-        const int answer = Answers.front();
-        Answers.pop_front();
-        return answer;
-    }
-    int ShowMessageCustom(const QString& text, int type, int buttons, const QString&) override {
-        return ShowMessageModal(text, type, buttons);
-    }
-    QStringList Shown;
-    std::deque<int> Answers;
-
-private:
-    TMessageBoxes* previous_;
-};
 
 // The session's host, which hands the reset of the watches to the cycle.
 class TCycleSessionHost : public TRecordingHost {
@@ -149,7 +126,7 @@ struct TPollingRig : public TPollingHost {
     QStringList DebugLines;
     QStringList Information;
 
-    TRecordedBoxes boxes;
+    test::TScriptedMessageBoxes boxes;  // fails on a modal nobody expected
     TFakeBus fake;
     TScriptedCache cache;
     TManualClock clock;
