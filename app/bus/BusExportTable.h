@@ -59,6 +59,8 @@ struct TBusExportTable {
                                               std::uint32_t);
     using TksFlashRead = std::uint32_t (*)(std::uint32_t, std::uint32_t, std::uint32_t,
                                            std::uint8_t*);
+    using TksRequest = std::uint32_t (*)(std::uint32_t, std::uint32_t, std::uint32_t,
+                                         std::uint32_t);
 
     TphcStatistics phcStatistics = nullptr;
     TphcStatisticsClear phcStatisticsClear = nullptr;
@@ -97,8 +99,9 @@ struct TBusExportTable {
     TksFlashAdd ksFlashAdd = nullptr;
     TksFlashRequest ksFlashRequest = nullptr;
     TksFlashRead ksFlashRead = nullptr;
+    TksRequest ksRequest = nullptr;
 
-    // Calls visit(name, pointer) for each of the 37 exports in the order above, with the
+    // Calls visit(name, pointer) for each of the 38 exports in the order above, with the
     // pointer by reference: the one list of names, used to resolve, count and compare.
     template <typename Visitor>
     void ForEachExport(Visitor&& visit) {
@@ -139,12 +142,13 @@ struct TBusExportTable {
         visit("ksFlashAdd", ksFlashAdd);
         visit("ksFlashRequest", ksFlashRequest);
         visit("ksFlashRead", ksFlashRead);
+        visit("ksRequest", ksRequest);
     }
 
     // Number of pointers that are set.
     int ResolvedCount() const;
 };
 
-inline constexpr int kBusExportCount = 37;
+inline constexpr int kBusExportCount = 38;
 
 }  // namespace orvane

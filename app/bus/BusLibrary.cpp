@@ -257,6 +257,10 @@ std::uint32_t TBusLibrary::ksCacheRequest(std::uint32_t type, std::uint32_t devi
 std::uint32_t TBusLibrary::ksCacheRequestClear() {
     return ORVANE_CALL(ksCacheRequestClear, 0u);
 }
+std::uint32_t TBusLibrary::ksRequest(std::uint32_t type, std::uint32_t device,
+                                     std::uint32_t address, std::uint32_t length) {
+    return ORVANE_CALL(ksRequest, 0u, type, device, address, length);
+}
 std::uint8_t* TBusLibrary::ksCacheMask(std::uint32_t type, std::uint32_t device,
                                        std::uint32_t address, std::uint32_t length) {
     std::uint8_t* none = nullptr;

@@ -105,6 +105,9 @@ public:
     std::uint32_t ksCacheRequest(std::uint32_t type, std::uint32_t device, std::uint32_t address,
                                  std::uint32_t length);
     std::uint32_t ksCacheRequestClear();
+    // Queues one read of the range (behind the frames already queued).
+    std::uint32_t ksRequest(std::uint32_t type, std::uint32_t device, std::uint32_t address,
+                            std::uint32_t length);
     std::uint8_t* ksCacheMask(std::uint32_t type, std::uint32_t device, std::uint32_t address,
                               std::uint32_t length);
     std::uint32_t ksCacheWrite(std::uint32_t type, std::uint32_t device, std::uint32_t address,

@@ -17,12 +17,19 @@ struct TWatchModel {
     bool AddressLoaded = false;
     QString ErrorStr;                // a formula error to show once
     std::uint32_t ResultOffset = 0;  // current result of the offset formula
-    double ResultOutput = 0;         // last output value after rounding
+    double ResultOutput = -1.0;      // last output value after rounding
     double screenOutput = 0;         // the number colours and logging compare
     QString LogValue;
     QString OldValue;
-    bool ForceCustomFontColor = false;
-    TColor CustomFontColor = kColorBlack;
+    bool ForceCustomFontColor = false;   // draw the value in CustomFontColor this cycle
+    TColor CustomFontColor = 0x00FFFF;
+
+    // What the update cycle decided at its last run; the screen element draws it.
+    QString ActualValue;         // the value text last handed to the element
+    QString Status;              // "good", "NotOnBus", ... ("none" before the first run)
+    bool Visible = true;
+    bool ValueReceived = false;  // fresh bytes came since the connection started
+    std::int64_t ValueTimeMs = 0;  // monotonic time of the last fresh bytes
 };
 
 using TWatchList = QList<TWatchModel*>;

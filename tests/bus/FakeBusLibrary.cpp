@@ -182,6 +182,11 @@ std::uint32_t ksCacheWrite(std::uint32_t type, std::uint32_t device, std::uint32
     Enter("ksCacheWrite", type, device, address, length);
     return 1;
 }
+std::uint32_t ksRequest(std::uint32_t type, std::uint32_t device, std::uint32_t address,
+                        std::uint32_t length) {
+    Enter("ksRequest", type, device, address, length);
+    return 1;
+}
 void ksFlashAdd(std::uint32_t device, std::uint32_t address, std::uint32_t length,
                 const std::uint8_t*) {
     Enter("ksFlashAdd", device, address, length);
@@ -249,7 +254,8 @@ TBusExportTable TFakeBus::Table() const {
                           ksCacheWrite,
                           ksFlashAdd,
                           ksFlashRequest,
-                          ksFlashRead};
+                          ksFlashRead,
+                          ksRequest};
     table.ForEachExport([this](const char* name, auto& pointer) {
         if (Missing.count(QLatin1String(name)) != 0)
             pointer = nullptr;
