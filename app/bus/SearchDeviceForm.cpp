@@ -43,6 +43,12 @@ TSearchDeviceForm::TSearchDeviceForm(TBusSession& session, QWidget* parent, TTim
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setRange(0, kProgressMaximum);
     ProgressBar->setTextVisible(false);
+    // The window keeps its layout while the estimate and the count come and go.
+    for (QLabel* label : {LabelEstim, LabelDevicesFound}) {
+        QSizePolicy policy = label->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(policy);
+    }
 
     auto* portRow = new QFormLayout;
     portRow->addRow(QStringLiteral("Selected port :"), ComboFlatComPort);

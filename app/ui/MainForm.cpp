@@ -33,7 +33,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent) : QMainWindow(pa
     SetStartStopEnabled(true);
     SetStatusHint(CommunicationStoppedHint());
     Session().Supervisor().UpdateStatusIndicator(false);
-    resize(1000, 600);
+    resize(1240, 480);
 }
 
 TMainForm::~TMainForm() {
@@ -83,6 +83,7 @@ void TMainForm::CreateToolBar() {
     cbSelectableDeviceAddress_->setObjectName(QStringLiteral("cbSelectableDeviceAddress"));
     cbSelectableDeviceAddress_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cbSelectableDeviceAddress_->setToolTip(QStringLiteral("Selectable device address"));
+    cbSelectableDeviceAddress_->setEnabled(false);  // until a watch reads from it
     tools->addWidget(cbSelectableDeviceAddress_);
     connect(cbSelectableDeviceAddress_, &QComboBox::activated, this, [this](int index) {
         Session().DeviceAddress().cbSelectableDeviceAddressChange(

@@ -104,6 +104,9 @@ TEST(ProgramOnDemoBus, SearchFindsBothDevicesClosesAndTheCommunicationRuns) {
     EXPECT_TRUE(program.Search().isVisible());
     EXPECT_EQ(program.form->Session().Comm().SetDeviceAddr, 100);
 
+    ASSERT_TRUE(WaitUntil(
+        [&] { return program.SearchLabel("LabelDevicesFound") == "Device(s) found : 2"; }, kSearchMs));
+    SaveScreenshot(program.Search(), QStringLiteral("search-found-demo-bus"));
     QString devicesFound;
     ASSERT_TRUE(program.WaitForSearchToClose(devicesFound));
     const TMonotonicMs closedAfterFound = SystemClock().MonotonicMs() - program.SearchState().foundTime;

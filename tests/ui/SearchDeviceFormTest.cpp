@@ -61,11 +61,12 @@ TEST(SearchDeviceForm, SearchingThenFoundThenClosed) {
     EXPECT_TRUE(rig.Visible("LabelEstim"));
     EXPECT_EQ(rig.Text("LabelDevicesFound"), "Device(s) found : 0");
     EXPECT_EQ(rig.Ports().currentText(), "COM7");
-    rig.Tick();
-    SaveScreenshot(*rig.form, QStringLiteral("search-searching"));
 
     rig.bus.Event(11);  // bus init finished
-    rig.Tick();
+    for (int tick = 0; tick < 30; ++tick) rig.Tick();  // 3 s without an answer
+    EXPECT_EQ(rig.Search().ComState, SCANDEVICE);
+    EXPECT_GT(rig.Bar().value(), 0);
+    SaveScreenshot(*rig.form, QStringLiteral("search-searching"));
     rig.bus.Checksums[1] = kBoilerChecksum;
     rig.Tick();
     EXPECT_EQ(rig.Search().ComState, DEVFOUND);
