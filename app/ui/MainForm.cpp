@@ -28,6 +28,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent) : QMainWindow(pa
                                                  std::move(options.Library),
                                                  std::move(options.Seams));
     searchForm_ = std::make_unique<TSearchDeviceForm>(Session(), this);
+    searchForm_->SetOnClosed([this] { SearchWindowClosed(); });
     connect(UpdateTimer_, &QTimer::timeout, this, [this] { program_->UpdateTimerTimer(); });
     connect(statusBar_, &TMainStatusBar::PanelClicked, this, &TMainForm::StatusPanelClicked);
     SetStartStopEnabled(true);

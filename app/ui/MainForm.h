@@ -85,6 +85,9 @@ public:
     void WriteProjectSettings() override {}
     void RedrawWatch(const TWatchModel&) override {}
     void UpdateWatches() override {}
+    // The search window closed: the open project's device list settings are read again
+    // (XMLReadDeviceListSettings) once projects open.
+    void SearchWindowClosed() {}
 
 protected:
     void closeEvent(QCloseEvent* event) override;
