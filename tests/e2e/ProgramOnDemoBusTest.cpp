@@ -1,8 +1,8 @@
 // The program on the simulator's buses, offscreen, through the real libbuslink.so: the
 // device search finds the demo devices on COM7 and closes, the communication runs and both
 // devices are confirmed by their checksums; stopping and starting again; a bus without
-// controllers; no port until the simulator appears; and the program as its own process
-// saving its screenshot.
+// controllers; no port until the simulator appears; a library that does not exist; and the
+// program as its own process saving its screenshot.
 #include "bus/SessionFixture.h"  // QString in test messages
 #include "bus/SimulatorProcess.h"
 #include "devices/DeviceTestHost.h"
@@ -193,6 +193,23 @@ TEST(ProgramOnDemoBus, WithoutAPortItWaitsAndSearchesOnceTheSimulatorAppears) {
     ASSERT_TRUE(program.WaitForSearchToClose(devicesFound));
     EXPECT_EQ(devicesFound, "Device(s) found : 2");
     EXPECT_TRUE(program.WaitForBothConfirmed());
+}
+
+TEST(ProgramOnDemoBus, ARemoteLinkThatDoesNotExistIsSaidOnceAndNothingIsSearched) {
+    TSimulatedBus bus;
+    ASSERT_TRUE(bus.Start(QStringLiteral("demo")));
+    QFile server(bus.Files() + "/server.ini");
+    ASSERT_TRUE(server.open(QIODevice::WriteOnly));
+    server.write("[Server]\r\nID=ABCDEFGHIJKL\r\n");  // asks for the IP link library
+    server.close();
+    TProgram program(bus.Files());
+    program.form->Start();
+    ASSERT_EQ(program.boxes.Shown.size(), 1);
+    EXPECT_TRUE(program.boxes.Shown.first().startsWith("Msg_Library_Not_Loaded\n"));
+    EXPECT_TRUE(program.boxes.Shown.first().contains("librelayon2ip.so"));
+    EXPECT_FALSE(program.SearchState().searching);
+    EXPECT_EQ(program.SearchLabel("LabelDevicesFound"), "Connect usb device");
+    EXPECT_FALSE(program.form->Session().Comm().Connected);
 }
 
 QProcessEnvironment OffscreenEnvironment() {
