@@ -29,7 +29,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane"));
     QString error;
-    const std::optional<TProgramOptions> options = ParseProgramOptions(QApplication::arguments(), error);
+    const std::optional<TProgramOptions> options =
+        ParseProgramOptions(QApplication::arguments(), error);
     if (!options) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;

@@ -22,8 +22,7 @@ class TProgramSession {
 public:
     // `library` replaces the shared library in LibraryDir (tests).
     TProgramSession(const TProgramFiles& files, TBusSessionHost& host, TProgramHooks& hooks,
-                    std::unique_ptr<TBusLibrarySource> library = nullptr,
-                    TSessionSeams seams = {});
+                    std::unique_ptr<TBusLibrarySource> library = nullptr, TSessionSeams seams = {});
     ~TProgramSession();
     TProgramSession(const TProgramSession&) = delete;
     TProgramSession& operator=(const TProgramSession&) = delete;

@@ -114,13 +114,14 @@ void TSearchDeviceForm::ShowPorts() {
                                           Qt::ToolTipRole);
             widest = std::max(widest, ComboFlatComPort->fontMetrics().horizontalAdvance(item.Text));
         }
-        ComboFlatComPort->view()->setMinimumWidth(widest + kDropDownExtraWidth + kPortBoxExtraWidth);
+        ComboFlatComPort->view()->setMinimumWidth(widest + kDropDownExtraWidth +
+                                                  kPortBoxExtraWidth);
     }
     if (ComboFlatComPort->currentIndex() != ports.ItemIndex())
         ComboFlatComPort->setCurrentIndex(ports.ItemIndex());
     const int index = ports.ItemIndex();
-    ComboFlatComPort->setToolTip(index >= 0 && index < ports.Count() ? ports.Items().at(index).ToolTip
-                                                                    : QString());
+    ComboFlatComPort->setToolTip(
+        index >= 0 && index < ports.Count() ? ports.Items().at(index).ToolTip : QString());
 }
 
 void TSearchDeviceForm::ShowTexts() {

@@ -24,9 +24,8 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent) : QMainWindow(pa
     CreateMenus();
     CreateToolBar();
 
-    program_ = std::make_unique<TProgramSession>(options.Files, *this, *this,
-                                                 std::move(options.Library),
-                                                 std::move(options.Seams));
+    program_ = std::make_unique<TProgramSession>(
+        options.Files, *this, *this, std::move(options.Library), std::move(options.Seams));
     searchForm_ = std::make_unique<TSearchDeviceForm>(Session(), this);
     searchForm_->SetOnClosed([this] { SearchWindowClosed(); });
     connect(UpdateTimer_, &QTimer::timeout, this, [this] { program_->UpdateTimerTimer(); });

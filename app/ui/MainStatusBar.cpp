@@ -6,9 +6,12 @@ namespace orvane {
 
 namespace {
 
-const std::array<QString, TMainStatusBar::kPanelCount> kInitialTexts{
-    QStringLiteral("Com status"), QStringLiteral("Checksums"), QStringLiteral("No log file"),
-    QStringLiteral("-"), QString(), QString()};
+const std::array<QString, TMainStatusBar::kPanelCount> kInitialTexts{QStringLiteral("Com status"),
+                                                                     QStringLiteral("Checksums"),
+                                                                     QStringLiteral("No log file"),
+                                                                     QStringLiteral("-"),
+                                                                     QString(),
+                                                                     QString()};
 
 }  // namespace
 

@@ -6,11 +6,12 @@ namespace orvane {
 
 std::optional<TProgramOptions> ParseProgramOptions(const QStringList& arguments, QString& error) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Orvane, the service tool of the appliance bus"));
+    parser.setApplicationDescription(
+        QStringLiteral("Orvane, the service tool of the appliance bus"));
     parser.addHelpOption();
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("Data folder (INI file, device lists, list files)."),
-                                     QStringLiteral("DIR"));
+    const QCommandLineOption dataDir(
+        QStringLiteral("data-dir"),
+        QStringLiteral("Data folder (INI file, device lists, list files)."), QStringLiteral("DIR"));
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"),
         QStringLiteral("Save a PNG of the main window once communication runs, then end."),

@@ -3,8 +3,8 @@
 #include "ui/MainForm.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace orvane {

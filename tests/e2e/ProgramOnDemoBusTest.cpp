@@ -42,12 +42,13 @@ struct TSimulatedBus {
     bool Start(const QString& scenario) {
         simulator = std::make_unique<TSimulatorProcess>(
             ORVANE_SIM, QStringList{scenario, "--ports-dir", ports.Path(), "--files", Files()});
-        return simulator->Started() && WaitUntil(
-                                           [this] {
-                                               return QFileInfo::exists(ports.Path() + "/COM7") &&
-                                                      QFileInfo::exists(Files() + "/devicelist.ini");
-                                           },
-                                           kSimulatorStartMs);
+        return simulator->Started() &&
+               WaitUntil(
+                   [this] {
+                       return QFileInfo::exists(ports.Path() + "/COM7") &&
+                              QFileInfo::exists(Files() + "/devicelist.ini");
+                   },
+                   kSimulatorStartMs);
     }
     QString Files() const { return files.path(); }
 
@@ -88,7 +89,9 @@ struct TProgram {
     }
     bool WaitForBothConfirmed() {
         return WaitUntil(
-            [&] { return Devices()[kBoiler].ChecksumChecked && Devices()[kRoomUnit].ChecksumChecked; },
+            [&] {
+                return Devices()[kBoiler].ChecksumChecked && Devices()[kRoomUnit].ChecksumChecked;
+            },
             kConfirmMs);
     }
 
@@ -104,12 +107,14 @@ TEST(ProgramOnDemoBus, SearchFindsBothDevicesClosesAndTheCommunicationRuns) {
     EXPECT_TRUE(program.Search().isVisible());
     EXPECT_EQ(program.form->Session().Comm().SetDeviceAddr, 100);
 
-    ASSERT_TRUE(WaitUntil(
-        [&] { return program.SearchLabel("LabelDevicesFound") == "Device(s) found : 2"; }, kSearchMs));
+    ASSERT_TRUE(
+        WaitUntil([&] { return program.SearchLabel("LabelDevicesFound") == "Device(s) found : 2"; },
+                  kSearchMs));
     SaveScreenshot(program.Search(), QStringLiteral("search-found-demo-bus"));
     QString devicesFound;
     ASSERT_TRUE(program.WaitForSearchToClose(devicesFound));
-    const TMonotonicMs closedAfterFound = SystemClock().MonotonicMs() - program.SearchState().foundTime;
+    const TMonotonicMs closedAfterFound =
+        SystemClock().MonotonicMs() - program.SearchState().foundTime;
     EXPECT_EQ(devicesFound, "Device(s) found : 2");
     EXPECT_EQ(program.SearchState().ComState, DEVFOUND);
     EXPECT_GE(closedAfterFound, 1'500);
@@ -122,7 +127,8 @@ TEST(ProgramOnDemoBus, SearchFindsBothDevicesClosesAndTheCommunicationRuns) {
     EXPECT_EQ(program.Devices()[kBoiler].MyListFile.ListFileChecksum, 0x3C4Du);
     EXPECT_EQ(program.Devices()[kRoomUnit].MyListFile.ListFileChecksum, 0x91B5u);
     TMainStatusBar& bar = program.form->Bar();
-    EXPECT_TRUE(WaitUntil([&] { return bar.Panel(3).text() == "1[5E1A3C4D], 100[7C2E91B5]"; }, 5'000))
+    EXPECT_TRUE(
+        WaitUntil([&] { return bar.Panel(3).text() == "1[5E1A3C4D], 100[7C2E91B5]"; }, 5'000))
         << bar.Panel(3).text();
     EXPECT_EQ(bar.Panel(0).text(), "COM7");
     EXPECT_FALSE(program.Action("StartAction").isEnabled());
@@ -157,7 +163,8 @@ QString WriteEmptyBus(const QTemporaryDir& folder) {
 // The demo's device lists and list files, written by a simulator that is gone again.
 void WriteDemoFiles(const QString& files) {
     QTemporaryDir elsewhere;  // its COM link stays out of the program's ports folder
-    TSimulatorProcess simulator(ORVANE_SIM, {"demo", "--ports-dir", elsewhere.path(), "--files", files});
+    TSimulatorProcess simulator(ORVANE_SIM,
+                                {"demo", "--ports-dir", elsewhere.path(), "--files", files});
     WaitUntil([&] { return QFileInfo::exists(files + "/devicelist.ini"); }, kSimulatorStartMs);
 }
 

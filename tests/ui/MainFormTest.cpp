@@ -28,7 +28,9 @@ struct TMainFormRig {
 
     TBusSession& Session() { return form->Session(); }
     TKSCommunication& Comm() { return Session().Comm(); }
-    QAction& Action(const char* name) { return *form->findChild<QAction*>(QString::fromLatin1(name)); }
+    QAction& Action(const char* name) {
+        return *form->findChild<QAction*>(QString::fromLatin1(name));
+    }
     QString Panel(int index) { return form->Bar().Panel(index).text(); }
     const TStatusIndicatorView& Indicator() { return form->Bar().Indicator().View(); }
     // One run of the indicator timer after the worker's queued work; `frame`: a station

@@ -62,7 +62,7 @@ TEST(SearchDeviceForm, SearchingThenFoundThenClosed) {
     EXPECT_EQ(rig.Text("LabelDevicesFound"), "Device(s) found : 0");
     EXPECT_EQ(rig.Ports().currentText(), "COM7");
 
-    rig.bus.Event(11);  // bus init finished
+    rig.bus.Event(11);                                 // bus init finished
     for (int tick = 0; tick < 30; ++tick) rig.Tick();  // 3 s without an answer
     EXPECT_EQ(rig.Search().ComState, SCANDEVICE);
     EXPECT_GT(rig.Bar().value(), 0);
