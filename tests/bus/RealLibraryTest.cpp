@@ -3,20 +3,16 @@
 // folder, with restarts while the bus is busy.
 #include "QtApplication.h"
 #include "SessionFixture.h"
+#include "SimulatorProcess.h"
 #include "bus/CommunicationSettings.h"
 #include "bus/SearchDevice.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <csignal>
 #include <iostream>
 
 namespace orvane::testing {
@@ -85,46 +81,6 @@ struct TRealSession {
     std::unique_ptr<TBusSession> session;
 };
 
-// orvane-sim in a process of its own, started with fork and exec (a Qt process launcher
-// would confuse ThreadSanitizer's view of this process), ended when the object goes.
-class TSimulatorProcess {
-public:
-    explicit TSimulatorProcess(const QStringList& arguments) {
-        std::vector<QByteArray> texts{QByteArray(ORVANE_SIM)};
-        for (const QString& argument : arguments) texts.push_back(argument.toLocal8Bit());
-        std::vector<char*> argv;
-        for (QByteArray& text : texts) argv.push_back(text.data());
-        argv.push_back(nullptr);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, STDOUT_FILENO);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-    }
-    ~TSimulatorProcess() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool Started() const { return pid_ > 0; }
-
-private:
-    pid_t pid_ = -1;
-};
-
-class TPortsFolder {
-public:
-    TPortsFolder() { qputenv("ORVANE_PORTS_DIR", dir_.path().toLocal8Bit()); }
-    ~TPortsFolder() { qunsetenv("ORVANE_PORTS_DIR"); }
-    QString Path() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-};
-
 TEST(RealLibrary, APortThatIsNotThereOpensNothing) {
     TPortsFolder ports;
     QTemporaryDir data;
@@ -164,7 +120,8 @@ int ThreadCount() {
 TEST(RealLibrary, SearchFindsTheDemoDevicesAndSurvivesRestartsOnABusyBus) {
     TPortsFolder ports;
     QTemporaryDir files;
-    TSimulatorProcess simulator({"demo", "--ports-dir", ports.Path(), "--files", files.path()});
+    TSimulatorProcess simulator(ORVANE_SIM,
+                                {"demo", "--ports-dir", ports.Path(), "--files", files.path()});
     ASSERT_TRUE(simulator.Started());
     TRealSession real(files.path());
     ASSERT_TRUE(real.WaitUntil([&] { return QFileInfo::exists(ports.Path() + "/COM7"); }, 20'000));

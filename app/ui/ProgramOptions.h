@@ -1,0 +1,23 @@
+// The program's command line: --data-dir DIR (the data folder instead of the program
+// folder or the per-user one), --screenshot FILE (a PNG of the main window once the
+// device search has finished and communication runs, or at the time limit; then the
+// program ends), --quit-after SECONDS, --debug (the debug trace on standard error).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace orvane {
+
+struct TProgramOptions {
+    QString DataDir;
+    QString Screenshot;
+    int QuitAfterSeconds = 0;  // 0: no limit
+    bool Debug = false;
+};
+
+// The options, or nothing and `error` set when the command line is not understood.
+std::optional<TProgramOptions> ParseProgramOptions(const QStringList& arguments, QString& error);
+
+}  // namespace orvane

@@ -1,0 +1,69 @@
+#include "ui/ReadyScreenshot.h"
+
+#include "ui/MainForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace orvane {
+
+TReadyScreenshot::TReadyScreenshot(TMainForm& form, QString file, int limitSeconds)
+    : QObject(&form), form_(form), file_(std::move(file)) {
+    if (!file_.isEmpty() && limitSeconds == 0)
+        limitSeconds = kDefaultLimitSeconds;
+    if (!file_.isEmpty()) {
+        connect(&poll_, &QTimer::timeout, this, &TReadyScreenshot::Poll);
+        poll_.start(kPollMs);
+    }
+    if (limitSeconds > 0) {
+        limit_.setSingleShot(true);
+        connect(&limit_, &QTimer::timeout, this, [this] {
+            Save();
+            QApplication::quit();
+        });
+        limit_.start(limitSeconds * 1000);
+    }
+}
+
+bool TReadyScreenshot::Ready(TMainForm& form) {
+    TBusSession& session = form.Session();
+    if (form.SearchForm().Search().searching || !session.Comm().Connected)
+        return false;
+    const TDeviceTable& devices = session.Data().DeviceList;
+    bool anyConfirmed = false;
+    for (int address = 0; address < ksBusAddrInternal; ++address) {
+        if (devices[address].DeviceName.isEmpty() ||
+            session.Library().phcDeviceChecksum(static_cast<std::uint32_t>(address)) == 0)
+            continue;
+        if (!devices[address].ChecksumChecked)
+            return false;
+        anyConfirmed = true;
+    }
+    return anyConfirmed;
+}
+
+void TReadyScreenshot::Poll() {
+    if (!Ready(form_))
+        return;
+    poll_.stop();
+    QTimer::singleShot(kSettleMs, this, [this] {
+        Save();
+        QApplication::quit();
+    });
+}
+
+void TReadyScreenshot::Save() {
+    if (saved_ || file_.isEmpty())
+        return;
+    saved_ = true;
+    QDir().mkpath(QFileInfo(file_).absolutePath());
+    if (form_.grab().save(file_))
+        std::printf("orvane: screenshot %s\n", qPrintable(QFileInfo(file_).absoluteFilePath()));
+    else
+        std::fprintf(stderr, "orvane: cannot save the screenshot %s\n", qPrintable(file_));
+    std::fflush(stdout);
+}
+
+}  // namespace orvane

@@ -1,0 +1,40 @@
+// Ends an unattended run: saves a PNG of the main window once the device search has
+// finished with communication running and the devices found are confirmed by their
+// checksums (or when the time limit comes first), then ends the program; without a
+// picture to take, ends it at the time limit.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace orvane {
+
+class TMainForm;
+
+class TReadyScreenshot : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kPollMs = 200;
+    static constexpr int kSettleMs = 1'000;  // the status bar shows the confirmed devices
+    static constexpr int kDefaultLimitSeconds = 60;
+
+    // `file` empty: no picture, only the time limit (`limitSeconds` 0: none); with a file
+    // and no limit, the limit is kDefaultLimitSeconds.
+    TReadyScreenshot(TMainForm& form, QString file, int limitSeconds);
+
+    // Search over, communication running, every device that answered confirmed.
+    static bool Ready(TMainForm& form);
+
+private:
+    void Poll();
+    void Save();
+
+    TMainForm& form_;
+    QString file_;
+    QTimer poll_;
+    QTimer limit_;
+    bool saved_ = false;
+};
+
+}  // namespace orvane

@@ -1,0 +1,253 @@
+// The program on the simulator's buses, offscreen, through the real libbuslink.so: the
+// device search finds the demo devices on COM7 and closes, the communication runs and both
+// devices are confirmed by their checksums; stopping and starting again; a bus without
+// controllers; no port until the simulator appears; a library that does not exist; and the
+// program as its own process saving its screenshot.
+#include "bus/SessionFixture.h"  // QString in test messages
+#include "bus/SimulatorProcess.h"
+#include "devices/DeviceTestHost.h"
+#include "ui/UiApplication.h"
+
+#include "bus/EventWaiter.h"
+#include "platform/DataFolders.h"
+#include "ui/MainForm.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+
+namespace orvane::testing {
+namespace {
+
+constexpr TMonotonicMs kSimulatorStartMs = 20'000;
+constexpr TMonotonicMs kSearchMs = 90'000;
+constexpr TMonotonicMs kConfirmMs = 30'000;
+constexpr int kBoiler = 1;
+constexpr int kRoomUnit = 100;
+
+bool WaitUntil(const std::function<bool()>& done, TMonotonicMs limitMs) {
+    UiApplication();
+    return TEventLoopWaiter(SystemClock()).WaitUntil(done, limitMs);
+}
+
+QString LibraryDir() {
+    return QFileInfo(QStringLiteral(BUSLINK_LIBRARY)).absolutePath();
+}
+
+// A simulated bus in a private ports folder; its device lists and list files go to Files.
+struct TSimulatedBus {
+    // `scenario` is "demo" or a scenario file.
+    bool Start(const QString& scenario) {
+        simulator = std::make_unique<TSimulatorProcess>(
+            ORVANE_SIM, QStringList{scenario, "--ports-dir", ports.Path(), "--files", Files()});
+        return simulator->Started() &&
+               WaitUntil(
+                   [this] {
+                       return QFileInfo::exists(ports.Path() + "/COM7") &&
+                              QFileInfo::exists(Files() + "/devicelist.ini");
+                   },
+                   kSimulatorStartMs);
+    }
+    QString Files() const { return files.path(); }
+
+    TPortsFolder ports;
+    QTemporaryDir files;
+    std::unique_ptr<TSimulatorProcess> simulator;
+};
+
+// The program in this process, as main() builds it, with a message box that fails on any
+// question.
+struct TProgram {
+    explicit TProgram(const QString& dataDir) {
+        UiApplication();
+        SetDataDir(dataDir);
+        form = std::make_unique<TMainForm>(TMainFormOptions{{LibraryDir(), dataDir}, nullptr, {}});
+        form->show();
+    }
+    ~TProgram() { form.reset(); }
+
+    TSearchDeviceForm& Search() { return form->SearchForm(); }
+    TSearchDevice& SearchState() { return form->SearchForm().Search(); }
+    QString SearchLabel(const char* name) {
+        return Search().findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+    TDeviceTable& Devices() { return form->Session().Data().DeviceList; }
+    QAction& Action(const char* name) {
+        return *form->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    // Waits until the search window closes; remembers its last "devices found" text.
+    bool WaitForSearchToClose(QString& devicesFound) {
+        return WaitUntil(
+            [&] {
+                if (SearchState().searching)
+                    devicesFound = SearchLabel("LabelDevicesFound");
+                return !Search().isVisible();
+            },
+            kSearchMs);
+    }
+    bool WaitForBothConfirmed() {
+        return WaitUntil(
+            [&] {
+                return Devices()[kBoiler].ChecksumChecked && Devices()[kRoomUnit].ChecksumChecked;
+            },
+            kConfirmMs);
+    }
+
+    test::TScriptedMessageBoxes boxes;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST(ProgramOnDemoBus, SearchFindsBothDevicesClosesAndTheCommunicationRuns) {
+    TSimulatedBus bus;
+    ASSERT_TRUE(bus.Start(QStringLiteral("demo")));
+    TProgram program(bus.Files());
+    program.form->Start();
+    EXPECT_TRUE(program.Search().isVisible());
+    EXPECT_EQ(program.form->Session().Comm().SetDeviceAddr, 100);
+
+    ASSERT_TRUE(
+        WaitUntil([&] { return program.SearchLabel("LabelDevicesFound") == "Device(s) found : 2"; },
+                  kSearchMs));
+    SaveScreenshot(program.Search(), QStringLiteral("search-found-demo-bus"));
+    QString devicesFound;
+    ASSERT_TRUE(program.WaitForSearchToClose(devicesFound));
+    const TMonotonicMs closedAfterFound =
+        SystemClock().MonotonicMs() - program.SearchState().foundTime;
+    EXPECT_EQ(devicesFound, "Device(s) found : 2");
+    EXPECT_EQ(program.SearchState().ComState, DEVFOUND);
+    EXPECT_GE(closedAfterFound, 1'500);
+    TKSCommunication& comm = program.form->Session().Comm();
+    EXPECT_TRUE(comm.Connected);
+    EXPECT_EQ(comm.KSCommPort, "COM7");
+
+    ASSERT_TRUE(program.WaitForBothConfirmed());
+    // The list files the check loaded are those of the firmware the devices run.
+    EXPECT_EQ(program.Devices()[kBoiler].MyListFile.ListFileChecksum, 0x3C4Du);
+    EXPECT_EQ(program.Devices()[kRoomUnit].MyListFile.ListFileChecksum, 0x91B5u);
+    TMainStatusBar& bar = program.form->Bar();
+    EXPECT_TRUE(
+        WaitUntil([&] { return bar.Panel(3).text() == "1[5E1A3C4D], 100[7C2E91B5]"; }, 5'000))
+        << bar.Panel(3).text();
+    EXPECT_EQ(bar.Panel(0).text(), "COM7");
+    EXPECT_FALSE(program.Action("StartAction").isEnabled());
+    EXPECT_TRUE(program.Action("StopAction").isEnabled());
+    SaveScreenshot(*program.form, QStringLiteral("main-window-running"));
+
+    program.Action("StopAction").trigger();
+    EXPECT_FALSE(comm.Connected);
+    EXPECT_TRUE(program.Action("StartAction").isEnabled());
+    EXPECT_TRUE(WaitUntil([&] { return bar.Panel(0).text() == "Msg_Com_Closed"; }, 5'000));
+    EXPECT_TRUE(bar.Hint().startsWith("Communication stopped."));
+    EXPECT_FALSE(program.Devices()[kBoiler].ChecksumChecked);
+    SaveScreenshot(*program.form, QStringLiteral("main-window-stopped"));
+
+    program.Action("StartAction").trigger();  // a hidden window shows on a retry only
+    EXPECT_TRUE(program.SearchState().searching);
+    ASSERT_TRUE(WaitUntil([&] { return !program.SearchState().searching; }, kSearchMs));
+    EXPECT_EQ(program.SearchState().ComState, DEVFOUND);
+    EXPECT_TRUE(program.WaitForBothConfirmed());
+}
+
+// A scenario: the demo's port and baud, no station on the line.
+QString WriteEmptyBus(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("empty-bus.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(R"({"baud": 1200, "ports": [{"name": "COM7", "echo": true}], "stations": []})");
+    return path;
+}
+
+// The demo's device lists and list files, written by a simulator that is gone again.
+void WriteDemoFiles(const QString& files) {
+    QTemporaryDir elsewhere;  // its COM link stays out of the program's ports folder
+    TSimulatorProcess simulator(ORVANE_SIM,
+                                {"demo", "--ports-dir", elsewhere.path(), "--files", files});
+    WaitUntil([&] { return QFileInfo::exists(files + "/devicelist.ini"); }, kSimulatorStartMs);
+}
+
+TEST(ProgramOnDemoBus, ABusWithoutControllersEndsWithNoDeviceFound) {
+    TSimulatedBus bus;
+    QTemporaryDir scenario;
+    WriteDemoFiles(bus.Files());  // devices listed, none on the line
+    ASSERT_TRUE(bus.Start(WriteEmptyBus(scenario)));
+    TProgram program(bus.Files());
+    program.form->Start();
+    ASSERT_TRUE(WaitUntil([&] { return !program.SearchState().searching; }, kSearchMs * 2));
+    EXPECT_EQ(program.SearchState().ComState, NODEVFOUND);
+    EXPECT_EQ(program.SearchLabel("LabelStatus"), "Status: No device(s) found");
+    EXPECT_TRUE(program.Search().isVisible());
+    EXPECT_FALSE(program.form->Session().Comm().Connected);
+    EXPECT_EQ(program.Search().findChild<QPushButton*>("ButtonCancelStart")->text(), "Start");
+}
+
+TEST(ProgramOnDemoBus, WithoutAPortItWaitsAndSearchesOnceTheSimulatorAppears) {
+    TSimulatedBus bus;
+    WriteDemoFiles(bus.Files());
+    TProgram program(bus.Files());
+    program.form->Start();
+    if (!program.SearchState().Ports().ShowsNoPortsFound())
+        GTEST_SKIP() << "this machine has a serial port of its own";
+    EXPECT_FALSE(program.SearchState().searching);
+    EXPECT_EQ(program.SearchLabel("LabelDevicesFound"), "Connect usb device");
+    EXPECT_TRUE(program.SearchState().RefreshComportTimer().Enabled());
+
+    ASSERT_TRUE(bus.Start(QStringLiteral("demo")));
+    ASSERT_TRUE(WaitUntil([&] { return program.SearchState().searching; }, 5'000));
+    QString devicesFound;
+    ASSERT_TRUE(program.WaitForSearchToClose(devicesFound));
+    EXPECT_EQ(devicesFound, "Device(s) found : 2");
+    EXPECT_TRUE(program.WaitForBothConfirmed());
+}
+
+TEST(ProgramOnDemoBus, ARemoteLinkThatDoesNotExistIsSaidOnceAndNothingIsSearched) {
+    TSimulatedBus bus;
+    ASSERT_TRUE(bus.Start(QStringLiteral("demo")));
+    QFile server(bus.Files() + "/server.ini");
+    ASSERT_TRUE(server.open(QIODevice::WriteOnly));
+    server.write("[Server]\r\nID=ABCDEFGHIJKL\r\n");  // asks for the IP link library
+    server.close();
+    TProgram program(bus.Files());
+    program.form->Start();
+    ASSERT_EQ(program.boxes.Shown.size(), 1);
+    EXPECT_TRUE(program.boxes.Shown.first().startsWith("Msg_Library_Not_Loaded\n"));
+    EXPECT_TRUE(program.boxes.Shown.first().contains("librelayon2ip.so"));
+    EXPECT_FALSE(program.SearchState().searching);
+    EXPECT_EQ(program.SearchLabel("LabelDevicesFound"), "Connect usb device");
+    EXPECT_FALSE(program.form->Session().Comm().Connected);
+}
+
+QProcessEnvironment OffscreenEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+TEST(ProgramOnDemoBus, TheProgramSavesItsScreenshotOnceTheDevicesAreConfirmed) {
+    TSimulatedBus bus;
+    ASSERT_TRUE(bus.Start(QStringLiteral("demo")));
+    QTemporaryDir out;
+    const QString png = out.filePath(QStringLiteral("orvane.png"));
+    QProcess orvane;
+    orvane.setProcessEnvironment(OffscreenEnvironment());
+    orvane.start(QStringLiteral(ORVANE_PROGRAM),
+                 {"--data-dir", bus.Files(), "--screenshot", png, "--quit-after", "120"});
+    ASSERT_TRUE(orvane.waitForFinished(150'000));
+    EXPECT_EQ(orvane.exitCode(), 0) << orvane.readAllStandardError().toStdString();
+    EXPECT_TRUE(orvane.readAllStandardOutput().contains("orvane: screenshot"));
+    const QImage picture(png);
+    EXPECT_FALSE(picture.isNull());
+}
+
+TEST(ProgramOptions, AnUnknownOptionEndsTheProgramWithStatus2) {
+    QProcess orvane;
+    orvane.setProcessEnvironment(OffscreenEnvironment());
+    orvane.start(QStringLiteral(ORVANE_PROGRAM), {"--no-such-option"});
+    ASSERT_TRUE(orvane.waitForFinished(30'000));
+    EXPECT_EQ(orvane.exitCode(), 2);
+}
+
+}  // namespace
+}  // namespace orvane::testing

@@ -1,0 +1,41 @@
+// The program's command line: what each option sets, and what is refused.
+#include "bus/SessionFixture.h"  // QString in test messages
+#include "ui/ProgramOptions.h"
+
+namespace orvane::testing {
+namespace {
+
+TEST(ProgramOptions, OptionsAndRefusals) {
+    struct {
+        QStringList arguments;
+        bool accepted;
+        QString dataDir;
+        QString screenshot;
+        int quitAfter;
+        bool debug;
+    } cases[] = {
+        {{}, true, {}, {}, 0, false},
+        {{"--data-dir", "/tmp/d", "--debug"}, true, "/tmp/d", {}, 0, true},
+        {{"--screenshot", "a.png", "--quit-after", "30"}, true, {}, "a.png", 30, false},
+        {{"--quit-after", "0"}, false, {}, {}, 0, false},
+        {{"--quit-after", "soon"}, false, {}, {}, 0, false},
+        {{"--no-such-option"}, false, {}, {}, 0, false},
+        {{"project.xml"}, false, {}, {}, 0, false},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const auto options = ParseProgramOptions(QStringList{"orvane"} + c.arguments, error);
+        const QString line = c.arguments.join(' ');
+        ASSERT_EQ(options.has_value(), c.accepted) << line;
+        EXPECT_EQ(error.isEmpty(), c.accepted) << line;
+        if (!options)
+            continue;
+        EXPECT_EQ(options->DataDir, c.dataDir) << line;
+        EXPECT_EQ(options->Screenshot, c.screenshot) << line;
+        EXPECT_EQ(options->QuitAfterSeconds, c.quitAfter) << line;
+        EXPECT_EQ(options->Debug, c.debug) << line;
+    }
+}
+
+}  // namespace
+}  // namespace orvane::testing
