@@ -28,6 +28,7 @@ void TraceToStandardError() {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane"));
+    QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     QString error;
     const std::optional<TProgramOptions> options =
         ParseProgramOptions(QApplication::arguments(), error);

@@ -1,5 +1,8 @@
 #include "ui/MainForm.h"
 
+#include "devices/BusOverviewForm.h"
+#include "devices/DeviceListForm.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -59,6 +62,9 @@ void TMainForm::CreateActions() {
     connect(StopAction_, &QAction::triggered, this, &TMainForm::StopClick);
     connect(RestartAction_, &QAction::triggered, this, &TMainForm::RestartCommunicationClick);
     connect(DeviceListAction_, &QAction::triggered, this, &TMainForm::ShowHideDeviceList);
+    EditDeviceListAction_ = new QAction(QStringLiteral("Device List..."), this);
+    EditDeviceListAction_->setObjectName(QStringLiteral("EditDeviceListAction"));
+    connect(EditDeviceListAction_, &QAction::triggered, this, &TMainForm::EditDeviceList);
 }
 
 void TMainForm::CreateMenus() {
@@ -66,6 +72,7 @@ void TMainForm::CreateMenus() {
     QMenu* communication = options->addMenu(QStringLiteral("Communication"));
     communication->addAction(StartAction_);
     communication->addAction(StopAction_);
+    options->addAction(EditDeviceListAction_);
     menuBar()->addMenu(QStringLiteral("Tools"))->addAction(DeviceListAction_);
     menuBar()->addMenu(QStringLiteral("Advanced"))->addAction(RestartAction_);
 }
@@ -124,7 +131,23 @@ void TMainForm::RestartCommunicationClick() {
 }
 
 // The device list window comes with the device-list editor.
-void TMainForm::ShowHideDeviceList() {}
+// The overview sits above the status bar's second panel, at the window's left edge.
+void TMainForm::ShowHideDeviceList() {
+    if (overview_ == nullptr) {
+        overviewSource_ = std::make_unique<TSessionOverviewSource>(Session());
+        overview_ = TBusOverviewForm::CreateWindow(program_->Devices(), *overviewSource_, this);
+    }
+    overview_->ToggleAt(statusBar_->mapToGlobal(QPoint(0, 0)));
+}
+
+void TMainForm::EditDeviceList() {
+    TDeviceListForm::Execute(program_->Devices(), this);
+}
+
+void TMainForm::DevicesDiscoveredOrLost() {
+    if (overview_ != nullptr && overview_->isVisible())
+        overview_->Refresh();
+}
 
 void TMainForm::StatusPanelClicked(int index) {
     if (index == 1)

@@ -8,6 +8,7 @@
 #include "bus/ProgramHooks.h"
 #include "bus/ProgramSession.h"
 #include "bus/SearchDeviceForm.h"
+#include "bus/SessionOverviewSource.h"
 #include "ui/MainStatusBar.h"
 
 #include <QMainWindow>
@@ -18,6 +19,8 @@ class QComboBox;
 class QTimer;
 
 namespace orvane {
+
+class TBusOverviewForm;
 
 struct TMainFormOptions {
     TProgramFiles Files;
@@ -52,6 +55,9 @@ public:
     void StopClick();
     void RestartCommunicationClick();
     void ShowHideDeviceList();
+    void EditDeviceList();
+    // The small window of the devices on the bus, made on first use (nullptr before).
+    TBusOverviewForm* Overview() const { return overview_; }
 
     // TBusSessionHost
     void RefreshWatchList() override {}
@@ -71,7 +77,7 @@ public:
     void RestartProgram(const QString&) override {}
     void AddMonitorLine(const TMonitorLine&) override {}
     void ShowStatisticsNews(const TBusStatisticsNews&) override {}
-    void DevicesDiscoveredOrLost() override {}  // the bus overview refreshes its rows
+    void DevicesDiscoveredOrLost() override;  // the bus overview refreshes its rows
     bool CheckAllDevices() override { return program_->CheckAllDevices(); }
     void ReloadAddresses(const QString& reason) override;
 
@@ -107,6 +113,9 @@ private:
     QAction* StopAction_ = nullptr;
     QAction* RestartAction_ = nullptr;
     QAction* DeviceListAction_ = nullptr;
+    QAction* EditDeviceListAction_ = nullptr;
+    std::unique_ptr<TSessionOverviewSource> overviewSource_;
+    TBusOverviewForm* overview_ = nullptr;
     QComboBox* cbSelectableDeviceAddress_ = nullptr;
 };
 

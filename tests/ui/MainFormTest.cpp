@@ -6,8 +6,11 @@
 
 #include "ui/MainForm.h"
 
+#include "devices/BusOverviewForm.h"
+
 #include <QAction>
 #include <QComboBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace orvane::testing {
@@ -123,6 +126,31 @@ TEST(MainForm, CommandsStartStopAndRestart) {
     EXPECT_FALSE(stop.isEnabled());
     rig.form->Program().UpdateTimerTimer();  // the update run finds no connection: it ends
     EXPECT_FALSE(rig.form->UpdateTimer().isActive());
+}
+
+// Ctrl+D and a click on the second panel toggle the overview of the devices on the bus;
+// the station that acknowledged the token last carries "[T]".
+TEST(MainForm, DeviceListOverviewTogglesAndMarksTheTokenHolder) {
+    TMainFormRig rig;
+    rig.form->Program().Devices().GlobalDeviceList().Entries[1] = {QStringLiteral("Boiler"), QString()};
+    rig.form->Start();
+    rig.bus.Checksums[1] = 0x5E1A3C4D;
+    rig.bus.Frame(2, 1, 0xAA);  // station 1 acknowledges a token
+    rig.Session().ProcessQueuedWork();
+
+    rig.Action("DeviceListAction").trigger();
+    TBusOverviewForm* overview = rig.form->Overview();
+    ASSERT_NE(overview, nullptr);
+    EXPECT_TRUE(overview->isVisible());
+    const QTableWidget& rows = overview->List();
+    ASSERT_GE(rows.rowCount(), 1);
+    EXPECT_EQ(rows.item(0, 0)->text(), "1[T]");
+    EXPECT_EQ(rows.item(0, 1)->text(), "Boiler");
+
+    emit rig.form->Bar().PanelClicked(1);
+    EXPECT_FALSE(overview->isVisible());
+    emit rig.form->Bar().PanelClicked(1);
+    EXPECT_TRUE(overview->isVisible());
 }
 
 TEST(MainForm, SelectableDeviceAddressBox) {
