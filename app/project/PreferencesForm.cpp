@@ -1,5 +1,6 @@
 #include "project/PreferencesForm.h"
 
+#include "lang/TranslateForm.h"
 #include "platform/FileDialogs.h"
 #include "project/CentredWindow.h"
 #include "project/ColorNames.h"
@@ -83,6 +84,11 @@ bool PreferencesForm::Execute(TPreferencesModel& model, const TPreferencesInput&
     PreferencesForm form(model, input, settings, log, host, parent);
     CentreOnMonitor(form);
     return form.exec() == QDialog::Accepted;
+}
+
+void PreferencesForm::showEvent(QShowEvent* event) {
+    TranslateForm(*this);
+    QDialog::showEvent(event);
 }
 
 void PreferencesForm::ConnectLiveChanges() {
