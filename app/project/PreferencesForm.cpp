@@ -4,9 +4,9 @@
 #include "platform/FileDialogs.h"
 #include "project/CentredWindow.h"
 #include "project/ColorNames.h"
+#include "ui/ColorDialog.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
@@ -28,13 +28,6 @@ QStringList MemoLines(const QPlainTextEdit& memo) {
     QStringList lines = memo.toPlainText().split(QLatin1Char('\n'));
     lines.removeAll(QString());
     return lines;
-}
-
-std::optional<TColor> SystemColourDialog(TColor current, QWidget* parent) {
-    const QColor chosen = QColorDialog::getColor(DrawnColor(current, parent->palette()), parent);
-    if (!chosen.isValid())
-        return std::nullopt;
-    return ColorFromDrawn(chosen);
 }
 
 }  // namespace
@@ -255,7 +248,7 @@ void PreferencesForm::LogoOffsetChange(int value) {
 void PreferencesForm::FormColourClick() {
     const std::optional<TColor> chosen = host_.PickColour
                                              ? host_.PickColour(settings_.FormColor)
-                                             : SystemColourDialog(settings_.FormColor, this);
+                                             : ChooseSystemColor(settings_.FormColor, this);
     if (!chosen)
         return;
     model_.Values.FormColor = *chosen;

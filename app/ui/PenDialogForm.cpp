@@ -1,8 +1,8 @@
 #include "ui/PenDialogForm.h"
 
 #include "project/ColorNames.h"
+#include "ui/ColorDialog.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -23,13 +23,6 @@ constexpr int kMinimumPenWidth = 1;
 constexpr int kMaximumPenWidth = 10;
 
 const char* const kPenStyleNames[] = {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot"};
-
-std::optional<TColor> PlatformColorDialog(TColor current, QWidget* parent) {
-    const QColor chosen = QColorDialog::getColor(DrawnColor(current, parent->palette()), parent);
-    if (!chosen.isValid())
-        return std::nullopt;
-    return ColorFromDrawn(chosen);
-}
 
 }  // namespace
 
@@ -56,7 +49,7 @@ Qt::PenStyle DrawnPenStyle(int style) {
     }
 }
 
-TPenDialogForm::TPenDialogForm(QWidget* parent) : QDialog(parent), chooseColor_(PlatformColorDialog) {
+TPenDialogForm::TPenDialogForm(QWidget* parent) : QDialog(parent), chooseColor_(ChooseSystemColor) {
     setObjectName(QStringLiteral("PenDialogForm"));
     setWindowTitle(QStringLiteral("Pen settings"));
     Panel1_ = new QWidget(this);

@@ -2,18 +2,13 @@
 #include "lang/LanguageText.h"
 #include "platform/TextFile.h"
 
+#include "LanguageFileInForce.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace orvane {
 namespace {
-
-struct TLanguageFileInForce {
-    explicit TLanguageFileInForce(QByteArrayView bytes) {
-        SetLanguageFile(std::make_shared<const TLanguageFile>(TLanguageFile::FromBytes(bytes)));
-    }
-    ~TLanguageFileInForce() { SetLanguageFile(nullptr); }
-};
 
 TEST(LanguageText, StoredTextsShowWithLineBreaksAndQuotedPieces) {
     const struct {
@@ -39,7 +34,7 @@ TEST(LanguageText, StoredTextsShowWithLineBreaksAndQuotedPieces) {
 
 TEST(LanguageText, KeysStandForTextsTheFileLacks) {
     EXPECT_EQ(GetLanguageText(QStringLiteral("Msg_Error_Create_Watch")), QStringLiteral("Msg_Error_Create_Watch"));
-    TLanguageFileInForce file(
+    testing::TLanguageFileInForce file(
         "[misc]\r\nmsg_ok = Fine \r\nMsg_Empty=\r\nMsg_Lines=a|b\r\n[LoginForm]\r\nMsg_Elsewhere=x\r\n");
     const struct {
         const char* key;

@@ -1,5 +1,6 @@
 #include "lang/TranslateForm.h"
 
+#include "LanguageFileInForce.h"
 #include "UiApplication.h"
 #include "lang/LanguageText.h"
 #include "project/UserForm.h"
@@ -19,13 +20,6 @@
 
 namespace orvane {
 namespace {
-
-struct TLanguageInForce {
-    explicit TLanguageInForce(QByteArrayView bytes) {
-        SetLanguageFile(std::make_shared<const TLanguageFile>(TLanguageFile::FromBytes(bytes)));
-    }
-    ~TLanguageInForce() { SetLanguageFile(nullptr); }
-};
 
 template <typename T>
 T* Named(QWidget& parent, const char* name, T* widget) {
@@ -75,7 +69,7 @@ struct TFixtureWindow {
 TEST(TranslateForm, ReplacesPresentTextsOnlyAndNeverAdds) {
     testing::UiApplication();
     TFixtureWindow fixture;
-    TLanguageInForce file(
+    testing::TLanguageFileInForce file(
         "[historyform]\r\nCaption=Verlauf\r\nLabelInfo.Caption=\r\nlabelinfo.hint=Tipp\r\n"
         "ButtonGo.Caption=Los\r\nMemoNotes.Lines[1]=\r\nMemoNotes.Lines[2]=drei\r\nMemoNotes.Lines[5]=never\r\n"
         "ComboBoxKind.Items[0]=A\r\nComboBoxKind.Items[1]=\r\nComboBoxKind.Items[3]=D\r\n"
@@ -105,7 +99,7 @@ TEST(TranslateForm, WithoutAFileOrSectionTheBuiltInTextsStay) {
     testing::UiApplication();
     TFixtureWindow fixture;
     TranslateForm(fixture.window);
-    TLanguageInForce file("[UserForm]\r\nButtonGo.Caption=Los\r\n");
+    testing::TLanguageFileInForce file("[UserForm]\r\nButtonGo.Caption=Los\r\n");
     TranslateForm(fixture.window);
     EXPECT_EQ(fixture.window.windowTitle(), QStringLiteral("Built-in"));
     EXPECT_EQ(fixture.button->text(), QStringLiteral("Go"));
