@@ -146,7 +146,7 @@ int TMessageForm::ShowMessageCustom(const QString& text, int dlgType, int button
 }
 
 int TMessageForm::RunModal(std::shared_ptr<TShowing> showing) {
-    if (closing_ || QCoreApplication::closingDown())
+    if (closing_ || !QCoreApplication::instance() || QCoreApplication::closingDown())
         return mrBoxBusy;
     if (current_ && !current_->modal) {
         // The question takes the screen; the message shows again after it.

@@ -1,7 +1,9 @@
 // Language file bytes of any shape: reading them and showing every value never crashes,
-// and a key the file lacks in "Misc" shows as itself.
+// and a key the file lacks in "Misc" shows as itself. The same bytes as a message box's
+// captions text are split and looked up.
 #include "lang/LanguageFile.h"
 #include "lang/LanguageText.h"
+#include "platform/MessageBoxLayout.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)ExpandLanguageText(key);
         }
     }
+    const QStringList captions = SplitButtonCaptions(QString::fromUtf8(QByteArrayView(data, static_cast<qsizetype>(size))));
+    if (captions.size() > 3)
+        std::abort();
+    for (const QString& caption : captions)
+        (void)GetLanguageText(caption.trimmed());
     SetLanguageFile(nullptr);
     return 0;
 }
