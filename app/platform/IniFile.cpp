@@ -51,14 +51,14 @@ bool TIniFile::Load(const QString& path, QString* error) {
     path_ = path;
     sections_.clear();
     modified_ = false;
-    utf8_ = false;
+    encoding_ = TTextEncoding::Windows1252;
     fileExisted_ = QFileInfo::exists(path);
     if (!fileExisted_)
         return true;
     const auto content = ReadTextFile(path, error);
     if (!content)
         return false;
-    utf8_ = content->encoding == TTextEncoding::Utf8WithBom;
+    encoding_ = content->encoding;
     LoadFromText(content->text);
     return true;
 }
@@ -282,7 +282,7 @@ QString TIniFile::ToText() const {
 bool TIniFile::UpdateFile(QString* error, int newFilePermissions) {
     TTextFileContent content;
     content.text = ToText();
-    content.encoding = utf8_ ? TTextEncoding::Utf8WithBom : TTextEncoding::Windows1252;
+    content.encoding = encoding_;
     // A new file is created empty with its permissions first: the atomic writer keeps an
     // existing file's permissions from its first byte on, so the text is never readable
     // under looser ones, not even for a moment.

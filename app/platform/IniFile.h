@@ -6,8 +6,10 @@
 //
 // The file is read once into memory; changes stay there until UpdateFile writes the whole
 // file atomically, every line the program did not change kept in its place and order.
-// Text is Windows-1252 (a UTF-8 file with a byte-order mark stays UTF-8), line ends CR LF.
+// Text is Windows-1252 (a file with a UTF-8 or UTF-16 byte-order mark keeps it), line ends CR LF.
 #pragma once
+
+#include "platform/TextFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -105,7 +107,7 @@ private:
     QString path_;
     bool fileExisted_ = false;
     bool modified_ = false;
-    bool utf8_ = false;
+    TTextEncoding encoding_ = TTextEncoding::Windows1252;  // kept when the file is written
     std::vector<Section> sections_;
 };
 

@@ -25,8 +25,8 @@ enum TMsgDlgButton : int {
     mbHelp = 0x400,
 };
 
-// Results of a modal showing; mrBoxBusy when a box was already on screen and the
-// message was dropped.
+// Results of a modal showing; mrBoxBusy (-1) means no answer: no box could be shown, or
+// it was closed or escaped without a Cancel button. Callers take it as their safe branch.
 enum TModalResult : int {
     mrBoxBusy = -1,
     mrNone = 0,
@@ -47,12 +47,18 @@ public:
     virtual ~TMessageBoxes() = default;
     // Non-modal: the program goes on.
     virtual void ShowMessage(const QString& text, int dlgType, int buttons) = 0;
-    // Modal: the result of the button pressed, mrBoxBusy when a box is already showing.
+    // Modal: the result of the button pressed, mrBoxBusy when there is no answer.
     virtual int ShowMessageModal(const QString& text, int dlgType, int buttons) = 0;
     // Modal with button captions: up to three, the first two ended by ",", the third by
     // "#"; each a language key or a plain text.
     virtual int ShowMessageCustom(const QString& text, int dlgType, int buttons,
                                   const QString& captions) = 0;
+    // Non-modal, closed after `milliseconds` unless the user closed it first (the
+    // confirmation of a value sent). A box that cannot time out shows it as any other.
+    virtual void ShowMessageClosingAfter(const QString& text, int dlgType, int buttons, int milliseconds) {
+        (void)milliseconds;
+        ShowMessage(text, dlgType, buttons);
+    }
 };
 
 // The box in use. Until one is installed every message goes to the debug trace and

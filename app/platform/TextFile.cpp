@@ -90,18 +90,66 @@ QByteArray EncodeWindows1252(QStringView text) {
     });
 }
 
+namespace {
+
+constexpr char kUtf16LeByteOrderMark[] = "\xFF\xFE";
+constexpr char kUtf16BeByteOrderMark[] = "\xFE\xFF";
+
+QString DecodeUtf16(QByteArrayView bytes, bool littleEndian) {
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        text[i] = QChar(littleEndian ? char16_t(first | second << 8) : char16_t(first << 8 | second));
+    }
+    return text;
+}
+
+QByteArray EncodeUtf16(QStringView text, bool littleEndian) {
+    QByteArray bytes(littleEndian ? kUtf16LeByteOrderMark : kUtf16BeByteOrderMark);
+    for (QChar c : text) {
+        const char low = static_cast<char>(c.unicode() & 0xFF);
+        const char high = static_cast<char>(c.unicode() >> 8);
+        bytes.append(littleEndian ? low : high);
+        bytes.append(littleEndian ? high : low);
+    }
+    return bytes;
+}
+
+}  // namespace
+
 TTextFileContent DecodeTextFile(QByteArrayView bytes) {
     TTextFileContent content;
     if (bytes.startsWith(QByteArrayView(kUtf8ByteOrderMark))) {
         content.encoding = TTextEncoding::Utf8WithBom;
         content.text = QString::fromUtf8(bytes.sliced(3));
+    } else if (bytes.startsWith(QByteArrayView(kUtf16LeByteOrderMark)) ||
+               bytes.startsWith(QByteArrayView(kUtf16BeByteOrderMark))) {
+        const bool littleEndian = bytes.startsWith(QByteArrayView(kUtf16LeByteOrderMark));
+        content.encoding = littleEndian ? TTextEncoding::Utf16LeWithBom : TTextEncoding::Utf16BeWithBom;
+        content.text = DecodeUtf16(bytes.sliced(2), littleEndian);
     } else {
         content.text = DecodeWindows1252(bytes);
     }
-    const qsizetype firstLineFeed = bytes.indexOf('\n');
-    content.crlf = firstLineFeed < 0 || (firstLineFeed > 0 && bytes[firstLineFeed - 1] == '\r');
-    content.finalLineEnd = bytes.isEmpty() || bytes.endsWith('\n') || bytes.endsWith('\r');
+    const qsizetype firstLineFeed = content.text.indexOf(QLatin1Char('\n'));
+    content.crlf = firstLineFeed < 0 || (firstLineFeed > 0 && content.text[firstLineFeed - 1] == u'\r');
+    content.finalLineEnd = content.text.isEmpty() || content.text.endsWith(QLatin1Char('\n')) ||
+                           content.text.endsWith(QLatin1Char('\r'));
     return content;
+}
+
+QByteArray EncodeTextFile(const TTextFileContent& content) {
+    switch (content.encoding) {
+    case TTextEncoding::Utf8WithBom:
+        return QByteArray(kUtf8ByteOrderMark) + content.text.toUtf8();
+    case TTextEncoding::Utf16LeWithBom:
+        return EncodeUtf16(content.text, true);
+    case TTextEncoding::Utf16BeWithBom:
+        return EncodeUtf16(content.text, false);
+    case TTextEncoding::Windows1252:
+        break;
+    }
+    return EncodeWindows1252(content.text);
 }
 
 std::optional<TTextFileContent> ReadTextFile(const QString& path, QString* error) {
@@ -121,9 +169,7 @@ bool WriteTextFile(const QString& path, const TTextFileContent& content, QString
             *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = content.encoding == TTextEncoding::Utf8WithBom
-                                 ? QByteArray(kUtf8ByteOrderMark) + content.text.toUtf8()
-                                 : EncodeWindows1252(content.text);
+    const QByteArray bytes = EncodeTextFile(content);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();

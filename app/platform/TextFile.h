@@ -1,5 +1,5 @@
 // Text files as the program keeps them on disk: "ANSI" files are Windows-1252, read and
-// written through iconv; a UTF-8 byte-order mark marks a UTF-8 file. Files are written
+// written through iconv; a byte-order mark marks a UTF-8 or UTF-16 file. Files are written
 // atomically (temporary file, then rename), so a failure never leaves half a file.
 #pragma once
 
@@ -12,7 +12,7 @@ namespace orvane {
 
 inline constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
-enum class TTextEncoding { Windows1252, Utf8WithBom };
+enum class TTextEncoding { Windows1252, Utf8WithBom, Utf16LeWithBom, Utf16BeWithBom };
 
 struct TTextFileContent {
     QString text;
@@ -28,8 +28,12 @@ QString DecodeWindows1252(QByteArrayView bytes);
 // Text to Windows-1252 bytes; characters the code page cannot hold become "?".
 QByteArray EncodeWindows1252(QStringView text);
 
-// Bytes of a text file to text: UTF-8 after a UTF-8 byte-order mark, else Windows-1252.
+// Bytes of a text file to text: UTF-8 or UTF-16 (either byte order) after its byte-order
+// mark, else Windows-1252. A UTF-16 text with an odd byte at its end drops that byte.
 TTextFileContent DecodeTextFile(QByteArrayView bytes);
+
+// Text to the bytes of its file, byte-order mark included.
+QByteArray EncodeTextFile(const TTextFileContent& content);
 
 std::optional<TTextFileContent> ReadTextFile(const QString& path, QString* error = nullptr);
 bool WriteTextFile(const QString& path, const TTextFileContent& content, QString* error = nullptr);

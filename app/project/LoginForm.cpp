@@ -1,5 +1,6 @@
 #include "project/LoginForm.h"
 
+#include "lang/TranslateForm.h"
 #include "project/CentredWindow.h"
 
 #include <QCheckBox>
@@ -51,6 +52,7 @@ bool LoginForm::Execute(TLoginContext& context, TLoginWindowHost& window, QWidge
 }
 
 void LoginForm::showEvent(QShowEvent* event) {
+    TranslateForm(*this);
     EditPassword_->clear();
     EditUserNameChange(EditUserName_->text());
     EditUserName_->setFocus();

@@ -1,11 +1,12 @@
 #include "project/PreferencesForm.h"
 
+#include "lang/TranslateForm.h"
 #include "platform/FileDialogs.h"
 #include "project/CentredWindow.h"
 #include "project/ColorNames.h"
+#include "ui/ColorDialog.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
@@ -27,13 +28,6 @@ QStringList MemoLines(const QPlainTextEdit& memo) {
     QStringList lines = memo.toPlainText().split(QLatin1Char('\n'));
     lines.removeAll(QString());
     return lines;
-}
-
-std::optional<TColor> SystemColourDialog(TColor current, QWidget* parent) {
-    const QColor chosen = QColorDialog::getColor(DrawnColor(current, parent->palette()), parent);
-    if (!chosen.isValid())
-        return std::nullopt;
-    return ColorFromDrawn(chosen);
 }
 
 }  // namespace
@@ -83,6 +77,11 @@ bool PreferencesForm::Execute(TPreferencesModel& model, const TPreferencesInput&
     PreferencesForm form(model, input, settings, log, host, parent);
     CentreOnMonitor(form);
     return form.exec() == QDialog::Accepted;
+}
+
+void PreferencesForm::showEvent(QShowEvent* event) {
+    TranslateForm(*this);
+    QDialog::showEvent(event);
 }
 
 void PreferencesForm::ConnectLiveChanges() {
@@ -249,7 +248,7 @@ void PreferencesForm::LogoOffsetChange(int value) {
 void PreferencesForm::FormColourClick() {
     const std::optional<TColor> chosen = host_.PickColour
                                              ? host_.PickColour(settings_.FormColor)
-                                             : SystemColourDialog(settings_.FormColor, this);
+                                             : ChooseSystemColor(settings_.FormColor, this);
     if (!chosen)
         return;
     model_.Values.FormColor = *chosen;

@@ -59,6 +59,9 @@ public slots:
     void accept() override;
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* MakeCommunicationPage();
     QWidget* MakeRLBusPage();

@@ -1,5 +1,6 @@
 #include "project/UserForm.h"
 
+#include "lang/TranslateForm.h"
 #include "project/CentredWindow.h"
 
 #include <QComboBox>
@@ -93,6 +94,7 @@ bool UserForm::Execute(const QString& iniFileName, int userLevel, QWidget* paren
 }
 
 void UserForm::showEvent(QShowEvent* event) {
+    TranslateForm(*this);
     model_.FormShow(iniFileName_);
     ShowUserList();
     ClearFields();

@@ -183,11 +183,12 @@ TEST(DebugTraceAndLanguage, TraceGoesToTheReceiverAndKeysStandForTexts) {
 
     EXPECT_EQ(GetLanguageText(QStringLiteral("Msg_Error_Range")),
               QStringLiteral("Msg_Error_Range"));
-    SetLanguageLookup(
-        [](const QString& key) { return key == "Msg_A" ? QStringLiteral("one|two") : QString(); });
-    EXPECT_EQ(GetLanguageText(QStringLiteral("Msg_A")), QStringLiteral("one\ntwo"));
+    SetLanguageFile(std::make_shared<const TLanguageFile>(
+        TLanguageFile::FromBytes("[Misc]\r\nMsg_A=one|two\r\nMsg_Empty=\r\n")));
+    EXPECT_EQ(GetLanguageText(QStringLiteral("Msg_A")), QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(GetLanguageText(QStringLiteral("Msg_Empty")), QString());
     EXPECT_EQ(GetLanguageText(QStringLiteral("Msg_B")), QStringLiteral("Msg_B"));
-    SetLanguageLookup({});
+    SetLanguageFile(nullptr);
 }
 
 }  // namespace
