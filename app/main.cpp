@@ -5,7 +5,7 @@
 #include "ui/MainForm.h"
 #include "ui/ProgramOptions.h"
 #include "ui/ReadyScreenshot.h"
-#include "ui/WidgetMessageBoxes.h"
+#include "ui/MessageForm.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -41,20 +41,16 @@ int main(int argc, char* argv[]) {
     SetDataDir(ChooseDataDir(SystemDataFolderChoice(options->DataDir)));
     QDir().mkpath(DataDir());
 
-    TWidgetMessageBoxes boxes;
-    SetMessageBoxes(&boxes);
     int status = 0;
     {
         TMainForm form(TMainFormOptions{{ExecutableDir(), DataDir()}, nullptr, {}});
-        boxes.SetParent(&form);
+        InstallMessageForm(&form);  // leaves the seam as the window goes
         new TReadyScreenshot(form, options->Screenshot, options->QuitAfterSeconds);
         form.show();
         form.Start();
         status = QApplication::exec();
         form.Exit();
-        boxes.SetParent(nullptr);
     }
-    SetMessageBoxes(nullptr);
     SetDebugTraceReceiver({});
     return status;
 }

@@ -15,6 +15,10 @@ const QString kExtension = QStringLiteral(".plf");
 
 }  // namespace
 
+QString ChooseLanguageDir(const QString& dataLanguageDir, const QString& programLanguageDir) {
+    return LanguageFileNames(dataLanguageDir).isEmpty() ? programLanguageDir : dataLanguageDir;
+}
+
 QStringList LanguageFileNames(const QString& languageDir) {
     QStringList names;
     const QFileInfoList files = QDir(languageDir).entryInfoList(QDir::Files | QDir::Readable);

@@ -30,6 +30,9 @@ public:
 QStringList LanguageFileNames(const QString& languageDir);
 // The "Language" menu shows only when there is a choice.
 inline bool LanguageMenuVisible(const QStringList& names) { return names.size() >= 2; }
+// The language folder in use: the data folder's own when it holds a language file, else
+// the one shipped beside the program (a data folder of its own starts without any).
+QString ChooseLanguageDir(const QString& dataLanguageDir, const QString& programLanguageDir);
 // The file of language `name`, or an empty text when it counts as missing (absent, a name
 // with a path separator, a file above the size limit).
 QString LanguageFilePath(const QString& languageDir, const QString& name);

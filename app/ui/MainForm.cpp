@@ -2,6 +2,9 @@
 
 #include "devices/BusOverviewForm.h"
 #include "devices/DeviceListForm.h"
+#include "lang/TranslateForm.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolders.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,6 +32,10 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent) : QMainWindow(pa
 
     program_ = std::make_unique<TProgramSession>(
         options.Files, *this, *this, std::move(options.Library), std::move(options.Seams));
+    languages_ = std::make_unique<TLanguageSelection>(
+        ChooseLanguageDir(ProgramFoldersFor(options.Files.DataDir).LanguageDir,
+                          ProgramFoldersFor(options.Files.LibraryDir).LanguageDir),
+        *this);
     searchForm_ = std::make_unique<TSearchDeviceForm>(Session(), this);
     searchForm_->SetOnClosed([this] { SearchWindowClosed(); });
     connect(UpdateTimer_, &QTimer::timeout, this, [this] { program_->UpdateTimerTimer(); });
@@ -99,12 +106,21 @@ void TMainForm::CreateToolBar() {
 }
 
 void TMainForm::Start() {
+    const TIniFile ini(ProgramIniFile(program_->Files().DataDir));
+    languages_->SelectLanguage(
+        ini.ReadString(QStringLiteral("General"), QStringLiteral("Language"), QString::fromLatin1(kDefaultLanguage)));
     program_->LoadSettings();
     searchForm_->Search().GetAvailablePorts();
     program_->Comm().SetDeviceAddr = TSelectableDeviceAddress::kDefaultAddress;
     UpdateToolBars();
     searchForm_->ShowWindow();
     searchForm_->Search().StartStop(true);
+}
+
+void TMainForm::TranslateMainWindow() {
+    const QString caption = windowTitle();
+    TranslateForm(*this);
+    setWindowTitle(caption);
 }
 
 void TMainForm::Exit() {

@@ -9,6 +9,7 @@
 #include "bus/ProgramSession.h"
 #include "bus/SearchDeviceForm.h"
 #include "bus/SessionOverviewSource.h"
+#include "lang/LanguageSelection.h"
 #include "ui/MainStatusBar.h"
 
 #include <QMainWindow>
@@ -28,7 +29,10 @@ struct TMainFormOptions {
     TSessionSeams Seams;                         // tests: clock and timers
 };
 
-class TMainForm : public QMainWindow, public TBusSessionHost, public TProgramHooks {
+class TMainForm : public QMainWindow,
+                  public TBusSessionHost,
+                  public TProgramHooks,
+                  public TLanguageHost {
     Q_OBJECT
 public:
     static constexpr int kUpdateIntervalMs = 100;
@@ -81,6 +85,12 @@ public:
     bool CheckAllDevices() override { return program_->CheckAllDevices(); }
     void ReloadAddresses(const QString& reason) override;
 
+    // TLanguageHost (the "Language" menu and the screen's elements come with projects)
+    void CheckLanguageEntry(const QString&) override {}
+    void ReprocessElements() override {}
+    void TranslateMainWindow() override;
+    TLanguageSelection& Languages() { return *languages_; }
+
     // TProgramHooks
     void Fill_DLL_Requests() override {}
     void GetProjectFiles() override {}
@@ -106,6 +116,7 @@ private:
     void StatusPanelClicked(int index);
 
     std::unique_ptr<TProgramSession> program_;
+    std::unique_ptr<TLanguageSelection> languages_;
     std::unique_ptr<TSearchDeviceForm> searchForm_;
     TMainStatusBar* statusBar_ = nullptr;
     QTimer* UpdateTimer_ = nullptr;

@@ -69,6 +69,13 @@ TEST_F(LanguageSelectionTest, MenuEntriesAreTheFilesSortedAndShownFromTwoOn) {
     }
 }
 
+TEST_F(LanguageSelectionTest, TheDataFolderWithoutLanguagesUsesTheProgramsOwn) {
+    QTemporaryDir program;
+    EXPECT_EQ(ChooseLanguageDir(dir.path(), program.path()), program.path());
+    WriteLanguage(QStringLiteral("Deutsch.plf"), "Hallo");
+    EXPECT_EQ(ChooseLanguageDir(dir.path(), program.path()), dir.path());
+}
+
 TEST_F(LanguageSelectionTest, TheSettingsLanguageOrEnglishIsSelectedAndTheSettingKept) {
     WriteLanguage(QStringLiteral("English.plf"), "Hello");
     WriteLanguage(QStringLiteral("Deutsch.plf"), "Hallo");
