@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kStatisticsGap = 10;
 constexpr int kRowPadding = 4;
+constexpr int kGridPointSize = 8;  // the columns' fixed widths fit its texts
 
 }  // namespace
 
@@ -40,6 +41,12 @@ TMonitorForm::TMonitorForm(TBusSession& session, QWidget* parent)
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setWordWrap(false);
+    grid_->setTextElideMode(Qt::ElideNone);
+    QFont small = grid_->font();
+    small.setPointSize(kGridPointSize);
+    grid_->setFont(small);
+    small.setBold(true);
+    grid_->horizontalHeader()->setFont(small);
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + kRowPadding);
@@ -71,7 +78,7 @@ TMonitorForm::TMonitorForm(TBusSession& session, QWidget* parent)
     setCentralWidget(central);
     BuildMenus();
     BuildStatusBar();
-    resize(620, 520);
+    resize(780, 520);
 
     connect(drainTimer_, &QTimer::timeout, this, &TMonitorForm::Drain);
     connect(statisticsTimer_, &QTimer::timeout, this, &TMonitorForm::StatisticsStep);

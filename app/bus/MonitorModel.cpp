@@ -1,7 +1,6 @@
 #include "bus/MonitorModel.h"
 
 #include <QColor>
-#include <QFont>
 
 namespace orvane {
 
@@ -157,11 +156,6 @@ QVariant TMonitorModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     if (role == Qt::DisplayRole)
         return ColumnTitles()[section];
-    if (role == Qt::FontRole) {
-        QFont bold;
-        bold.setBold(true);
-        return bold;
-    }
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include "bus/MonitorForm.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -64,7 +65,7 @@ TEST_F(MonitorFormTest, ShowsDrainedRowsAndTheDumpOfTheSelectedOne) {
         EXPECT_EQ(monitor->Grid().columnWidth(column),
                   TMonitorModel::kColumnWidths[static_cast<std::size_t>(column)])
             << column;
-    EXPECT_TRUE(model.headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(monitor->Grid().horizontalHeader()->font().bold());
 
     monitor->Grid().setCurrentIndex(model.index(2, 0));
     const QStringList dump = monitor->Memo().toPlainText().split('\n', Qt::SkipEmptyParts);
@@ -75,6 +76,7 @@ TEST_F(MonitorFormTest, ShowsDrainedRowsAndTheDumpOfTheSelectedOne) {
     bus.Frame(2, 1, 0xAA);
     monitor->Drain();
     EXPECT_EQ(monitor->Grid().currentIndex().row(), 2);
+    monitor->StatisticsStep();
     SaveScreenshot(*monitor, QStringLiteral("monitor-frames"));
 
     monitor->hide();
