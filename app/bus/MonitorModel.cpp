@@ -102,18 +102,23 @@ QString TMonitorModel::ObjectText(const TMonitorRow& row) const {
     return {};
 }
 
+QString TMonitorModel::CellText(const TMonitorRow& row, int column) const {
+    const bool frame = row.Kind == TMonitorRowKind::Frame;
+    switch (column) {
+        case ColumnTime: return MonitorTimeText(QDateTime::fromMSecsSinceEpoch(row.Time));
+        case ColumnDA: return frame ? Hex(row.DA, 2) : QString();
+        case ColumnSA: return frame ? Hex(row.SA, 2) : QString();
+        case ColumnOBJ: return ObjectText(row);
+        case ColumnL: return frame ? Hex(row.Length, 4) : QString();
+        case ColumnCRC: return frame ? Hex(row.Check, 2) : QString();
+        default: return {};
+    }
+}
+
 TMonitorLine TMonitorModel::Line(int index) const {
     const TMonitorRow& row = ring_.Row(static_cast<std::size_t>(index));
-    TMonitorLine line;
-    line.Time = MonitorTimeText(QDateTime::fromMSecsSinceEpoch(row.Time));
-    line.OBJ = ObjectText(row);
-    if (row.Kind == TMonitorRowKind::Frame) {
-        line.DA = Hex(row.DA, 2);
-        line.SA = Hex(row.SA, 2);
-        line.L = Hex(row.Length, 4);
-        line.CRC = Hex(row.Check, 2);
-    }
-    return line;
+    return {CellText(row, ColumnTime), CellText(row, ColumnDA), CellText(row, ColumnSA),
+            CellText(row, ColumnOBJ),  CellText(row, ColumnL),  CellText(row, ColumnCRC)};
 }
 
 QString TMonitorModel::Dump(int index) const {
@@ -132,23 +137,14 @@ int TMonitorModel::columnCount(const QModelIndex& parent) const {
 QVariant TMonitorModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
+    const TMonitorRow& row = ring_.Row(static_cast<std::size_t>(index.row()));
     if (role == Qt::ForegroundRole) {
-        const TMonitorRow& row = ring_.Row(static_cast<std::size_t>(index.row()));
         const bool toUs = row.Kind == TMonitorRowKind::Frame && row.DA == ownAddress_;
         return toUs ? QColor(Qt::black) : QColor(0x00, 0x80, 0x00);
     }
     if (role != Qt::DisplayRole)
         return {};
-    const TMonitorLine line = Line(index.row());
-    switch (index.column()) {
-        case ColumnTime: return line.Time;
-        case ColumnDA: return line.DA;
-        case ColumnSA: return line.SA;
-        case ColumnOBJ: return line.OBJ;
-        case ColumnL: return line.L;
-        case ColumnCRC: return line.CRC;
-        default: return {};
-    }
+    return CellText(row, index.column());
 }
 
 QVariant TMonitorModel::headerData(int section, Qt::Orientation orientation, int role) const {

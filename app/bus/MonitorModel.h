@@ -47,6 +47,7 @@ private:
     TMonitorRow MakeRow(const TCapturedRow& captured, std::int64_t wallOffset) const;
     void Insert(const std::vector<TMonitorRow>& rows, const std::uint8_t* data);
     QString ObjectText(const TMonitorRow& row) const;
+    QString CellText(const TMonitorRow& row, int column) const;
 
     const TClock& clock_;
     TMonitorRing ring_;
