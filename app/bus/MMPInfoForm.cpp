@@ -15,28 +15,34 @@ TMMPInfo::TMMPInfo(TBusSession& session, QWidget* parent)
     setWindowTitle(QStringLiteral("MMP statistics"));
     auto* layout = new QFormLayout(this);
     layout->setLabelAlignment(Qt::AlignRight);
-    master_ = AddRow(QStringLiteral("LabelMaster"), QStringLiteral("Current master"));
-    received_ = AddRow(QStringLiteral("LabelReceived"), QStringLiteral("Received"));
-    sent_ = AddRow(QStringLiteral("LabelSent"), QStringLiteral("Sent"));
-    busTimeouts_ = AddRow(QStringLiteral("LabelBusTimeouts"), QStringLiteral("Bus timeouts"));
-    frameTimeouts_ =
-        AddRow(QStringLiteral("LabelFrameTimeouts"), QStringLiteral("Frame timeouts"));
-    byteTimeouts_ = AddRow(QStringLiteral("LabelByteTimeouts"), QStringLiteral("Byte timeouts"));
-    frameRetries_ = AddRow(QStringLiteral("LabelFrameRetries"), QStringLiteral("Frame retries"));
-    busInits_ = AddRow(QStringLiteral("LabelBusInits"), QStringLiteral("Bus inits"));
-    crcErrors_ = AddRow(QStringLiteral("LabelCrcErrors"), QStringLiteral("CRC errors"));
-    queue_ = AddRow(QStringLiteral("LabelQueue"), QStringLiteral("Queue length"));
-    destination_ = AddRow(QStringLiteral("LabelDestination"), QStringLiteral("Destination"));
-    rxSpeed_ = AddRow(QStringLiteral("LabelRxSpeed"), QStringLiteral("Current RX speed"));
-    txSpeed_ = AddRow(QStringLiteral("LabelTxSpeed"), QStringLiteral("Current TX speed"));
-    totalSpeed_ = AddRow(QStringLiteral("LabelTotalSpeed"), QStringLiteral("Current total speed"));
-    averageSpeed_ =
-        AddRow(QStringLiteral("LabelAverageSpeed"), QStringLiteral("Average total speed"));
-    requests_ =
-        AddRow(QStringLiteral("LabelCacheRequests"), QStringLiteral("ksCache No of Requests"));
-    framesPerSecond_ =
-        AddRow(QStringLiteral("LabelFramesPerSecond"), QStringLiteral("Frames per Second"));
-    refreshRate_ = AddRow(QStringLiteral("LabelRefreshRate"), QStringLiteral("Refresh rate"));
+    struct TRow {
+        QLabel* TMMPInfo::*label;
+        const char* name;
+        const char* caption;
+    };
+    static const TRow rows[] = {
+        {&TMMPInfo::master_, "LabelMaster", "Current master"},
+        {&TMMPInfo::received_, "LabelReceived", "Received"},
+        {&TMMPInfo::sent_, "LabelSent", "Sent"},
+        {&TMMPInfo::busTimeouts_, "LabelBusTimeouts", "Bus timeouts"},
+        {&TMMPInfo::frameTimeouts_, "LabelFrameTimeouts", "Frame timeouts"},
+        {&TMMPInfo::byteTimeouts_, "LabelByteTimeouts", "Byte timeouts"},
+        {&TMMPInfo::frameRetries_, "LabelFrameRetries", "Frame retries"},
+        {&TMMPInfo::busInits_, "LabelBusInits", "Bus inits"},
+        {&TMMPInfo::crcErrors_, "LabelCrcErrors", "CRC errors"},
+        {&TMMPInfo::queue_, "LabelQueue", "Queue length"},
+        {&TMMPInfo::destination_, "LabelDestination", "Destination"},
+        {&TMMPInfo::rxSpeed_, "LabelRxSpeed", "Current RX speed"},
+        {&TMMPInfo::txSpeed_, "LabelTxSpeed", "Current TX speed"},
+        {&TMMPInfo::totalSpeed_, "LabelTotalSpeed", "Current total speed"},
+        {&TMMPInfo::averageSpeed_, "LabelAverageSpeed", "Average total speed"},
+        {&TMMPInfo::requests_, "LabelCacheRequests", "ksCache No of Requests"},
+        {&TMMPInfo::framesPerSecond_, "LabelFramesPerSecond", "Frames per Second"},
+        {&TMMPInfo::refreshRate_, "LabelRefreshRate", "Refresh rate"},
+    };
+    for (const TRow& row : rows)
+        this->*row.label =
+            AddRow(QString::fromLatin1(row.name), QString::fromLatin1(row.caption));
     timer_->setObjectName(QStringLiteral("StatisticsUpdateTimer"));
     connect(timer_, &QTimer::timeout, this, &TMMPInfo::Refresh);
     timer_->start(kUpdateIntervalMs);
