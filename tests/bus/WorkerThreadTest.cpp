@@ -30,11 +30,12 @@ TEST(WorkerThread, CallbacksRaceTheGuiThreadAndRestartsSafely) {
             }
         });
         std::uint8_t buffer[4];
+        TCapturedBatch monitorRows;
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (frames < 50) {
             ASSERT_LT(std::chrono::steady_clock::now(), giveUp);
             rig.session->ProcessQueuedWork();
-            rig.DrainMonitor();
+            rig.State().Monitor.Take(monitorRows);
             rig.session->Supervisor().UpdateIndicatorTimerTimer();
             rig.session->Cache().ksCacheRead(0, 1, 0, 4, buffer);
             std::this_thread::yield();
