@@ -125,23 +125,21 @@ void TBusCallbackHandler::PostFrame(const void* timestamp, std::uint8_t da, std:
                                     std::uint8_t obj, std::uint32_t length,
                                     const std::uint8_t* data, std::uint8_t check,
                                     TMonotonicMs now) {
-    TBusWorkItem item;
-    item.Kind = TBusWorkItem::TKind::MonitorFrame;
-    item.Generation = state_.Generation;
-    item.Frame.DA = da;
-    item.Frame.SA = sa;
-    item.Frame.OBJ = obj;
-    item.Frame.Check = check;
-    item.Frame.Data.assign(data, data + length);
+    TCapturedRow row;
+    row.Kind = TMonitorRowKind::Frame;
+    row.DA = da;
+    row.SA = sa;
+    row.OBJ = obj;
+    row.Check = check;
+    row.Length = length;
     if (timestamp != nullptr) {
         std::uint8_t bytes[8];
         std::memcpy(bytes, timestamp, sizeof bytes);
-        std::uint64_t value = 0;
-        for (int i = 7; i >= 0; --i) value = (value << 8) | bytes[i];
-        item.Frame.TimeStamp = value;
+        for (int i = 7; i >= 0; --i) row.Stamp = (row.Stamp << 8) | bytes[i];
+        row.HasStamp = true;
     }
-    item.Frame.ReceivedAt = now;
-    queue_.Post(std::move(item));
+    row.ReceivedAt = now;
+    state_.Monitor.Add(row, data);
 }
 
 void TBusCallbackHandler::Post(TBusWorkItem::TKind kind, QString text) {
@@ -149,7 +147,6 @@ void TBusCallbackHandler::Post(TBusWorkItem::TKind kind, QString text) {
     item.Kind = kind;
     item.Generation = state_.Generation;
     item.Text = std::move(text);
-    item.Frame.ReceivedAt = clock_.MonotonicMs();
     queue_.Post(std::move(item));
 }
 
@@ -193,9 +190,13 @@ void TBusCallbackHandler::OnStatus(std::uint32_t, std::uint32_t event, const cha
         default:
             break;
     }
-    if (state_.MonitorListening.load(std::memory_order_relaxed)) {
-        if (const std::optional<QString> line = StatusEventMonitorText(event))
-            Post(TBusWorkItem::TKind::MonitorEvent, *line);
+    if (state_.MonitorListening.load(std::memory_order_relaxed) &&
+        StatusEventMonitorText(event)) {
+        TCapturedRow row;
+        row.Kind = TMonitorRowKind::Event;
+        row.Value = event;
+        row.ReceivedAt = clock_.MonotonicMs();
+        state_.Monitor.Add(row);
     }
 }
 

@@ -233,15 +233,6 @@ void TBusSession::ProcessQueuedWork() {
 void TBusSession::DoWorkItem(const TBusWorkItem& item, bool& redraw) {
     using TKind = TBusWorkItem::TKind;
     switch (item.Kind) {
-        case TKind::MonitorFrame:
-            if (state_.MonitorListening)
-                host_.AddMonitorLine(
-                    FrameMonitorLine(item.Frame, library_.phcObjectDesc(item.Frame.OBJ), clock_));
-            break;
-        case TKind::MonitorEvent:
-            if (state_.MonitorListening)
-                host_.AddMonitorLine(EventMonitorLine(FrameTime(item.Frame, clock_), item.Text));
-            break;
         case TKind::RedrawIndicator:
             redraw = true;
             break;

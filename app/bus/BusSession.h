@@ -107,8 +107,13 @@ public:
     // a wait ran out of time.
     bool ClearBusRequests(bool wait, bool clearMasks);
 
-    // The monitor listens while it is visible: only then are frames copied for it.
-    void SetMonitorListening(bool listening) { state_.MonitorListening = listening; }
+    // The monitor listens while it is visible: only then are frames copied for it (into
+    // State().Monitor, which it drains); what is waiting goes when it stops listening.
+    void SetMonitorListening(bool listening) {
+        state_.MonitorListening = listening;
+        if (!listening)
+            state_.Monitor.Clear();
+    }
     // Takes the callbacks' queued work and does it (the work-turn timer calls it); also
     // runs a deferred restart once no long operation holds a guard.
     void ProcessQueuedWork();

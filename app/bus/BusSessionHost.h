@@ -3,7 +3,6 @@
 #pragma once
 
 #include "bus/BusCallbacks.h"
-#include "bus/MonitorLine.h"
 #include "bus/StatusBarTexts.h"
 #include "bus/StatusIndicator.h"
 
@@ -46,8 +45,7 @@ public:
     virtual bool MemoryReadoutOpen() = 0;  // the memory readout window is open
     virtual void RestartProgram(const QString& reason) = 0;
 
-    // Communication monitor and statistics window.
-    virtual void AddMonitorLine(const TMonitorLine& line) = 0;
+    // Statistics window (the monitor drains the session's monitor buffer itself).
     virtual void ShowStatisticsNews(const TBusStatisticsNews& news) = 0;
 
     // Devices: the device list reacts to stations found or lost (bus overview); the

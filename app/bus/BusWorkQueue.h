@@ -1,43 +1,26 @@
 // Work the library's callbacks hand to the GUI thread. The worker only records what it
-// saw (a frame, a status event, a redraw); the GUI thread takes the items at its next
+// saw (a redraw, the update timer to switch on, a GPRS status); the monitor's rows take
+// their own way (MonitorBuffer.h); the GUI thread takes the items at its next
 // turn and formats and shows them there. Every item carries the session generation it
 // was posted in, so work from a connection that has since been stopped or restarted is
 // dropped instead of reaching objects that were replaced.
 #pragma once
 
-#include "platform/Clock.h"
-
 #include <QString>
 #include <cstdint>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 namespace orvane {
 
-// A frame as the receive callback saw it, copied: the library's buffer is valid only
-// during the call.
-struct TReceivedFrame {
-    std::uint8_t DA = 0;
-    std::uint8_t SA = 0;
-    std::uint8_t OBJ = 0;
-    std::uint8_t Check = 0;
-    std::vector<std::uint8_t> Data;
-    std::optional<std::uint64_t> TimeStamp;  // the 8-byte stamp a library may pass
-    TMonotonicMs ReceivedAt = 0;             // monotonic time of the call
-};
-
 struct TBusWorkItem {
     enum class TKind : std::uint8_t {
-        MonitorFrame,  // Frame for the monitor
-        MonitorEvent,  // Text ("<BUS_INIT>") for the monitor at Frame.ReceivedAt
         RedrawIndicator,
         EnableUpdateTimer,
         GprsStatus,  // Text of status event 1000
     };
     TKind Kind = TKind::RedrawIndicator;
     std::uint64_t Generation = 0;
-    TReceivedFrame Frame;
     QString Text;
 };
 

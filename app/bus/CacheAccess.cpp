@@ -50,12 +50,13 @@ void TCacheAccess::AutomaticCacheClear() {
     TBusWorkItem redraw;
     redraw.Kind = TBusWorkItem::TKind::RedrawIndicator;
     redraw.Generation = state_.Generation;
-    TBusWorkItem line = redraw;
     queue_.Post(std::move(redraw));
-    line.Kind = TBusWorkItem::TKind::MonitorEvent;
-    line.Text = QStringLiteral("<Auto Cache Clear>");
-    line.Frame.ReceivedAt = now;
-    queue_.Post(std::move(line));
+    if (state_.MonitorListening) {
+        TCapturedRow line;
+        line.Kind = TMonitorRowKind::AutoCacheClear;
+        line.ReceivedAt = now;
+        state_.Monitor.Add(line);
+    }
     library_.ksCacheRequestClear();
     library_.ksCacheMaskClear();
     library_.ClearAllDeviceInformation();

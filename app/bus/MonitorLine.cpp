@@ -1,5 +1,8 @@
 #include "bus/MonitorLine.h"
 
+#include "bus/BusLibrary.h"
+#include "platform/TextFile.h"
+
 #include <algorithm>
 #include <map>
 
@@ -11,11 +14,34 @@ std::uint32_t Bits(std::uint64_t value, int first, int count) {
     return static_cast<std::uint32_t>((value >> first) & ((std::uint64_t{1} << count) - 1));
 }
 
-QString Hex(std::uint32_t value, int digits) {
-    return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0'));
+constexpr int kLastYear = 9999;
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void AppendHex(QString& text, std::uint32_t value, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        text += QLatin1Char(kHexDigits[(value >> shift) & 0xF]);
 }
 
-constexpr int kLastYear = 9999;
+bool ShownAsDot(std::uint8_t byte) {
+    return byte < 32 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
+           byte == 0x90 || byte == 0x9D;
+}
+
+// The character of every byte in the dump's right-hand part.
+const std::array<QChar, 256>& DumpCharacters() {
+    static const std::array<QChar, 256> table = [] {
+        std::array<QChar, 256> characters{};
+        for (int byte = 0; byte < 256; ++byte) {
+            const char raw = static_cast<char>(byte);
+            characters[static_cast<std::size_t>(byte)] =
+                ShownAsDot(static_cast<std::uint8_t>(byte))
+                    ? QLatin1Char('.')
+                    : DecodeWindows1252(QByteArrayView(&raw, 1)).at(0);
+        }
+        return characters;
+    }();
+    return table;
+}
 
 }  // namespace
 
@@ -31,14 +57,6 @@ std::optional<QDateTime> DecodeFrameTimeStamp(std::uint64_t stamp) {
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(date, time);
-}
-
-QDateTime FrameTime(const TReceivedFrame& frame, const TClock& clock) {
-    if (frame.TimeStamp) {
-        if (std::optional<QDateTime> stamped = DecodeFrameTimeStamp(*frame.TimeStamp))
-            return *stamped;
-    }
-    return clock.WallNow().addMSecs(frame.ReceivedAt - clock.MonotonicMs());
 }
 
 QString MonitorTimeText(const QDateTime& time) {
@@ -62,44 +80,33 @@ std::optional<QString> StatusEventMonitorText(std::uint32_t event) {
     return std::nullopt;
 }
 
-TMonitorLine FrameMonitorLine(const TReceivedFrame& frame, const QString& objectName,
-                              const TClock& clock) {
-    TMonitorLine line;
-    line.Time = MonitorTimeText(FrameTime(frame, clock));
-    line.DA = Hex(frame.DA, 2);
-    line.SA = Hex(frame.SA, 2);
-    line.D = hexDump(16, static_cast<int>(frame.Data.size()), frame.Data.data());
-    line.CRC = Hex(frame.Check, 2);
-    line.L = Hex(static_cast<std::uint32_t>(frame.Data.size()), 4);
-    line.OBJ = Hex(frame.OBJ, 2) + QStringLiteral(" -- ") + objectName;
-    return line;
-}
-
-TMonitorLine EventMonitorLine(const QDateTime& time, const QString& text) {
-    TMonitorLine line;
-    line.Time = MonitorTimeText(time);
-    line.OBJ = text;
-    return line;
+TObjectNames ObjectNameTable(TBusLibrary& library) {
+    TObjectNames names;
+    for (std::uint32_t code = 0; code < names.size(); ++code)
+        names[code] = library.phcObjectDesc(code);
+    return names;
 }
 
 QString hexDump(int width, int length, const std::uint8_t* data) {
     QString dump;
-    if (width <= 0 || data == nullptr)
+    if (width <= 0 || data == nullptr || length <= 0)
         return dump;
+    const auto& characters = DumpCharacters();
+    const int lines = (length + width - 1) / width;
+    dump.reserve(lines * (4 * width + 11));
     for (int offset = 0; offset < length; offset += width) {
         const int count = std::min(width, length - offset);
-        QString bytes;
-        QString characters;
+        AppendHex(dump, static_cast<std::uint32_t>(offset), 4);
+        dump += QLatin1String(" | ");
         for (int i = 0; i < count; ++i) {
-            const std::uint8_t byte = data[offset + i];
-            bytes += Hex(byte, 2) + QLatin1Char(' ');
-            characters +=
-                byte < 32 ? QLatin1Char('.') : QChar(QLatin1Char(static_cast<char>(byte)));
+            AppendHex(dump, data[offset + i], 2);
+            dump += QLatin1Char(' ');
         }
-        bytes += QString(3 * (width - count), QLatin1Char(' '));
-        characters += QString(width - count, QLatin1Char(' '));
-        dump += Hex(static_cast<std::uint32_t>(offset), 4) + QStringLiteral(" | ") + bytes +
-                QStringLiteral("| ") + characters + QStringLiteral("\r\n");
+        dump += QString(3 * (width - count), QLatin1Char(' '));
+        dump += QLatin1String("| ");
+        for (int i = 0; i < count; ++i) dump += characters[data[offset + i]];
+        dump += QString(width - count, QLatin1Char(' '));
+        dump += QLatin1String("\r\n");
     }
     return dump;
 }

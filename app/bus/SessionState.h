@@ -4,6 +4,7 @@
 // to the GUI thread alone. Times are milliseconds of the monotonic clock, 0 for "never".
 #pragma once
 
+#include "bus/MonitorBuffer.h"
 #include "platform/Clock.h"
 
 #include <QString>
@@ -21,6 +22,7 @@ struct TSessionState {
     std::atomic<bool> searchCompleted{false};            // data seen since the connection began
     std::atomic<bool> MonitorListening{false};           // the monitor wants frame lines
     std::atomic<std::uint64_t> Generation{1};            // the connection queued work belongs to
+    TMonitorBuffer Monitor;  // the monitor's rows while it listens
 
     // GUI thread only.
     bool InputEnabled = false;

@@ -1,5 +1,8 @@
 #include "ui/MainForm.h"
 
+#include "bus/DebugForm.h"
+#include "bus/MMPInfoForm.h"
+#include "bus/MonitorForm.h"
 #include "devices/BusOverviewForm.h"
 #include "devices/DeviceListForm.h"
 #include "lang/TranslateForm.h"
@@ -37,6 +40,10 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent) : QMainWindow(pa
                           ProgramFoldersFor(options.Files.LibraryDir).LanguageDir),
         *this);
     searchForm_ = std::make_unique<TSearchDeviceForm>(Session(), this);
+    monitor_ = new TMonitorForm(Session(), this);
+    statistics_ = new TMMPInfo(Session(), this);
+    monitor_->SetStatisticsWindow(statistics_);
+    debugForm_ = new TDebugForm(this);
     searchForm_->SetOnClosed([this] { SearchWindowClosed(); });
     connect(UpdateTimer_, &QTimer::timeout, this, [this] { program_->UpdateTimerTimer(); });
     connect(statusBar_, &TMainStatusBar::PanelClicked, this, &TMainForm::StatusPanelClicked);
@@ -48,6 +55,9 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent) : QMainWindow(pa
 
 TMainForm::~TMainForm() {
     Exit();
+    delete monitor_;
+    delete statistics_;
+    delete debugForm_;
     searchForm_.reset();
 }
 
@@ -80,12 +90,28 @@ void TMainForm::CreateMenus() {
     communication->addAction(StartAction_);
     communication->addAction(StopAction_);
     options->addAction(EditDeviceListAction_);
-    menuBar()->addMenu(QStringLiteral("Tools"))->addAction(DeviceListAction_);
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
+    tools->addAction(DeviceListAction_);
+    AddCommand(*tools, QStringLiteral("Communication Monitor"), QStringLiteral("CommunicationMonitorAction"),
+               QKeySequence(Qt::CTRL | Qt::Key_M), &TMainForm::ShowCommunicationMonitor);
+    AddCommand(*tools, QStringLiteral("Show MMP statistics"), QStringLiteral("MMPStatisticsAction"),
+               QKeySequence(), &TMainForm::ShowMMPStatistics);
+    AddCommand(*tools, QStringLiteral("Show DebugForm"), QStringLiteral("DebugFormAction"),
+               QKeySequence(), &TMainForm::ShowHideDebugForm);
     menuBar()->addMenu(QStringLiteral("Advanced"))->addAction(RestartAction_);
+}
+
+void TMainForm::AddCommand(QMenu& menu, const QString& caption, const QString& name,
+                           const QKeySequence& shortcut, void (TMainForm::*slot)()) {
+    QAction* action = menu.addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, slot);
 }
 
 void TMainForm::CreateToolBar() {
     QToolBar* tools = addToolBar(QStringLiteral("Tools"));
+    toolBar_ = tools;
     tools->setObjectName(QStringLiteral("ToolBar"));
     tools->setMovable(false);
     StartAction_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
@@ -158,6 +184,23 @@ void TMainForm::ShowHideDeviceList() {
 
 void TMainForm::EditDeviceList() {
     TDeviceListForm::Execute(program_->Devices(), this);
+}
+
+void TMainForm::ShowCommunicationMonitor() {
+    monitor_->show();
+    monitor_->raise();
+}
+
+void TMainForm::ShowMMPStatistics() {
+    ShowStatisticsBelowToolBar(*statistics_, *this, toolBar_->geometry().bottom());
+}
+
+void TMainForm::ShowHideDebugForm() {
+    debugForm_->setVisible(!debugForm_->isVisible());
+}
+
+void TMainForm::ShowStatisticsNews(const TBusStatisticsNews& news) {
+    statistics_->ShowNews(news);
 }
 
 void TMainForm::DevicesDiscoveredOrLost() {

@@ -17,11 +17,17 @@
 
 class QAction;
 class QComboBox;
+class QKeySequence;
+class QMenu;
 class QTimer;
+class QToolBar;
 
 namespace orvane {
 
 class TBusOverviewForm;
+class TDebugForm;
+class TMMPInfo;
+class TMonitorForm;
 
 struct TMainFormOptions {
     TProgramFiles Files;
@@ -60,6 +66,12 @@ public:
     void RestartCommunicationClick();
     void ShowHideDeviceList();
     void EditDeviceList();
+    void ShowCommunicationMonitor();
+    void ShowMMPStatistics();
+    void ShowHideDebugForm();
+    TMonitorForm& Monitor() { return *monitor_; }
+    TMMPInfo& Statistics() { return *statistics_; }
+    TDebugForm& DebugForm() { return *debugForm_; }
     // The small window of the devices on the bus, made on first use (nullptr before).
     TBusOverviewForm* Overview() const { return overview_; }
 
@@ -79,8 +91,7 @@ public:
     bool EditorMode() override { return false; }
     bool MemoryReadoutOpen() override { return false; }
     void RestartProgram(const QString&) override {}
-    void AddMonitorLine(const TMonitorLine&) override {}
-    void ShowStatisticsNews(const TBusStatisticsNews&) override {}
+    void ShowStatisticsNews(const TBusStatisticsNews& news) override;
     void DevicesDiscoveredOrLost() override;  // the bus overview refreshes its rows
     bool CheckAllDevices() override { return program_->CheckAllDevices(); }
     void ReloadAddresses(const QString& reason) override;
@@ -112,6 +123,8 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
+    void AddCommand(QMenu& menu, const QString& caption, const QString& name,
+                    const QKeySequence& shortcut, void (TMainForm::*slot)());
     void ShowDeviceAddressBox();
     void StatusPanelClicked(int index);
 
@@ -127,6 +140,11 @@ private:
     QAction* EditDeviceListAction_ = nullptr;
     std::unique_ptr<TSessionOverviewSource> overviewSource_;
     TBusOverviewForm* overview_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    // The session's windows: made after the session, deleted before it.
+    TMonitorForm* monitor_ = nullptr;
+    TMMPInfo* statistics_ = nullptr;
+    TDebugForm* debugForm_ = nullptr;
     QComboBox* cbSelectableDeviceAddress_ = nullptr;
 };
 

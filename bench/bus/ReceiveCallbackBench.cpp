@@ -26,19 +26,22 @@ public:
     void Close() override {}
 };
 
-// One frame of a kind, repeated; the GUI side takes the queued work every 100 frames as its
-// 20 ms turn would.
+// One frame of a kind, repeated; the GUI side takes the queued work and the monitor's rows
+// every 100 frames as its turns would.
 void RunFrames(benchmark::State& state, std::uint32_t da, std::uint32_t obj, std::size_t length,
                bool monitor) {
     TDetachedCallbacks worker(std::make_unique<TAnswerOnlySource>());
     worker.State.MonitorListening = monitor;
     const std::vector<std::uint8_t> data(length, 0x5A);
+    TCapturedBatch rows;
     int frames = 0;
     for (auto _ : state) {
         worker.Handler.OnFrame(nullptr, da, 1, obj, static_cast<std::uint32_t>(data.size()),
                                data.data(), 0x33);
-        if (++frames % 100 == 0)
+        if (++frames % 100 == 0) {
             benchmark::DoNotOptimize(worker.Queue.TakeAll());
+            worker.State.Monitor.Take(rows);
+        }
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -1,9 +1,9 @@
 // Any bytes as what the library reports: a sequence of frames (any addresses, objects,
 // lengths, data and time stamps) and status events (any numbers, texts or none) goes
-// through the callbacks' handler with the monitor listening, and the GUI side formats every
-// queued line. Nothing may crash, and every frame's monitor line shows its own length.
+// through the callbacks' handler with the monitor listening, and the GUI side drains the
+// monitor buffer and formats every row and its dump. Nothing may crash, and every frame's monitor line shows its own length.
 #include "bus/DetachedCallbacks.h"
-#include "bus/MonitorLine.h"
+#include "bus/MonitorModel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,14 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         bytes, input.Byte());
         lengths.push_back(length);
     }
+    TMonitorModel model(SystemClock());
+    TCapturedBatch batch;
+    callbacks.State.Monitor.Take(batch);
+    model.Append(batch);
     std::size_t frame = 0;
-    for (const TBusWorkItem& item : callbacks.Queue.TakeAll()) {
-        if (item.Kind == TBusWorkItem::TKind::MonitorEvent)
-            EventMonitorLine(FrameTime(item.Frame, SystemClock()), item.Text);
-        if (item.Kind != TBusWorkItem::TKind::MonitorFrame)
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const TMonitorLine line = model.Line(row);
+        model.Dump(row);
+        if (line.L.isEmpty())
             continue;
-        const TMonitorLine line =
-            FrameMonitorLine(item.Frame, QStringLiteral("NAME"), SystemClock());
         if (frame >= lengths.size() ||
             line.L != QStringLiteral("%1").arg(lengths[frame++], 4, 16, QLatin1Char('0')))
             std::abort();

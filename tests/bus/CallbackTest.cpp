@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         session->StartCommunication();
         session->ProcessQueuedWork();
-        host.MonitorLines.clear();
+        DrainMonitor();
         bus.ClearCalls();
     }
 };
@@ -158,26 +158,22 @@ TEST_F(CallbackTest, StatusEventsSetTheBusState) {
 TEST_F(CallbackTest, MonitorGetsFramesAndEventsOnlyWhileListening) {
     const std::vector<std::uint8_t> data(20, 0x41);
     bus.Frame(kPc, 1, 0x02, data);
-    session->ProcessQueuedWork();
-    EXPECT_TRUE(host.MonitorLines.empty());
+    EXPECT_TRUE(DrainMonitor().empty());
 
     session->SetMonitorListening(true);
     bus.Frame(kPc, 1, 0x02, data);
     for (std::uint32_t event : {2u, 4u, 5u, 6u, 7u, 9u, 11u, 12u}) bus.Event(event);
-    session->ProcessQueuedWork();
-    ASSERT_EQ(host.MonitorLines.size(), 8u);
-    const TMonitorLine& frame = host.MonitorLines[0];
+    const std::vector<TMonitorLine> lines = DrainMonitor();
+    ASSERT_EQ(lines.size(), 8u);
+    const TMonitorLine& frame = lines[0];
     EXPECT_EQ(frame.Time, "20260115 12:00:00.000");
     EXPECT_EQ(frame.DA, "0e");
     EXPECT_EQ(frame.SA, "01");
     EXPECT_EQ(frame.OBJ, "02 -- READ_RAM_ACK");
     EXPECT_EQ(frame.L, "0014");
     EXPECT_EQ(frame.CRC, "5a");
-    const QStringList dump = frame.D.split("\r\n", Qt::SkipEmptyParts);
-    ASSERT_EQ(dump.size(), 2);
-    EXPECT_EQ(dump[1], "0010 | 41 41 41 41 " + QString(36, ' ') + "| AAAA" + QString(12, ' '));
     QStringList events;
-    for (std::size_t i = 1; i < host.MonitorLines.size(); ++i) events << host.MonitorLines[i].OBJ;
+    for (std::size_t i = 1; i < lines.size(); ++i) events << lines[i].OBJ;
     EXPECT_EQ(events, (QStringList{"<BUS_INIT>", "<FRAME_TIMEOUT>", "<CRC_ERROR>", "<BYTE_TIMEOUT>",
                                    "<MSG_9>", "<BUS_INIT_FINISHED>", "<MSG_12>"}));
 }
@@ -208,29 +204,19 @@ TEST_F(CallbackTest, FrameTimeIsTheLibrarysStampWhenItIsValid) {
     for (const auto& c : cases) {
         std::uint8_t bytes[8];
         for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(c.stamp >> (8 * i));
-        host.MonitorLines.clear();
         bus.Frame(kPc, 1, 0x02, {}, bytes);
-        session->ProcessQueuedWork();
-        ASSERT_EQ(host.MonitorLines.size(), 1u);
-        EXPECT_EQ(host.MonitorLines[0].Time, c.time) << c.time;
+        const std::vector<TMonitorLine> lines = DrainMonitor();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].Time, c.time) << c.time;
     }
 }
 
 TEST_F(CallbackTest, WorkOfAStoppedConnectionIsDropped) {
-    session->SetMonitorListening(true);
-    bus.Frame(kPc, 1, 0x02);
     bus.Event(11);
     session->StopCommunication();
     host.UpdateTimerEnabled = false;
     session->ProcessQueuedWork();
-    EXPECT_TRUE(host.MonitorLines.empty());
     EXPECT_FALSE(host.UpdateTimerEnabled);
-
-    session->StartCommunication();
-    bus.Frame(kPc, 1, 0x02);
-    session->RestartCommunication("test");
-    session->ProcessQueuedWork();
-    EXPECT_TRUE(host.MonitorLines.empty());
 }
 
 }  // namespace

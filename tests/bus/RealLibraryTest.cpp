@@ -164,7 +164,9 @@ TEST(RealLibrary, SearchFindsTheDemoDevicesAndSurvivesRestartsOnABusyBus) {
         60'000));
     EXPECT_TRUE(real.session->Comm().Connected);
     EXPECT_EQ(ThreadCount(), threads);  // one worker, as before
-    EXPECT_FALSE(real.host.MonitorLines.empty());
+    TCapturedBatch monitor;
+    real.session->State().Monitor.Take(monitor);
+    EXPECT_FALSE(monitor.Rows.empty());
 
     real.session->StopCommunication();
 }

@@ -5,6 +5,7 @@
 
 #include "FakeBusLibrary.h"
 #include "bus/BusSession.h"
+#include "bus/MonitorModel.h"
 #include "bus/PortNames.h"
 #include "platform/DebugTrace.h"
 
@@ -104,7 +105,6 @@ public:
     bool EditorMode() override { return Editor; }
     bool MemoryReadoutOpen() override { return false; }
     void RestartProgram(const QString& reason) override { Log << "RestartProgram " + reason; }
-    void AddMonitorLine(const TMonitorLine& line) override { MonitorLines.push_back(line); }
     void ShowStatisticsNews(const TBusStatisticsNews& news) override { News = news; }
     void DevicesDiscoveredOrLost() override { Log << "DevicesDiscoveredOrLost"; }
     bool CheckAllDevices() override { return DevicesCheck; }
@@ -122,7 +122,6 @@ public:
     bool LoadingProject = false;
     bool Editor = false;
     bool DevicesCheck = true;
-    std::vector<TMonitorLine> MonitorLines;
     TBusStatisticsNews News;
 };
 
@@ -170,6 +169,18 @@ struct TSessionRig {
     TKSCommunication& Comm() { return session->Comm(); }
     TSessionState& State() { return session->State(); }
     static TManualTimer& Timer(TSessionTimer& timer) { return static_cast<TManualTimer&>(timer); }
+    // The rows the monitor would show now: what waits in the session's monitor buffer,
+    // drained into a monitor model.
+    std::vector<TMonitorLine> DrainMonitor() {
+        TMonitorModel model(clock);
+        model.SetObjectNames(ObjectNameTable(session->Library()));
+        TCapturedBatch batch;
+        State().Monitor.Take(batch);
+        model.Append(batch);
+        std::vector<TMonitorLine> lines;
+        for (int row = 0; row < model.rowCount(); ++row) lines.push_back(model.Line(row));
+        return lines;
+    }
     // Connected, bus init done, the worker's queue taken.
     void StartRunning() {
         session->StartCommunication();

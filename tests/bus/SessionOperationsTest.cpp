@@ -160,8 +160,7 @@ TEST_F(SessionOperationsTest, CacheClearsItselfOnceAfterThreeSilentSeconds) {
     std::uint8_t buffer[2];
     auto read = [&] { return session->Cache().ksCacheRead(0, 1, 0x80, 2, buffer); };
     bus.Frame(14, 1, 0x02);
-    session->ProcessQueuedWork();
-    host.MonitorLines.clear();
+    DrainMonitor();
     bus.ClearCalls();
     clock.Advance(3'999);
     read();
@@ -174,9 +173,9 @@ TEST_F(SessionOperationsTest, CacheClearsItselfOnceAfterThreeSilentSeconds) {
     EXPECT_EQ(bus.CallsNamed("ksCacheRequestClear").size(), 1);
     EXPECT_EQ(bus.CallsNamed("ksCacheMaskClear").size(), 1);
     EXPECT_EQ(bus.CallsNamed("phcDeviceInformationClear").size(), 256);
-    session->ProcessQueuedWork();
-    ASSERT_EQ(host.MonitorLines.size(), 1u);
-    EXPECT_EQ(host.MonitorLines[0].OBJ, "<Auto Cache Clear>");
+    const std::vector<TMonitorLine> lines = DrainMonitor();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].OBJ, "<Auto Cache Clear>");
 
     bus.Frame(14, 1, 0x02);  // data flows again, then stops again
     clock.Advance(4'000);

@@ -30,10 +30,12 @@ TEST(WorkerThread, CallbacksRaceTheGuiThreadAndRestartsSafely) {
             }
         });
         std::uint8_t buffer[4];
+        TCapturedBatch monitorRows;
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (frames < 50) {
             ASSERT_LT(std::chrono::steady_clock::now(), giveUp);
             rig.session->ProcessQueuedWork();
+            rig.State().Monitor.Take(monitorRows);
             rig.session->Supervisor().UpdateIndicatorTimerTimer();
             rig.session->Cache().ksCacheRead(0, 1, 0, 4, buffer);
             std::this_thread::yield();
@@ -44,7 +46,7 @@ TEST(WorkerThread, CallbacksRaceTheGuiThreadAndRestartsSafely) {
     }
     rig.session->ProcessQueuedWork();
     EXPECT_EQ(rig.trace.Lines().filter("RestartCommunication [round").size(), kRestarts);
-    EXPECT_FALSE(rig.host.MonitorLines.empty());
+    EXPECT_FALSE(rig.DrainMonitor().empty());
     EXPECT_FALSE(rig.bus.TxFrames().empty());
     for (const TSentFrame& answer : rig.bus.TxFrames())
         EXPECT_EQ(answer.Data, (std::vector<std::uint8_t>{0x76, 0x40}));

@@ -6,6 +6,9 @@
 
 #include "ui/MainForm.h"
 
+#include "bus/DebugForm.h"
+#include "bus/MMPInfoForm.h"
+#include "bus/MonitorForm.h"
 #include "devices/BusOverviewForm.h"
 
 #include <QAction>
@@ -151,6 +154,19 @@ TEST(MainForm, DeviceListOverviewTogglesAndMarksTheTokenHolder) {
     EXPECT_FALSE(overview->isVisible());
     emit rig.form->Bar().PanelClicked(1);
     EXPECT_TRUE(overview->isVisible());
+}
+
+TEST(MainForm, TheSessionWindowsOpenFromTheToolsMenu) {
+    TMainFormRig rig;
+    EXPECT_EQ(rig.Action("CommunicationMonitorAction").shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    rig.Action("CommunicationMonitorAction").trigger();
+    EXPECT_TRUE(rig.form->Monitor().isVisible());
+    rig.Action("MMPStatisticsAction").trigger();
+    EXPECT_TRUE(rig.form->Statistics().isVisible());
+    rig.Action("DebugFormAction").trigger();
+    EXPECT_TRUE(rig.form->DebugForm().isVisible());
+    rig.Action("DebugFormAction").trigger();
+    EXPECT_FALSE(rig.form->DebugForm().isVisible());
 }
 
 TEST(MainForm, SelectableDeviceAddressBox) {
