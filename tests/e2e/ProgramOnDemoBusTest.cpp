@@ -10,6 +10,7 @@
 
 #include "bus/EventWaiter.h"
 #include "platform/DataFolders.h"
+#include "lang/LanguageText.h"
 #include "ui/MainForm.h"
 
 #include <QAction>
@@ -138,7 +139,8 @@ TEST(ProgramOnDemoBus, SearchFindsBothDevicesClosesAndTheCommunicationRuns) {
     program.Action("StopAction").trigger();
     EXPECT_FALSE(comm.Connected);
     EXPECT_TRUE(program.Action("StartAction").isEnabled());
-    EXPECT_TRUE(WaitUntil([&] { return bar.Panel(0).text() == "Msg_Com_Closed"; }, 5'000));
+    const QString closed = GetLanguageText(QStringLiteral("Msg_Com_Closed"));
+    EXPECT_TRUE(WaitUntil([&] { return bar.Panel(0).text() == closed; }, 5'000));
     EXPECT_TRUE(bar.Hint().startsWith("Communication stopped."));
     EXPECT_FALSE(program.Devices()[kBoiler].ChecksumChecked);
     SaveScreenshot(*program.form, QStringLiteral("main-window-stopped"));
