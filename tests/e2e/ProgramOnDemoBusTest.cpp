@@ -1,9 +1,10 @@
 // The program on the simulator's buses, offscreen, through the real libbuslink.so: the
 // device search finds the demo devices on COM7 and closes, the communication runs and both
 // devices are confirmed by their checksums; stopping and starting again; the PC's identity
-// answers, the per-folder write sizes and the PC's address announced to a locked boiler; a bus
-// without controllers; no port until the simulator appears; a library that does not exist; and the
-// program as its own process saving its screenshot.
+// answers, the per-folder write sizes and the PC's address announced to a locked boiler; a
+// busy COM1 beside the demo's COM10; a bus at the second com set; a bus without controllers; no
+// port until the simulator appears; a library that does not exist; and the program as its own
+// process saving its screenshot.
 #include "bus/SessionFixture.h"  // QString in test messages
 #include "devices/DeviceTestHost.h"
 #include "e2e/SimulatedBus.h"
@@ -17,11 +18,18 @@
 #include "watches/WatchModel.h"
 #include "watches/WatchTypes.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <cerrno>
 
 namespace orvane::testing {
 namespace {
@@ -163,6 +171,85 @@ TEST(ProgramOnDemoBus, ThePcAnswersTheBoilerTakesItsWriteSizesAndAnnouncesItself
         [&] { return bus.Control(peek).compare("ok 0e", Qt::CaseInsensitive) == 0; }, kConfirmMs))
         << bus.Control(peek);
     program.form->Program().Devices().Active.clear();
+}
+
+// A port taken by another program, linked in the ports folder as `name`: its lock is held
+// and the bytes written to it wait at the master side.
+class TBusyPort {
+public:
+    TBusyPort(const QString& portsDir, const QString& name) {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+            return;
+        const QString slave = QString::fromLocal8Bit(::ptsname(master_));
+        slave_ = ::open(slave.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+        locked_ = slave_ >= 0 && ::flock(slave_, LOCK_EX | LOCK_NB) == 0 &&
+                  QFile::link(slave, portsDir + "/" + name);
+    }
+    ~TBusyPort() {
+        ::close(slave_);
+        ::close(master_);
+    }
+    TBusyPort(const TBusyPort&) = delete;
+    TBusyPort& operator=(const TBusyPort&) = delete;
+    bool Locked() const { return locked_; }
+    bool NothingWritten() const {
+        char byte = 0;
+        return ::read(master_, &byte, 1) < 0 && errno == EAGAIN;
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    bool locked_ = false;
+};
+
+// The program's first port is COM1 ("Com1" when its INI file names none).
+TEST(ProgramOnDemoBus, ABusyCom1OpensNothingAndTheSearchFindsTheDevicesOnCom10) {
+    TSimulatedBus bus;
+    ASSERT_TRUE(bus.Start(QStringLiteral("demo"), {"--port", "COM10"}, QStringLiteral("COM10")));
+    TBusyPort com1(bus.ports.Path(), QStringLiteral("COM1"));
+    ASSERT_TRUE(com1.Locked());
+    TProgram program(bus.Files());
+    program.form->Start();
+    QString devicesFound;
+    ASSERT_TRUE(program.WaitForSearchToClose(devicesFound));
+    EXPECT_EQ(devicesFound, "Device(s) found : 2");
+    EXPECT_GE(program.SearchState().portsTried, 1);  // it began on COM1
+    EXPECT_EQ(program.form->Session().Comm().KSCommPort, "COM10");
+    EXPECT_TRUE(program.form->Session().Comm().Connected);
+    EXPECT_TRUE(com1.NothingWritten());
+}
+
+// A bus at the second of the two baud rates its device list offers.
+TEST(ProgramOnDemoBus, TheSearchFindsABusAtTheSecondComSetOfTheDeviceList) {
+    TSimulatedBus bus;
+    QTemporaryDir scenario;
+    const QString path = scenario.filePath(QStringLiteral("fast-bus.json"));
+    QFile json(path);
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(R"({"baud": 2400, "ports": [{"name": "COM7", "echo": true}],
+                   "stations": [{"name": "Fast boiler", "address": 1}]})");
+    json.close();
+    ASSERT_TRUE(bus.Start(path));
+    QFile list(bus.Files() + "/devicelist.ini");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QString text = QString::fromLatin1(list.readAll());
+    list.close();
+    text.replace(QRegularExpression("SupportedComSets=[^\r\n]*"),
+                 QStringLiteral("SupportedComSets=0:1200;0:2400;"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write(text.toLatin1());
+    list.close();
+
+    TProgram program(bus.Files());
+    program.form->Start();
+    QString devicesFound;
+    ASSERT_TRUE(program.WaitForSearchToClose(devicesFound));
+    EXPECT_EQ(devicesFound, "Device(s) found : 1");
+    EXPECT_EQ(program.SearchState().ComSetList, (TComSetList{{false, 1200}, {false, 2400}}));
+    EXPECT_EQ(program.form->Session().Comm().Baudrate, 2400);
+    EXPECT_TRUE(program.form->Session().Comm().Connected);
 }
 
 TEST(ProgramOnDemoBus, ABusWithoutControllersEndsWithNoDeviceFound) {
