@@ -5,6 +5,8 @@
 //   orvane-cli project info FILE
 //   orvane-cli project convert OLD.ppf NEW.xml
 //   orvane-cli ports [--data-dir DIR]
+//   orvane-cli bus [--port COMn] [--data-dir DIR] [--seconds N]
+#include "cli/CliBus.h"
 #include "cli/CliCommands.h"
 #include "cli/CliPorts.h"
 #include "cli/ProjectCommands.h"
@@ -65,6 +67,14 @@ int main(int argc, char** argv) {
     projectConvert->add_option("NEW", target, "XML project to write")->required();
     auto* ports = app.add_subcommand("ports", "the ports the bus library reports");
     ports->add_option("--data-dir", dataDir, "data folder (where \"server.ini\" is read)");
+    std::string port;
+    int seconds = 120;
+    auto* bus = app.add_subcommand(
+        "bus", "search the devices on the bus and check their list files, as the program does");
+    bus->add_option("--port", port, "search on this port only (e.g. COM7)");
+    bus->add_option("--data-dir", dataDir, "data folder (INI file, device lists, list files)");
+    bus->add_option("--seconds", seconds, "time limit of the search (1 to 3600)")
+        ->check(CLI::Range(1, 3600));
 
     try {
         app.parse(argc, argv);
@@ -77,10 +87,14 @@ int main(int argc, char** argv) {
             return ProjectInfoCommand(q(file), std::cout, std::cerr);
         if (*projectConvert)
             return ProjectConvertCommand(q(file), q(target), std::cout, std::cerr);
+        const auto chosenDataDir = [&] {
+            return orvane::ChooseDataDir(orvane::SystemDataFolderChoice(q(dataDir)));
+        };
         if (*ports)
-            return PortsCommand(orvane::ExecutableDir(),
-                                orvane::ChooseDataDir(orvane::SystemDataFolderChoice(q(dataDir))),
-                                std::cout, std::cerr);
+            return PortsCommand(orvane::ExecutableDir(), chosenDataDir(), std::cout, std::cerr);
+        if (*bus)
+            return BusCommand({orvane::ExecutableDir(), chosenDataDir(), q(port), seconds},
+                              std::cout, std::cerr);
         return FormulaCommand(q(formula), ParseNumber(x, "--x"), ParseNumber(y, "--y"),
                               ParseNumber(z, "--z"), precision, std::cout, std::cerr);
     } catch (const CLI::CallForHelp&) {

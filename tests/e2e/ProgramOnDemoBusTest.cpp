@@ -1,62 +1,39 @@
 // The program on the simulator's buses, offscreen, through the real libbuslink.so: the
 // device search finds the demo devices on COM7 and closes, the communication runs and both
-// devices are confirmed by their checksums; stopping and starting again; a bus without
-// controllers; no port until the simulator appears; a library that does not exist; and the
-// program as its own process saving its screenshot.
+// devices are confirmed by their checksums; stopping and starting again; the PC's identity
+// answers, the per-folder write sizes and the PC's address announced to a locked boiler; a
+// busy COM1 beside the demo's COM10; a bus at the second com set; a bus without controllers; no
+// port until the simulator appears; a library that does not exist; and the program as its own
+// process saving its screenshot.
 #include "bus/SessionFixture.h"  // QString in test messages
-#include "bus/SimulatorProcess.h"
 #include "devices/DeviceTestHost.h"
+#include "e2e/SimulatedBus.h"
 #include "ui/UiApplication.h"
 
 #include "bus/EventWaiter.h"
+#include "devices/SymbolLookup.h"
 #include "platform/DataFolders.h"
 #include "lang/LanguageText.h"
 #include "ui/MainForm.h"
+#include "watches/WatchLocation.h"
+#include "watches/WatchModel.h"
+#include "watches/WatchTypes.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <cerrno>
 
 namespace orvane::testing {
 namespace {
-
-constexpr TMonotonicMs kSimulatorStartMs = 20'000;
-constexpr TMonotonicMs kSearchMs = 90'000;
-constexpr TMonotonicMs kConfirmMs = 30'000;
-constexpr int kBoiler = 1;
-constexpr int kRoomUnit = 100;
-
-bool WaitUntil(const std::function<bool()>& done, TMonotonicMs limitMs) {
-    UiApplication();
-    return TEventLoopWaiter(SystemClock()).WaitUntil(done, limitMs);
-}
-
-QString LibraryDir() {
-    return QFileInfo(QStringLiteral(BUSLINK_LIBRARY)).absolutePath();
-}
-
-// A simulated bus in a private ports folder; its device lists and list files go to Files.
-struct TSimulatedBus {
-    // `scenario` is "demo" or a scenario file.
-    bool Start(const QString& scenario) {
-        simulator = std::make_unique<TSimulatorProcess>(
-            ORVANE_SIM, QStringList{scenario, "--ports-dir", ports.Path(), "--files", Files()});
-        return simulator->Started() &&
-               WaitUntil(
-                   [this] {
-                       return QFileInfo::exists(ports.Path() + "/COM7") &&
-                              QFileInfo::exists(Files() + "/devicelist.ini");
-                   },
-                   kSimulatorStartMs);
-    }
-    QString Files() const { return files.path(); }
-
-    TPortsFolder ports;
-    QTemporaryDir files;
-    std::unique_ptr<TSimulatorProcess> simulator;
-};
 
 // The program in this process, as main() builds it, with a message box that fails on any
 // question.
@@ -152,22 +129,129 @@ TEST(ProgramOnDemoBus, SearchFindsBothDevicesClosesAndTheCommunicationRuns) {
     EXPECT_TRUE(program.WaitForBothConfirmed());
 }
 
-// A scenario: the demo's port and baud, no station on the line.
-QString WriteEmptyBus(const QTemporaryDir& folder) {
-    const QString path = folder.filePath(QStringLiteral("empty-bus.json"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(R"({"baud": 1200, "ports": [{"name": "COM7", "echo": true}], "stations": []})");
-    return path;
+// A watch on the boiler, as a project would bring one.
+TWatchModel BoilerWatch() {
+    TWatchModel watch;
+    watch.DataRecord.WatchType = WatchType::RamValue;
+    watch.DataRecord.BusAddress = kBoiler;
+    watch.DataRecord.ArrayLength = 1;
+    return watch;
 }
 
-// The demo's device lists and list files, written by a simulator that is gone again.
-void WriteDemoFiles(const QString& files) {
-    QTemporaryDir elsewhere;  // its COM link stays out of the program's ports folder
-    TSimulatorProcess simulator(ORVANE_SIM,
-                                {"demo", "--ports-dir", elsewhere.path(), "--files", files});
-    WaitUntil([&] { return QFileInfo::exists(files + "/devicelist.ini"); }, kSimulatorStartMs);
+// The demo's controllers run in lock mode and the boiler asks the PC who it is.
+TEST(ProgramOnDemoBus, ThePcAnswersTheBoilerTakesItsWriteSizesAndAnnouncesItself) {
+    TSimulatedBus bus;
+    ASSERT_TRUE(bus.Start(QStringLiteral("demo")));
+    TWatchModel watch = BoilerWatch();
+    TProgram program(bus.Files());
+    program.form->Program().Devices().Active = {&watch};
+    program.form->Start();
+    QString devicesFound;
+    ASSERT_TRUE(program.WaitForSearchToClose(devicesFound));
+    ASSERT_TRUE(program.WaitForBothConfirmed());
+
+    // The boiler's identity questions to the PC at 14.
+    EXPECT_TRUE(
+        WaitUntil([&] { return bus.Control("heard 14 0x0C").endsWith("data=76 40"); }, kConfirmMs))
+        << bus.Control("heard 14 0x0C");
+    EXPECT_TRUE(bus.Control("heard 14 0x0A").endsWith("data=FF FF FF FF"))
+        << bus.Control("heard 14 0x0A");
+
+    // The sizes of the boiler folder's devicelist.ini, not those of the global list.
+    const TDeviceRecord& boiler = program.Devices()[kBoiler];
+    EXPECT_EQ(boiler.writeRamSize, 32);
+    EXPECT_EQ(boiler.writeXRamSize, 35);
+
+    // With Mem Unlock the announcement writes the PC's address into RL_PC_ADDR.
+    program.Devices()[kBoiler].AllowMemUnlock = true;
+    std::uint32_t pcAddress = 0;
+    ASSERT_EQ(GetAddressFromListFile(program.Devices(), QStringLiteral("RL_PC_ADDR"), kBoiler,
+                                     kMemoryRam, pcAddress),
+              TSymbolLookup::Found);
+    const QString peek = QStringLiteral("peek %1 ram %2 1").arg(kBoiler).arg(pcAddress);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return bus.Control(peek).compare("ok 0e", Qt::CaseInsensitive) == 0; }, kConfirmMs))
+        << bus.Control(peek);
+    program.form->Program().Devices().Active.clear();
+}
+
+// A port taken by another program, linked in the ports folder as `name`: its lock is held
+// and the bytes written to it wait at the master side.
+class TBusyPort {
+public:
+    TBusyPort(const QString& portsDir, const QString& name) {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+            return;
+        const QString slave = QString::fromLocal8Bit(::ptsname(master_));
+        slave_ = ::open(slave.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+        locked_ = slave_ >= 0 && ::flock(slave_, LOCK_EX | LOCK_NB) == 0 &&
+                  QFile::link(slave, portsDir + "/" + name);
+    }
+    ~TBusyPort() {
+        ::close(slave_);
+        ::close(master_);
+    }
+    TBusyPort(const TBusyPort&) = delete;
+    TBusyPort& operator=(const TBusyPort&) = delete;
+    bool Locked() const { return locked_; }
+    bool NothingWritten() const {
+        char byte = 0;
+        return ::read(master_, &byte, 1) < 0 && errno == EAGAIN;
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    bool locked_ = false;
+};
+
+// The program's first port is COM1 ("Com1" when its INI file names none).
+TEST(ProgramOnDemoBus, ABusyCom1OpensNothingAndTheSearchFindsTheDevicesOnCom10) {
+    TSimulatedBus bus;
+    ASSERT_TRUE(bus.Start(QStringLiteral("demo"), {"--port", "COM10"}, QStringLiteral("COM10")));
+    TBusyPort com1(bus.ports.Path(), QStringLiteral("COM1"));
+    ASSERT_TRUE(com1.Locked());
+    TProgram program(bus.Files());
+    program.form->Start();
+    QString devicesFound;
+    ASSERT_TRUE(program.WaitForSearchToClose(devicesFound));
+    EXPECT_EQ(devicesFound, "Device(s) found : 2");
+    EXPECT_GE(program.SearchState().portsTried, 1);  // it began on COM1
+    EXPECT_EQ(program.form->Session().Comm().KSCommPort, "COM10");
+    EXPECT_TRUE(program.form->Session().Comm().Connected);
+    EXPECT_TRUE(com1.NothingWritten());
+}
+
+// A bus at the second of the two baud rates its device list offers.
+TEST(ProgramOnDemoBus, TheSearchFindsABusAtTheSecondComSetOfTheDeviceList) {
+    TSimulatedBus bus;
+    QTemporaryDir scenario;
+    const QString path = scenario.filePath(QStringLiteral("fast-bus.json"));
+    QFile json(path);
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(R"({"baud": 2400, "ports": [{"name": "COM7", "echo": true}],
+                   "stations": [{"name": "Fast boiler", "address": 1}]})");
+    json.close();
+    ASSERT_TRUE(bus.Start(path));
+    QFile list(bus.Files() + "/devicelist.ini");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QString text = QString::fromLatin1(list.readAll());
+    list.close();
+    text.replace(QRegularExpression("SupportedComSets=[^\r\n]*"),
+                 QStringLiteral("SupportedComSets=0:1200;0:2400;"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write(text.toLatin1());
+    list.close();
+
+    TProgram program(bus.Files());
+    program.form->Start();
+    QString devicesFound;
+    ASSERT_TRUE(program.WaitForSearchToClose(devicesFound));
+    EXPECT_EQ(devicesFound, "Device(s) found : 1");
+    EXPECT_EQ(program.SearchState().ComSetList, (TComSetList{{false, 1200}, {false, 2400}}));
+    EXPECT_EQ(program.form->Session().Comm().Baudrate, 2400);
+    EXPECT_TRUE(program.form->Session().Comm().Connected);
 }
 
 TEST(ProgramOnDemoBus, ABusWithoutControllersEndsWithNoDeviceFound) {

@@ -1,0 +1,25 @@
+// orvane-cli bus: the device search of the program for scripts and production lines.
+#pragma once
+
+#include <QString>
+#include <ostream>
+
+namespace orvane::cli {
+
+struct TBusCommandOptions {
+    QString LibraryDir;  // the program's folder: the bus library comes from there
+    QString DataDir;     // INI file, device lists, list files
+    QString Port;        // search on this port only; empty: every port, as the program does
+    int Seconds = 120;   // the whole search may take this long
+};
+
+// Runs the program's device search with the settings and device lists of the data folder,
+// checks every device's firmware checksum against its list file and prints the bus
+// overview: one line per row, bus address, device name and checksum separated by tabs
+// (the list file as a fourth field once one is known). Writes no file. Exit 0 when a
+// listed device answered, 2 for a port the library does not report, 3 when the library
+// does not load, no port exists or no listed device answered; one line on `err` per
+// failure.
+int BusCommand(const TBusCommandOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace orvane::cli
