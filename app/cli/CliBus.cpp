@@ -71,7 +71,6 @@ public:
     bool EditorMode() override { return false; }
     bool MemoryReadoutOpen() override { return false; }
     void RestartProgram(const QString&) override {}
-    void AddMonitorLine(const TMonitorLine&) override {}
     void ShowStatisticsNews(const TBusStatisticsNews&) override {}
     void DevicesDiscoveredOrLost() override {}
     bool CheckAllDevices() override { return program_ == nullptr || program_->CheckAllDevices(); }
