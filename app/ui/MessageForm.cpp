@@ -233,16 +233,16 @@ void TMessageForm::Build(const TShowing& showing) {
     VirtualImageIcon_->setPixmap(style()->standardIcon(IconOfType(showing.dlgType)).pixmap(layout.icon.size()));
     for (int i = 0; i < 3; ++i) {
         QPushButton* button = buttons_[i];
-        const std::optional<TMessageButton>& spec = placed.bySlot[i];
-        button->setVisible(spec.has_value());
-        if (!spec)
+        const std::optional<TMessageButton>& slotButton = placed.bySlot[i];
+        button->setVisible(slotButton.has_value());
+        if (!slotButton)
             continue;
         const QString custom = i < captions.size() ? captions[i].trimmed() : QString();
-        QString caption = custom.isEmpty() ? GetLanguageText(QString::fromLatin1(spec->captionKey))
+        QString caption = custom.isEmpty() ? GetLanguageText(QString::fromLatin1(slotButton->captionKey))
                                            : GetLanguageText(custom);
         button->setText(caption.isEmpty() ? QStringLiteral("Button%1").arg(i + 1) : caption);
         button->setGeometry(layout.buttons[i]);
-        results_[i] = spec->result;
+        results_[i] = slotButton->result;
     }
     bool defaultGiven = false;
     for (QPushButton* button : buttons_) {
