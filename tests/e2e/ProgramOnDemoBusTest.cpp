@@ -12,8 +12,8 @@
 
 #include "bus/EventWaiter.h"
 #include "devices/SymbolLookup.h"
-#include "platform/DataFolders.h"
 #include "lang/LanguageText.h"
+#include "platform/DataFolders.h"
 #include "ui/MainForm.h"
 #include "watches/WatchLocation.h"
 #include "watches/WatchModel.h"
@@ -252,6 +252,35 @@ TEST(ProgramOnDemoBus, TheSearchFindsABusAtTheSecondComSetOfTheDeviceList) {
     EXPECT_EQ(program.SearchState().ComSetList, (TComSetList{{false, 1200}, {false, 2400}}));
     EXPECT_EQ(program.form->Session().Comm().Baudrate, 2400);
     EXPECT_TRUE(program.form->Session().Comm().Connected);
+}
+
+// A scenario file in `folder` with one station at 100 on COM7 and the given extra keys.
+QString WriteOneStationBus(const QTemporaryDir& folder, const QByteArray& stationKeys) {
+    const QString path = folder.filePath(QStringLiteral("one-station.json"));
+    QFile json(path);
+    if (!json.open(QIODevice::WriteOnly))
+        return {};
+    json.write(R"({"baud": 9600, "ports": [{"name": "COM7", "echo": true}], "stations": [{)" +
+               QByteArray(R"("name": "Room unit", "address": 100)") + stationKeys + "}]}");
+    return path;
+}
+
+// A list file whose checksum line reads 0000 cannot confirm its device: communication
+// stops with an error and the device stays unconfirmed.
+TEST(ProgramOnDemoBus, AListFileWithChecksum0000StopsTheCommunication) {
+    TSimulatedBus bus;
+    QTemporaryDir scenario;
+    ASSERT_TRUE(bus.Start(WriteOneStationBus(scenario, R"(, "list_checksum": "0000")")));
+    TProgram program(bus.Files());
+    program.boxes.Answer(mrOk);
+    program.form->Start();
+    ASSERT_TRUE(WaitUntil([&] { return !program.boxes.Shown.isEmpty(); }, kSearchMs + kConfirmMs));
+    const QString error = program.boxes.Shown.first();
+    EXPECT_TRUE(error.startsWith(GetLanguageText(QStringLiteral("Msg_Error_Checksum"))))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith(GetLanguageText(QStringLiteral("Msg_Communication_Stop"))));
+    EXPECT_TRUE(WaitUntil([&] { return !program.form->Session().Comm().Connected; }, 5'000));
+    EXPECT_FALSE(program.Devices()[kRoomUnit].ChecksumChecked);
 }
 
 TEST(ProgramOnDemoBus, ABusWithoutControllersEndsWithNoDeviceFound) {
