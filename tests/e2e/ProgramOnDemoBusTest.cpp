@@ -1,9 +1,10 @@
 // The program on the simulator's buses, offscreen, through the real libbuslink.so: the
 // device search finds the demo devices on COM7 and closes, the communication runs and both
 // devices are confirmed by their checksums; stopping and starting again; the PC's identity
-// answers, the per-folder write sizes and the PC's address announced to a locked boiler; a
-// busy COM1 beside the demo's COM10; a bus at the second com set; a bus without controllers; no
-// port until the simulator appears; a library that does not exist; and the program as its own
+// answers, the per-folder write sizes (in the table and in the library's write frames) and
+// the PC's address announced to a locked boiler; a busy COM1 beside the demo's COM10; a bus
+// at the second com set; a list file with checksum 0000; a bus without controllers; no port
+// until the simulator appears; a library that does not exist; and the program as its own
 // process saving its screenshot.
 #include "bus/SessionFixture.h"  // QString in test messages
 #include "devices/DeviceTestHost.h"
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <array>
 #include <cerrno>
 
 namespace orvane::testing {
@@ -172,6 +174,19 @@ TEST(ProgramOnDemoBus, ThePcAnswersTheBoilerTakesItsWriteSizesAndAnnouncesItself
     EXPECT_TRUE(WaitUntil(
         [&] { return bus.Control(peek).compare("ok 0e", Qt::CaseInsensitive) == 0; }, kConfirmMs))
         << bus.Control(peek);
+
+    // The library splits a write by the boiler's RAM write size: 40 bytes go out as 32 and 8.
+    std::array<std::uint8_t, 40> bytes{};
+    bytes.fill(0x5A);
+    ASSERT_NE(
+        program.form->Session().Cache().ksCacheWrite(kMemoryRam, kBoiler, 0xE00, 40, bytes.data()),
+        0);
+    // The last write frame is the second: 8 bytes from 0xE20.
+    const auto lastWrite = [&] { return bus.Control("heard 14 0x03").section("data=", 1); };
+    EXPECT_TRUE(WaitUntil([&] { return lastWrite().startsWith("0E 20"); }, kConfirmMs))
+        << lastWrite().toStdString();
+    EXPECT_EQ(lastWrite().split(' ', Qt::SkipEmptyParts).size(), 2 + 8)
+        << lastWrite().toStdString();
     program.form->Program().Devices().Active.clear();
 }
 
