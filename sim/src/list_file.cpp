@@ -68,6 +68,7 @@ std::string liveSymbols(const StationSetup& station) {
         for (const auto& [name, offset] : values) {
             text += variableLabel(station, name, live + offset, 2);
         }
+        text += variableLabel(station, "MODULATION", live + BoilerValues::modulation, 1);
     } else if (station.live == "room-unit") {
         text += variableLabel(station, "T_ROOM", live, 2);
     }

@@ -16,6 +16,11 @@ void putWord(ControllerCore& core, std::uint16_t offset, int value) {
     core.memories().write(MemoryType::Ram, core.config().layout.live + offset, bytes);
 }
 
+void putByte(ControllerCore& core, std::uint16_t offset, int value) {
+    const std::uint8_t bytes[1] = {static_cast<std::uint8_t>(value)};
+    core.memories().write(MemoryType::Ram, core.config().layout.live + offset, bytes);
+}
+
 void putFlag(ControllerCore& core, std::uint8_t flag, bool on) {
     Bytes& ram = core.memories().area(MemoryType::Ram);
     const std::size_t address = core.config().layout.bitArea + flag / 8u;
@@ -41,6 +46,9 @@ void stepBoiler(ControllerCore& core, Micros now) {
     putWord(core, BoilerValues::waterFlow, burner ? 124 + static_cast<int>(ripple * 10.0) : 0);
     putWord(core, BoilerValues::fanSpeed, burner ? 3800 + static_cast<int>(ripple * 200.0) : 0);
     putWord(core, BoilerValues::pressure, 148 + static_cast<int>(ripple * 3.0));
+    // Full output to heat up, then modulating down as the flow nears its set point.
+    putByte(core, BoilerValues::modulation,
+            burner ? 30 + static_cast<int>(70.0 * std::exp(-t * 5.0)) : 0);
     putFlag(core, core.config().layout.pumpFlag, true);
     putFlag(core, core.config().layout.burnerFlag, burner);
 }

@@ -14,6 +14,7 @@ struct BoilerValues {
     static constexpr std::uint16_t waterFlow = 6;            // 0.1 l/min
     static constexpr std::uint16_t fanSpeed = 8;             // rpm
     static constexpr std::uint16_t pressure = 10;            // 0.01 bar
+    static constexpr std::uint16_t modulation = 12;          // % of full output, one byte
 };
 
 // One heating cycle: the burner fires, the flow warms up to its set point, the burner stops
