@@ -1,0 +1,54 @@
+// A main window as the elements see it: a selection, the editor's switches and the undo
+// records the elements add.
+#pragma once
+
+#include "elements/VisualElementHost.h"
+
+#include <vector>
+
+namespace orvane::testing {
+
+struct TUndoEntry {
+    int Group;
+    QString Description;
+    QString Changed;
+    TSetData Record;
+};
+
+class TElementTestHost : public TVisualElementHost {
+public:
+    QList<TKSVisualElement*>& SelectedElements() override { return selected; }
+    bool EditOn() override { return editOn; }
+    int UserLevel() override { return userLevel; }
+    int GridSize() override { return gridSize; }
+    bool SnapGrid() override { return snapGrid; }
+    TScreenBounds ScreenBounds() override { return bounds; }
+    int GetLastUndoGroup() override { return lastGroup; }
+    void AddUndoRecord(int group, const QString& description, const QString& changed,
+                       const TSetData& record) override {
+        undo.push_back({group, description, changed, record});
+    }
+    void MarkModified() override { ++modified; }
+    TInputState InputState() override { return input; }
+    void OpenValueInput(TWatchModel& element) override { opened = &element; }
+    void ButtonClicked(TWatchModel& element) override { clicked = &element; }
+    QString ProjectDir() override { return projectDir; }
+    TDisplayUnits Units() override { return units; }
+
+    QList<TKSVisualElement*> selected;
+    bool editOn = true;
+    int userLevel = 4;
+    int gridSize = 1;
+    bool snapGrid = false;
+    TScreenBounds bounds{0, 2000, 0, 2000};
+    int lastGroup = 6;
+    std::vector<TUndoEntry> undo;
+    int modified = 0;
+    TInputState input{true, true, false};
+    TWatchModel* opened = nullptr;
+    TWatchModel* clicked = nullptr;
+    QString projectDir;
+    TDisplayUnits units;
+};
+
+}  // namespace orvane::testing
