@@ -90,7 +90,9 @@ QImage TMyGauge::Drawing() const {
         // Inverted pixels under the glyphs: readable over both colours.
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         painter.setPen(Qt::white);
-        painter.setFont(font());
+        QFont plain = font();
+        plain.setStyleStrategy(QFont::NoAntialias);  // whole pixels invert cleanly
+        painter.setFont(plain);
         painter.drawText(area, Qt::AlignCenter, QStringLiteral("%1%").arg(percent));
     }
     return image;

@@ -31,9 +31,8 @@ void Drag(QWidget& element, QPoint from, QPoint to, Qt::KeyboardModifiers modifi
     Send(element, QEvent::MouseButtonRelease, to, Qt::LeftButton);
 }
 
-struct ElementMouseTest : ::testing::Test {
+struct ElementMouseTest : testing::TWithApplication, ::testing::Test {
     ElementMouseTest() {
-        testing::UiApplication();
         screen.resize(600, 400);
     }
     TKSVisualElement* Element(QRect rect, const QString& type = WatchType::RamValue) {

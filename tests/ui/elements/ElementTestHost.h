@@ -2,11 +2,17 @@
 // records the elements add.
 #pragma once
 
+#include "UiApplication.h"
 #include "elements/VisualElementHost.h"
 
 #include <vector>
 
 namespace orvane::testing {
+
+// First base of a fixture whose members are widgets: the application comes before them.
+struct TWithApplication {
+    TWithApplication() { UiApplication(); }
+};
 
 struct TUndoEntry {
     int Group;

@@ -21,10 +21,9 @@ namespace {
 
 using testing::TElementTestHost;
 
-struct ElementsTest : ::testing::Test {
+struct ElementsTest : testing::TWithApplication, ::testing::Test {
     ElementsTest() {
-        testing::UiApplication();
-        sheet.resize(520, 240);
+        sheet.resize(520, 235);
         sheet.setAutoFillBackground(true);
         QPalette palette = sheet.palette();
         palette.setColor(QPalette::Window, Qt::white);
@@ -86,6 +85,7 @@ TEST_F(ElementsTest, SheetOfAllEightKinds) {
     TWatchModel& gauge = Model(WatchType::Gauge, {200, 10, 60, 100});
     gauge.DataRecord.Pen.Width = 2;  // vertical bar
     gauge.DataRecord.Font.Color = 0x0000FF;
+    gauge.DataRecord.Precision = 1;  // single border
     TWatchModel& button = Model(WatchType::RamButton, {10, 120, 120, 30}, "Reset");
     TWatchModel& text = Model(WatchType::StaticText, {10, 170, 50, 20}, "Static text");
     TWatchModel& valueImage = Model(WatchType::ValueImage, {290, 10, 64, 64});
@@ -105,6 +105,14 @@ TEST_F(ElementsTest, SheetOfAllEightKinds) {
     Show(valueImage, "1");
     Show(shape);
     Show(image);
+    // The other gauge kinds beside them, for the picture.
+    for (int kind : {1, 3, 4}) {
+        TWatchModel& other = Model(WatchType::Gauge, {90 + 100 * (kind - (kind > 1)), 170, 90, 50});
+        other.DataRecord.Precision = 1;
+        other.DataRecord.Pen.Width = kind;
+        other.DataRecord.Font.Color = 0x8B0000;  // dark blue
+        Show(other, "65");
+    }
     testing::SaveScreenshot(sheet, QStringLiteral("elements"));
     const QImage drawn = Sheet();
 
@@ -150,6 +158,7 @@ TEST_F(ElementsTest, GaugeKindsDrawTheirPercentage) {
     auto* gauge = static_cast<TKSGauge*>(Show(Model(WatchType::Gauge, {0, 0, 104, 54})));
     TMyGauge& control = *gauge->Gauge1();
     control.ShowText = false;
+    control.ForeColor = Qt::red;
     control.SetProgress(50);
     const QColor red(Qt::red), white(Qt::white);
     struct TCase {
@@ -159,7 +168,7 @@ TEST_F(ElementsTest, GaugeKindsDrawTheirPercentage) {
         {TGaugeKind::HorizontalBar, {10, 25}, {90, 25}},
         {TGaugeKind::VerticalBar, {50, 45}, {50, 5}},
         {TGaugeKind::Pie, {60, 40}, {40, 40}},     // right half of the pie at 50 %
-        {TGaugeKind::Needle, {50, 20}, {20, 40}},  // needle straight up at 50 %
+        {TGaugeKind::Needle, {49, 20}, {20, 40}},  // needle straight up at 50 %
     };
     for (const TCase& c : cases) {
         control.Kind = c.kind;

@@ -1,5 +1,6 @@
 // The value input dialog: preselection of the description list, format switching, a
 // pick written in "Dec", refusals that keep the dialog open, Esc and the reused window.
+#include "ElementTestHost.h"
 #include "UiApplication.h"
 #include "elements/InputForm.h"
 #include "platform/MessageBoxes.h"
@@ -30,9 +31,8 @@ public:
     QStringList shown;
 };
 
-struct InputFormTest : ::testing::Test {
+struct InputFormTest : testing::TWithApplication, ::testing::Test {
     InputFormTest() {
-        testing::UiApplication();
         previous = SetMessageBoxes(&boxes);
         watch.DataRecord.Description = QStringLiteral("Set point");
         watch.DataRecord.WatchID = 4;
