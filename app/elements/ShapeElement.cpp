@@ -96,8 +96,7 @@ void TKSShape::PlaceShadow() {
     shadow_->setGeometry(shape.left() + pen, shape.top() + pen,
                          shape.width() + shadowWidth - pen, shape.height() + shadowWidth - pen);
     shadow_->show();
-    shadow_->lower();
-    shape_->raise();
+    shadow_->lower();  // behind the shape, whatever else lies above it
 }
 
 }  // namespace orvane

@@ -35,6 +35,26 @@ Qt::CursorShape CursorShapeOf(TEditCursor cursor) {
 
 }  // namespace
 
+// A see-through layer over the element's inner controls that draws the selection.
+class TSelectionFrame : public QWidget {
+public:
+    explicit TSelectionFrame(TKSVisualElement& element) : QWidget(&element), element_(element) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        (void)event;
+        QPainter painter(this);
+        element_.PaintSelection(painter);
+    }
+
+private:
+    TKSVisualElement& element_;
+};
+
 void DeselectAllElements(TVisualElementHost& host) {
     QList<TKSVisualElement*>& selected = host.SelectedElements();
     const QList<TKSVisualElement*> previous = selected;
@@ -43,7 +63,7 @@ void DeselectAllElements(TVisualElementHost& host) {
 }
 
 TKSVisualElement::TKSVisualElement(TWatchModel& model, TVisualElementHost& host, QWidget* parent)
-    : QWidget(parent), model_(model), host_(host) {
+    : QWidget(parent), model_(model), host_(host), selectionFrame_(new TSelectionFrame(*this)) {
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     setMouseTracking(true);
@@ -64,6 +84,7 @@ void TKSVisualElement::ReDraw() {
     if (!isVisible())
         return;
     update();
+    selectionFrame_->update();
     if (parentWidget() != nullptr)
         parentWidget()->update(geometry());
 }
@@ -72,6 +93,9 @@ void TKSVisualElement::SetBorder(bool border) {
     if (border == border_)
         return;
     border_ = border;
+    selectionFrame_->setVisible(border);
+    if (border)
+        selectionFrame_->raise();
     ReDraw();
 }
 
@@ -88,11 +112,14 @@ void TKSVisualElement::SetGeometryAndRecord(const QRect& rect) {
     StoreGeometry();
 }
 
-void TKSVisualElement::paintEvent(QPaintEvent* event) {
-    (void)event;
-    if (!border_)
-        return;
-    QPainter painter(this);
+void TKSVisualElement::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    selectionFrame_->setGeometry(rect());
+    if (border_)
+        selectionFrame_->raise();
+}
+
+void TKSVisualElement::PaintSelection(QPainter& painter) {
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     PaintHandles(painter);

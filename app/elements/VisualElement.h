@@ -45,7 +45,7 @@ protected:
     // The inner controls' margin; children let the mouse through to the element.
     void AddInnerControl(QWidget& control);
 
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -61,6 +61,9 @@ protected:
     virtual Qt::CursorShape RunCursor();
 
 private:
+    friend class TSelectionFrame;
+    // The frame and handles, drawn over the inner controls.
+    void PaintSelection(QPainter& painter);
     void PaintHandles(QPainter& painter);
     bool LeftOfOrAboveOrigin();
     void RedeliverPressAfterScroll(QPoint globalPos);
@@ -74,6 +77,7 @@ private:
 
     TWatchModel& model_;
     TVisualElementHost& host_;
+    QWidget* selectionFrame_;
     bool border_ = false;
     QPoint movePoint_;
     int resizeMode_ = rmMove;

@@ -6,6 +6,7 @@
 #include "elements/ElementWidgets.h"
 #include "watches/WatchTypes.h"
 
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -119,6 +120,7 @@ TEST_F(ElementMouseTest, GridMoveOfTwoElementsIsOneUndoGroup) {
     EXPECT_EQ(host.undo[0].Record.Left, 20);  // each as it was before the drag
     EXPECT_EQ(host.undo[1].Record.Left, 100);
     EXPECT_EQ(host.modified, 1);
+    testing::SaveScreenshot(screen, QStringLiteral("elements-editor"));
 }
 
 TEST_F(ElementMouseTest, MoveKeepsTheSelectionOnTheScreen) {
@@ -185,6 +187,54 @@ TEST_F(ElementMouseTest, DoubleClickOpensTheInputOnlyWhenTheChecksPass) {
     model.AddressLoaded = false;  // refused with a non-modal message
     Send(*element, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton);
     EXPECT_EQ(host.opened, nullptr);
+}
+
+TEST_F(ElementMouseTest, PressLeftOfTheOriginScrollsBackInsteadOfSelecting) {
+    host.bounds = {-30, 2000, 0, 2000};  // scrolled 30 to the right
+    TKSVisualElement* element = Element({-40, 10, 50, 30});
+    Send(*element, QEvent::MouseButtonPress, {25, 15}, Qt::LeftButton);
+    EXPECT_EQ(host.scrolledToOrigin, 1);
+    EXPECT_TRUE(host.selected.isEmpty());
+    Send(*element, QEvent::MouseMove, {200, 15}, Qt::LeftButton);
+    EXPECT_EQ(element->pos(), QPoint(-40, 10));  // no drag began
+}
+
+TEST_F(ElementMouseTest, RightPressOpensTheMenuOfTheLevelAndForwardsItsEntries) {
+    struct TCase {
+        int level;
+        const char* menuName;
+        const char* entry;
+        const char* command;
+    } const cases[] = {
+        {2, "RunPopupMenu", "Y-Axis-R", "run Y-Axis-R 1"},
+        {4, "ObjectPopupMenu", "Delete", "object Delete 0"},
+    };
+    for (const TCase& c : cases) {
+        host.userLevel = c.level;
+        host.commands.clear();
+        TKSVisualElement* element = Element({10, 10, 50, 30});
+        element->Model().DataRecord.Log = true;
+        Send(*element, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton);
+        EXPECT_EQ(host.selected, QList<TKSVisualElement*>{element});
+        auto* menu = element->findChild<QMenu*>(QLatin1String(c.menuName));
+        ASSERT_NE(menu, nullptr) << c.menuName;
+        auto* axis = menu->findChild<QAction*>(QStringLiteral("Y-Axis-L"));
+        if (axis == nullptr) {  // the object menu keeps the axes in "Logging"
+            auto* logging = menu->findChild<QMenu*>(QStringLiteral("Logging"));
+            ASSERT_NE(logging, nullptr);
+            axis = logging->findChild<QAction*>(QStringLiteral("Y-Axis-L"));
+        }
+        ASSERT_NE(axis, nullptr);
+        EXPECT_TRUE(axis->isChecked());
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->findChildren<QAction*>())
+            if (action->objectName() == QLatin1String(c.entry))
+                chosen = action;
+        ASSERT_NE(chosen, nullptr) << c.entry;
+        chosen->trigger();
+        EXPECT_EQ(host.commands, QStringList{QLatin1String(c.command)});
+        menu->close();
+    }
 }
 
 }  // namespace

@@ -39,6 +39,14 @@ public:
     void OpenValueInput(TWatchModel& element) override { opened = &element; }
     void ButtonClicked(TWatchModel& element) override { clicked = &element; }
     QString ProjectDir() override { return projectDir; }
+    void ScrollToOrigin() override { ++scrolledToOrigin; }
+    void PopupMenuCommand(TPopupMenuKind menu, const QString& entry, bool checked,
+                          TKSVisualElement& element) override {
+        commands << QStringLiteral("%1 %2 %3")
+                        .arg(menu == TPopupMenuKind::Object ? "object" : "run", entry)
+                        .arg(checked);
+        (void)element;
+    }
     TDisplayUnits Units() override { return units; }
 
     QList<TKSVisualElement*> selected;
@@ -55,6 +63,8 @@ public:
     TWatchModel* clicked = nullptr;
     QString projectDir;
     TDisplayUnits units;
+    int scrolledToOrigin = 0;
+    QStringList commands;
 };
 
 }  // namespace orvane::testing
