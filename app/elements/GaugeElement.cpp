@@ -8,13 +8,7 @@ namespace orvane {
 TKSGauge::TKSGauge(TWatchModel& model, TVisualElementHost& host, QWidget* parent)
     : TKSVisualElement(model, host, parent), gauge_(new TMyGauge(this)) {
     gauge_->setObjectName(QStringLiteral("Gauge1"));
-    gauge_->setGeometry(rect().adjusted(2, 2, -2, -2));
-    AddInnerControl(*gauge_);
-}
-
-void TKSGauge::resizeEvent(QResizeEvent* event) {
-    TKSVisualElement::resizeEvent(event);
-    gauge_->setGeometry(rect().adjusted(2, 2, -2, -2));
+    AddFillingControl(*gauge_, 2);
 }
 
 void TKSGauge::ProcessNewSettings() {

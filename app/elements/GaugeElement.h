@@ -17,8 +17,6 @@ public:
 
     TMyGauge* Gauge1() const { return gauge_; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     TMyGauge* gauge_;

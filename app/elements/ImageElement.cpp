@@ -8,17 +8,8 @@
 namespace orvane {
 
 TKSImage::TKSImage(TWatchModel& model, TVisualElementHost& host, QWidget* parent)
-    : TKSVisualElement(model, host, parent), image_(new QLabel(this)) {
-    image_->setObjectName(QStringLiteral("Image1"));
-    image_->setScaledContents(true);
-    image_->setAttribute(Qt::WA_TranslucentBackground);
-    image_->setGeometry(rect().adjusted(5, 5, -5, -5));
-    AddInnerControl(*image_);
-}
-
-void TKSImage::resizeEvent(QResizeEvent* event) {
-    TKSVisualElement::resizeEvent(event);
-    image_->setGeometry(rect().adjusted(5, 5, -5, -5));
+    : TKSVisualElement(model, host, parent), image_(NewPictureLabel(this)) {
+    AddFillingControl(*image_, 5);
 }
 
 void TKSImage::ProcessNewSettings() {

@@ -16,8 +16,6 @@ public:
     QSize PictureSize() const;
     QLabel* Image1() const { return image_; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QLabel* image_;

@@ -60,14 +60,12 @@ TKSShape::TKSShape(TWatchModel& model, TVisualElementHost& host, QWidget* parent
       shape_(new TShapeControl(this)) {
     shape_->setObjectName(QStringLiteral("Shape1"));
     shadow_->setObjectName(QStringLiteral("ShapeShadow"));
-    AddInnerControl(*shape_);
+    AddFillingControl(*shape_, 2);
     AddInnerControl(*shadow_);
-    shape_->setGeometry(rect().adjusted(2, 2, -2, -2));
 }
 
 void TKSShape::resizeEvent(QResizeEvent* event) {
     TKSVisualElement::resizeEvent(event);
-    shape_->setGeometry(rect().adjusted(2, 2, -2, -2));
     PlaceShadow();
 }
 

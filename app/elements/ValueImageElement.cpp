@@ -8,6 +8,14 @@
 
 namespace orvane {
 
+QLabel* NewPictureLabel(QWidget* parent) {
+    auto* image = new QLabel(parent);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setScaledContents(true);
+    image->setAttribute(Qt::WA_TranslucentBackground);
+    return image;
+}
+
 bool LoadPicture(QLabel& image, const QString& path) {
     if (path.isEmpty())
         return false;
@@ -21,17 +29,8 @@ bool LoadPicture(QLabel& image, const QString& path) {
 }
 
 TKSValueImage::TKSValueImage(TWatchModel& model, TVisualElementHost& host, QWidget* parent)
-    : TKSVisualElement(model, host, parent), image_(new QLabel(this)) {
-    image_->setObjectName(QStringLiteral("Image1"));
-    image_->setScaledContents(true);
-    image_->setAttribute(Qt::WA_TranslucentBackground);
-    image_->setGeometry(rect().adjusted(2, 2, -2, -2));
-    AddInnerControl(*image_);
-}
-
-void TKSValueImage::resizeEvent(QResizeEvent* event) {
-    TKSVisualElement::resizeEvent(event);
-    image_->setGeometry(rect().adjusted(2, 2, -2, -2));
+    : TKSVisualElement(model, host, parent), image_(NewPictureLabel(this)) {
+    AddFillingControl(*image_, 2);
 }
 
 void TKSValueImage::UpdateValue(bool forced) {

@@ -20,13 +20,14 @@ public:
     const QString& ImageName() const { return imageName_; }
     QLabel* Image1() const { return image_; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QLabel* image_;
     QString imageName_ = QStringLiteral("No image.bmp");
 };
+
+// A stretched, see-through picture label.
+QLabel* NewPictureLabel(QWidget* parent);
 
 // Loads a picture into a stretched image label; false (the label unchanged) when the
 // file is missing or unreadable.

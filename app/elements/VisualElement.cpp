@@ -75,6 +75,13 @@ void TKSVisualElement::AddInnerControl(QWidget& control) {
     control.setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void TKSVisualElement::AddFillingControl(QWidget& control, int margin) {
+    AddInnerControl(control);
+    filling_ = &control;
+    fillingMargin_ = margin;
+    control.setGeometry(rect().adjusted(margin, margin, -margin, -margin));
+}
+
 void TKSVisualElement::ShowState() {
     setVisible(model_.Visible);
     UpdateValue(false);
@@ -115,6 +122,9 @@ void TKSVisualElement::SetGeometryAndRecord(const QRect& rect) {
 void TKSVisualElement::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     selectionFrame_->setGeometry(rect());
+    if (filling_ != nullptr)
+        filling_->setGeometry(
+            rect().adjusted(fillingMargin_, fillingMargin_, -fillingMargin_, -fillingMargin_));
     if (border_)
         selectionFrame_->raise();
 }

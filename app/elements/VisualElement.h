@@ -42,8 +42,10 @@ public:
 
 protected:
     TVisualElementHost& Host() { return host_; }
-    // The inner controls' margin; children let the mouse through to the element.
+    // An inner control lets the mouse through to the element; a filling one also covers
+    // the element less `margin` on every side, whatever its size.
     void AddInnerControl(QWidget& control);
+    void AddFillingControl(QWidget& control, int margin);
 
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -78,6 +80,8 @@ private:
     TWatchModel& model_;
     TVisualElementHost& host_;
     QWidget* selectionFrame_;
+    QWidget* filling_ = nullptr;
+    int fillingMargin_ = 0;
     bool border_ = false;
     QPoint movePoint_;
     int resizeMode_ = rmMove;

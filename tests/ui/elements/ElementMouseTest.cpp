@@ -32,27 +32,17 @@ void Drag(QWidget& element, QPoint from, QPoint to, Qt::KeyboardModifiers modifi
     Send(element, QEvent::MouseButtonRelease, to, Qt::LeftButton);
 }
 
-struct ElementMouseTest : testing::TWithApplication, ::testing::Test {
+struct ElementMouseTest : testing::TElementScreen, ::testing::Test {
     ElementMouseTest() {
         screen.resize(600, 400);
     }
     TKSVisualElement* Element(QRect rect, const QString& type = WatchType::RamValue) {
-        TWatchModel& model = models.emplace_back();
-        model.DataRecord.WatchType = type;
-        model.DataRecord.Description = QStringLiteral("Button");
-        model.DataRecord.Left = rect.x();
-        model.DataRecord.Top = rect.y();
-        model.DataRecord.Width = rect.width();
-        model.DataRecord.Height = rect.height();
+        TWatchModel& model = testing::AddModel(models, type, rect, QStringLiteral("Button"));
         TKSVisualElement* element = widgets.Created(model);
         element->setGeometry(rect);  // the value watch sized itself to its text
         element->StoreGeometry();
         return element;
     }
-    QWidget screen;
-    TElementTestHost host;
-    TElementWidgets widgets{host, screen};
-    std::deque<TWatchModel> models;
 };
 
 TEST_F(ElementMouseTest, PressGrabsTheZoneOfASingleElement) {

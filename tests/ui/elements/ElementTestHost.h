@@ -3,7 +3,10 @@
 #pragma once
 
 #include "UiApplication.h"
+#include "elements/ElementWidgets.h"
 #include "elements/VisualElementHost.h"
+
+#include <deque>
 
 #include <vector>
 
@@ -20,6 +23,20 @@ struct TUndoEntry {
     QString Changed;
     TSetData Record;
 };
+
+// A model of `type` at `rect`, kept in `models` (whose elements never move).
+template <typename TModels>
+TWatchModel& AddModel(TModels& models, const QString& type, QRect rect,
+                      const QString& description = {}) {
+    TWatchModel& model = models.emplace_back();
+    model.DataRecord.WatchType = type;
+    model.DataRecord.Description = description;
+    model.DataRecord.Left = rect.x();
+    model.DataRecord.Top = rect.y();
+    model.DataRecord.Width = rect.width();
+    model.DataRecord.Height = rect.height();
+    return model;
+}
 
 class TElementTestHost : public TVisualElementHost {
 public:
@@ -65,6 +82,14 @@ public:
     TDisplayUnits units;
     int scrolledToOrigin = 0;
     QStringList commands;
+};
+
+// A screen with its host, the element widgets and the models they draw.
+struct TElementScreen : TWithApplication {
+    QWidget screen;
+    TElementTestHost host;
+    TElementWidgets widgets{host, screen};
+    std::deque<TWatchModel> models;
 };
 
 }  // namespace orvane::testing

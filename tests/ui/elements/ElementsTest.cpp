@@ -21,7 +21,7 @@ namespace {
 
 using testing::TElementTestHost;
 
-struct ElementsTest : testing::TWithApplication, ::testing::Test {
+struct ElementsTest : testing::TElementScreen, ::testing::Test {
     ElementsTest() {
         sheet.resize(520, 235);
         sheet.setAutoFillBackground(true);
@@ -40,14 +40,7 @@ struct ElementsTest : testing::TWithApplication, ::testing::Test {
         picture.save(project.filePath(name));
     }
     TWatchModel& Model(const QString& type, QRect rect, const QString& description = {}) {
-        TWatchModel& model = models.emplace_back();
-        model.DataRecord.WatchType = type;
-        model.DataRecord.Description = description;
-        model.DataRecord.Left = rect.x();
-        model.DataRecord.Top = rect.y();
-        model.DataRecord.Width = rect.width();
-        model.DataRecord.Height = rect.height();
-        return model;
+        return testing::AddModel(models, type, rect, description);
     }
     TKSVisualElement* Show(TWatchModel& model, const QString& value = {}) {
         TKSVisualElement* element = widgets.Created(model);
@@ -71,10 +64,7 @@ struct ElementsTest : testing::TWithApplication, ::testing::Test {
     }
 
     QTemporaryDir project;
-    QWidget sheet;
-    TElementTestHost host;
-    TElementWidgets widgets{host, sheet};
-    std::deque<TWatchModel> models;
+    QWidget& sheet = screen;
 };
 
 TEST_F(ElementsTest, SheetOfAllEightKinds) {

@@ -43,6 +43,13 @@ struct InputFormTest : testing::TWithApplication, ::testing::Test {
     T* Child(const char* name) {
         return form.findChild<T*>(QLatin1String(name));
     }
+    // The dialog open on a value with limits.
+    void Open(const QString& value, double minimum, double maximum) {
+        watch.ActualValue = value;
+        watch.DataRecord.LimitMin = minimum;
+        watch.DataRecord.LimitMax = maximum;
+        form.StartEntry(watch, {});
+    }
     void UseList(QStringList lines) {
         watch.DataRecord.GeneralValueDescriptionList->ValueList = std::move(lines);
         watch.DataRecord.GeneralValueDescriptionList->UseDescriptionAsInputList = true;
@@ -83,10 +90,7 @@ TEST_F(InputFormTest, DescriptionListPreselectsAndAPickWritesItsKeyInDec) {
 }
 
 TEST_F(InputFormTest, FormatSwitchDecHexBin) {
-    watch.ActualValue = QStringLiteral(" 255");
-    watch.DataRecord.LimitMin = 0;
-    watch.DataRecord.LimitMax = 255;
-    form.StartEntry(watch, {});
+    Open(QStringLiteral(" 255"), 0, 255);
     auto* format = Child<QComboBox>("ComboBoxFormat");
     auto* value = Child<QLineEdit>("EditValue");
     EXPECT_EQ(value->text(), "255");
@@ -110,10 +114,7 @@ TEST_F(InputFormTest, FormatSwitchDecHexBin) {
 }
 
 TEST_F(InputFormTest, RefusedValueStaysOpenAndCancelLeavesNothing) {
-    watch.ActualValue = QStringLiteral(" 5");
-    watch.DataRecord.LimitMin = 0;
-    watch.DataRecord.LimitMax = 10;
-    form.StartEntry(watch, {});
+    Open(QStringLiteral(" 5"), 0, 10);
     auto* value = Child<QLineEdit>("EditValue");
     value->setText("11");
     QTest::keyClick(value, Qt::Key_Return);
