@@ -73,8 +73,12 @@ void TElementWidgets::Deleting(TWatchModel& model) {
 }
 
 void TElementWidgets::SetInitialSize(TWatchModel& model) {
-    if (auto* box = dynamic_cast<TKSTextBox*>(Find(model)))
+    TKSVisualElement* element = Find(model);
+    if (auto* box = dynamic_cast<TKSTextBox*>(element))
         box->SetInitialSize();
+    auto* image = dynamic_cast<TKSImage*>(element);
+    if (image != nullptr && image->PictureSize().isValid())
+        image->SetGeometryAndRecord(QRect(image->pos(), image->PictureSize() + QSize(10, 10)));
 }
 
 TKSVisualElement* TElementWidgets::Find(const TWatchModel& model) const {

@@ -30,9 +30,11 @@ public:
     // The record changed: settings applied again. An image whose file changed first
     // takes the picture's natural size plus 4 pixels each way.
     void Changed(TWatchModel& model, bool imageFileChanged);
-    // The model goes: its widget leaves the selection and is deleted.
+    // The model goes: its widget leaves the selection and is deleted. (The input dialog
+    // is the main window's: TInputForm::ElementRemoved.)
     void Deleting(TWatchModel& model);
-    // A new text box sized to its text (the watch editor's new element).
+    // The watch editor's new element: a text box sized to its text, an image to its
+    // picture's natural size plus its margins, so that it shows unscaled.
     void SetInitialSize(TWatchModel& model);
 
     TKSVisualElement* Find(const TWatchModel& model) const;

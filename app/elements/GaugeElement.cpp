@@ -26,6 +26,8 @@ void TKSGauge::ProcessNewSettings() {
         gauge_->ShowText = true;
         gauge_->BackColor = QColor(0x80, 0x80, 0x80);
     }
+    // A gauge greyed to 0 takes its value again at the next update, changed or not.
+    shownValue_.clear();
     gauge_->update();
     ReDraw();
 }

@@ -139,9 +139,29 @@ TEST_F(ElementsTest, GaugeTextsAndIgnoredValues) {
         gauge->UpdateValue(false);
         EXPECT_EQ(gauge->Gauge1()->Percent(), c.percent) << c.value;
     }
+    model.ActualValue = "77";
     model.DataRecord.Locked = true;  // a locked gauge shows 0 on grey
     gauge->ProcessNewSettings();
+    gauge->UpdateValue(false);
     EXPECT_EQ(gauge->Gauge1()->Percent(), 0);
+    model.DataRecord.Locked = false;  // unlocked: the same value shows again
+    gauge->ProcessNewSettings();
+    gauge->UpdateValue(false);
+    EXPECT_EQ(gauge->Gauge1()->Percent(), 77);
+}
+
+TEST_F(ElementsTest, NewElementsTakeTheSizeOfTheirContent) {
+    TWatchModel& image = Model(WatchType::Image, {5, 5, 20, 20}, "logo.png");
+    Show(image);
+    widgets.SetInitialSize(image);
+    EXPECT_EQ(image.DataRecord.Width, 70);  // 60 × 60 unscaled inside 5-pixel margins
+    EXPECT_EQ(image.DataRecord.Height, 70);
+
+    TWatchModel& box = Model(WatchType::TextBox, {5, 5, 300, 300}, "Two words");
+    auto* element = static_cast<TKSTextBox*>(Show(box));
+    widgets.SetInitialSize(box);
+    EXPECT_LT(box.DataRecord.Width, 300);
+    EXPECT_EQ(element->size(), element->Label1()->size() + QSize(4, 5));
 }
 
 TEST_F(ElementsTest, GaugeKindsDrawTheirPercentage) {
