@@ -1,7 +1,8 @@
 // The screen's widgets for the element models. The main window creates one
 // TElementWidgets over its screen widget and its TVisualElementHost, calls Created,
 // Changed and Deleting from its TElementHost (app/watches/WatchElements.h) and hands it
-// to the update cycle as its TElementSink.
+// to the update cycle as its TElementSink. It lives shorter than the host and the screen
+// widget, and longer than every model it was given (or is told of their deletion).
 #pragma once
 
 #include "elements/VisualElement.h"

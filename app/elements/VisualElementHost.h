@@ -26,7 +26,8 @@ public:
     // --- selection -----------------------------------------------------------------
     // The current selection (SelectedElements); the elements add and remove themselves.
     virtual QList<TKSVisualElement*>& SelectedElements() = 0;
-    // The element last pressed (ActiveControl).
+    // The element last pressed (ActiveControl); the host forgets it when the element's
+    // model is deleted.
     virtual void SetActiveControl(TKSVisualElement* element) { (void)element; }
     // Refreshes the coordinate fields of the status bar and the watches list's row.
     virtual void UpdateSelectedObjectCoordInfo() {}
