@@ -8,9 +8,12 @@
 #include "elements/TextElements.h"
 #include "elements/ValueImageElement.h"
 #include "elements/WatchElement.h"
+#include "polling/WatchTooltip.h"
 #include "watches/WatchTypes.h"
 
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -264,6 +267,24 @@ TEST_F(ElementsTest, StaticTextFollowsTheTemperatureUnit) {
     widgets.ProcessNewSettings(model);
     EXPECT_EQ(text->Label1()->text(), "Max 80 " + degree + "F");
     EXPECT_EQ(text->size(), text->Label1()->size() + QSize(4, 5));
+}
+
+TEST_F(ElementsTest, TooltipsOnValueElementsOnly) {
+    TWatchModel& value = Model(WatchType::RamValue, {0, 0, 60, 20}, "Flow");
+    value.DataRecord.Reference = "wFlow";
+    value.DataRecord.BusAddress = 3;
+    TKSVisualElement* watch = Show(value, " 5");
+    TKSVisualElement* text = Show(Model(WatchType::StaticText, {0, 40, 60, 20}, "Plain"));
+    sheet.show();
+    const auto tooltipOf = [](TKSVisualElement* element) {
+        QHelpEvent help(QEvent::ToolTip, {5, 5}, element->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(element, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_TRUE(tooltipOf(text).isEmpty());
+    const QString shown = tooltipOf(watch);
+    EXPECT_EQ(shown, WatchTooltip(value, host.Addressing(), host.NowMs()));
+    EXPECT_TRUE(shown.contains("wFlow"));
 }
 
 }  // namespace
