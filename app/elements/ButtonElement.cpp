@@ -42,11 +42,13 @@ void TKSButton::ProcessNewSettings() {
 }
 
 bool TKSButton::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != button_)
+    const QEvent::Type type = event->type();
+    if (watched != button_ || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+                               type != QEvent::MouseButtonRelease))
         return false;
     const bool editing = Host().EditOn();
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
+    switch (type) {
         case QEvent::MouseButtonPress:
             // Presses reach the element in the editor, and a right press anywhere.
             if (!editing && mouse->button() != Qt::RightButton)
