@@ -1,0 +1,87 @@
+#include "elements/WatchElement.h"
+
+#include "elements/ElementDrawing.h"
+#include "lang/LanguageText.h"
+#include "platform/MessageBoxes.h"
+
+#include <QLabel>
+#include <algorithm>
+
+namespace orvane {
+
+bool StartValueEntryChecked(TVisualElementHost& host, TWatchModel& model) {
+    const TValueEntryCheck check =
+        CheckValueEntry(model, host.InputState(), host.UserLevel(), host.ValuePending());
+    if (!check.MessageKey.isEmpty()) {
+        const QString text = GetLanguageText(check.MessageKey);
+        if (check.Modal)
+            ShowErrorModal(text);
+        else
+            MessageBoxes().ShowMessage(text, mtError, mbOK);
+    }
+    if (check.Start)
+        host.OpenValueInput(model);
+    return check.Start;
+}
+
+TKSWatch::TKSWatch(TWatchModel& model, TVisualElementHost& host, QWidget* parent)
+    : TKSVisualElement(model, host, parent),
+      label_(new QLabel(this)),
+      testLabel_(new QLabel(this)) {
+    label_->setObjectName(QStringLiteral("Label1"));
+    label_->setTextFormat(Qt::PlainText);
+    label_->move(2, 2);
+    AddInnerControl(*label_);
+    testLabel_->setTextFormat(Qt::PlainText);
+    testLabel_->hide();
+}
+
+void TKSWatch::resizeEvent(QResizeEvent* event) {
+    TKSVisualElement::resizeEvent(event);
+    label_->move(2, 2);
+}
+
+void TKSWatch::ProcessNewSettings() {
+    TWatchModel& model = Model();
+    setVisible(VisibleForUserLevel(Record(), Host().UserLevel()) && model.Visible);
+    model.ForceCustomFontColor = false;
+    const QFont font = DrawnFont(Record().Font);
+    label_->setFont(font);
+    testLabel_->setFont(font);
+    originalFontColor_ = ValueFontColor(model, Host().UserLevel());
+    UpdateValue(true);
+}
+
+void TKSWatch::UpdateValue(bool forced) {
+    TWatchModel& model = Model();
+    if (model.ActualValue.isEmpty() && !forced)
+        return;
+    const TValueWatchText shown =
+        ValueWatchText(model, originalFontColor_, Host().Units(), Host().WorkingOnProject());
+    SetLabelColors(*label_, ElementColor(shown.Color, *this),
+                   shown.Background ? std::optional(ElementColor(*shown.Background, *this))
+                                    : std::nullopt);
+    const bool changed = label_->text() != shown.Text || shownBackground_ != shown.Background;
+    shownValue_ = model.ActualValue;
+    if (!changed && !forced)
+        return;
+    shownBackground_ = shown.Background;
+    label_->setText(shown.Text);
+    testLabel_->setText(shown.Text);
+    testLabel_->adjustSize();
+    label_->setAlignment(Record().VerticalViewOfMultipleBytes
+                             ? Qt::Alignment(Record().Alignment == 1   ? Qt::AlignRight
+                                             : Record().Alignment == 2 ? Qt::AlignHCenter
+                                                                       : Qt::AlignLeft)
+                             : Qt::AlignLeft);
+    label_->adjustSize();
+    // Shrink, then grow to the text.
+    const QSize wanted = testLabel_->size() + QSize(4, 4);
+    SetGeometryAndRecord(QRect(pos(), wanted.expandedTo(QSize(10, 10))));
+}
+
+void TKSWatch::StartValueEntry() {
+    StartValueEntryChecked(Host(), Model());
+}
+
+}  // namespace orvane

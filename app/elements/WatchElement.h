@@ -1,0 +1,37 @@
+// The value watch ("ram value", "e2prom value", "flag", "rom checksum"): its caption and
+// value as one label, coloured by its settings and its value descriptions.
+#pragma once
+
+#include "elements/VisualElement.h"
+
+class QLabel;
+
+namespace orvane {
+
+class TKSWatch : public TKSVisualElement {
+public:
+    TKSWatch(TWatchModel& model, TVisualElementHost& host, QWidget* parent);
+
+    void ProcessNewSettings() override;
+    // Relabels, shrinks and regrows only when the text or background changed (or forced).
+    void UpdateValue(bool forced) override;
+    void StartValueEntry() override;
+
+    QLabel* Label1() const { return label_; }
+    TColor OrginalFontColor() const { return originalFontColor_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* label_;
+    QLabel* testLabel_;  // hidden: measures the text
+    TColor originalFontColor_ = kColorBlack;
+    QString shownValue_;  // the value text last shown
+    std::optional<TColor> shownBackground_;
+};
+
+// The checks of a value entry with their messages; true opens the input dialog.
+bool StartValueEntryChecked(TVisualElementHost& host, TWatchModel& model);
+
+}  // namespace orvane
