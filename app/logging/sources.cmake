@@ -16,3 +16,8 @@ target_sources(orvane_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LogReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PointStore.cpp
 )
+target_sources(orvane_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ChartColors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartFileLoad.cpp
+)
