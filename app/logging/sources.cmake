@@ -21,3 +21,7 @@ target_sources(orvane_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ChartData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartFileLoad.cpp
 )
+target_sources(orvane_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/InfoBlock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ValueExport.cpp
+)
