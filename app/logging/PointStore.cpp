@@ -62,29 +62,52 @@ std::size_t TPointStore::LowerBound(double x) const {
     return low;
 }
 
+namespace {
+
+// The lowest, highest and first gap of one contiguous run of values.
+struct TColumnScan {
+    std::size_t Low = 0, High = 0, Gap = 0;
+    bool Any = false, HasGap = false;
+    void Scan(const double* ys, std::size_t offset, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const double y = ys[k];
+            if (std::isnan(y)) {
+                if (!HasGap)
+                    Gap = offset + k, HasGap = true;
+                continue;
+            }
+            if (!Any || y < lowValue)
+                Low = offset + k, lowValue = y;
+            if (!Any || y > highValue)
+                High = offset + k, highValue = y;
+            Any = true;
+        }
+    }
+
+private:
+    double lowValue = 0, highValue = 0;
+};
+
+}  // namespace
+
 void TPointStore::EmitColumn(std::size_t first, std::size_t last, std::vector<double>& xs,
                              std::vector<double>& ys) const {
-    std::size_t low = first, high = first, gap = last + 1;
-    for (std::size_t i = first; i <= last; ++i) {
-        const double y = Y(i);
-        if (std::isnan(y)) {
-            gap = std::min(gap, i);
-            continue;
-        }
-        if (std::isnan(Y(low)) || y < Y(low))
-            low = i;
-        if (std::isnan(Y(high)) || y > Y(high))
-            high = i;
+    TColumnScan scan;
+    // The logical range lies in at most two runs of the ring.
+    std::size_t i = first;
+    while (i <= last) {
+        const std::size_t at = Physical(i);
+        const std::size_t run = std::min(last - i + 1, xs_.size() - at);
+        scan.Scan(ys_.data() + at, i, run);
+        i += run;
     }
-    std::array<std::size_t, 5> picks{first, low, high, last, gap};
+    std::array<std::size_t, 5> picks{first, scan.Any ? scan.Low : first, scan.Any ? scan.High : first, last,
+                                     scan.HasGap ? scan.Gap : first};
     std::sort(picks.begin(), picks.end());
-    std::size_t previous = last + 2;
-    for (const std::size_t i : picks) {
-        if (i > last || i == previous)
-            continue;
-        xs.push_back(X(i));
-        ys.push_back(Y(i));
-        previous = i;
+    const std::size_t* end = std::unique(picks.begin(), picks.end());
+    for (const std::size_t* p = picks.begin(); p != end; ++p) {
+        xs.push_back(X(*p));
+        ys.push_back(Y(*p));
     }
 }
 
@@ -93,25 +116,26 @@ void TPointStore::Thin(double from, double to, int columns, std::vector<double>&
     ys.clear();
     if (count_ == 0 || !(to > from))
         return;
-    std::size_t begin = LowerBound(from);
+    const std::size_t begin = LowerBound(from);
     std::size_t end = LowerBound(to);
     while (end < count_ && X(end) <= to)
         ++end;
-    if (begin > 0)
-        --begin;  // the neighbour before
-    const bool after = end < count_;
-    const double width = (to - from) / std::max(columns, 1);
-    std::size_t i = begin;
-    while (i < end) {
-        const double x = X(i);
-        const double column = x < from ? -1 : std::floor((x - from) / width);
-        std::size_t last = i;
-        while (last + 1 < end && (X(last + 1) < from ? -1 : std::floor((X(last + 1) - from) / width)) == column)
-            ++last;
-        EmitColumn(i, last, xs, ys);
-        i = last + 1;
+    if (begin > 0) {
+        xs.push_back(X(begin - 1));  // the neighbour before
+        ys.push_back(Y(begin - 1));
     }
-    if (after) {
+    const int count = std::max(columns, 1);
+    const double width = (to - from) / count;
+    std::size_t i = begin;
+    for (int column = 0; column < count && i < end; ++column) {
+        // The column's points end where the next column starts: one binary search each.
+        const std::size_t next = column + 1 == count ? end : std::min(end, LowerBound(from + width * (column + 1)));
+        if (next > i) {
+            EmitColumn(i, next - 1, xs, ys);
+            i = next;
+        }
+    }
+    if (end < count_) {
         xs.push_back(X(end));
         ys.push_back(Y(end));
     }

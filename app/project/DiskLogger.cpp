@@ -8,8 +8,8 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -29,9 +29,11 @@ struct TJob {
 
 constexpr std::chrono::milliseconds kSyncEvery{1000};
 
-void LowestPriority() {
-    sched_param parameter{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &parameter);
+// Low, but not idle: an idle-class thread starves on a busy machine, and the data log's
+// lines must still reach the disk.
+void LowPriority() {
+    constexpr int kNiceness = 10;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNiceness);
 }
 
 }  // namespace
@@ -65,18 +67,23 @@ struct TDiskLoggerThread::TState {
 };
 
 bool TDiskLoggerThread::TState::Push(TJob job) {
+    bool wasEmpty = false;
     {
         const std::lock_guard<std::mutex> guard(Lock);
         if (Queue.size() >= kQueueLimit)
             return false;
+        wasEmpty = Queue.empty();
         Queue.push_back(std::move(job));
     }
-    Wake.notify_one();
+    // The thread sleeps only on an empty queue: waking it for every line costs a system
+    // call per line.
+    if (wasEmpty)
+        Wake.notify_one();
     return true;
 }
 
 void TDiskLoggerThread::TState::Run() {
-    LowestPriority();
+    LowPriority();
     for (;;) {
         std::vector<TJob> batch;
         bool stopping = false;

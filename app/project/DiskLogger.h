@@ -3,7 +3,7 @@
 // queue order: trace lines, data lines appended to an existing log file (never creating
 // one), whole files written atomically (a new log file, a rollover, a changed comment).
 // It sleeps on a condition variable until work arrives, opens a file per batch, syncs
-// data lines at least once a second and runs at the lowest priority. A failed job is
+// data lines at least once a second and runs at a low priority. A failed job is
 // reported through the error receiver, once: later lines for that file are dropped until
 // the file is created afresh. The queue is bounded. Stopping drains the queue, closes and
 // joins; a disk that hangs longer than the stop limit is left behind, never killed.
