@@ -2,6 +2,8 @@
 
 #include "logging/ChartColors.h"
 #include "platform/DebugTrace.h"
+#include "polling/ChartPoint.h"
+#include "watches/WatchTypes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +118,24 @@ void TChartData::SetExternalLogMode(bool on) {
     if (externalLogMode_ && !on)
         ClearChart();
     externalLogMode_ = on;
+}
+
+QList<QPair<QString, bool>> LiveChartSeries(const TWatchList& activeElements, const TDisplayUnits& units) {
+    QList<QPair<QString, bool>> series;
+    QStringList titles;
+    for (const TWatchModel* element : activeElements) {
+        const TSetData& record = element->DataRecord;
+        if (!record.Log || record.Locked)
+            continue;
+        const QString title = ChartSeriesName(record, units).trimmed();
+        if (titles.contains(title)) {
+            DebugTrace(QStringLiteral("Two logged watches share the chart title ") + title);
+            continue;
+        }
+        titles << title;
+        series.append({title, record.WatchType == WatchType::Flag});
+    }
+    return series;
 }
 
 }  // namespace orvane

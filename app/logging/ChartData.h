@@ -6,6 +6,8 @@
 
 #include "logging/PointStore.h"
 #include "polling/PollingHost.h"
+#include "watches/DisplayUnits.h"
+#include "watches/WatchModel.h"
 
 #include <QColor>
 #include <QString>
@@ -70,5 +72,10 @@ private:
     std::size_t storeLimit_ = 432'000;
     bool externalLogMode_ = false;
 };
+
+// The live series of the logged, unlocked watches: the title the update cycle uses and
+// whether it goes to the flag chart. A title taken by an earlier watch is left out (its
+// points would land in the earlier series).
+QList<QPair<QString, bool>> LiveChartSeries(const TWatchList& activeElements, const TDisplayUnits& units);
 
 }  // namespace orvane

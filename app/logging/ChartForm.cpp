@@ -415,6 +415,16 @@ void TChartForm::LoadFinished() {
     ResetZoom();
 }
 
+void ToggleChartWindow(QWidget& chart) {
+    if (chart.isVisible() && !chart.isMinimized()) {
+        chart.hide();
+        return;
+    }
+    chart.showNormal();
+    chart.raise();
+    chart.activateWindow();
+}
+
 void TChartForm::LoadSettings(const TChartSettings& settings) {
     settings_ = settings;
     settings_.Chart1LineWidth = std::clamp(settings.Chart1LineWidth, 1, 10);

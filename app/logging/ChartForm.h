@@ -112,4 +112,8 @@ private:
     QPointer<QProgressDialog> progress_;
 };
 
+// "Chart" (F12) and "Show/Hide chart window": hides the window when it is visible and
+// not minimised, shows it otherwise.
+void ToggleChartWindow(QWidget& chart);
+
 }  // namespace orvane

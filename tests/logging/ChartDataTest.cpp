@@ -80,3 +80,23 @@ TEST(ChartFileLoad, DuplicateTitlesStayApartAndFlagsGoToTheFlagChart) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(ChartData, LiveSeriesOfTheLoggedWatches) {
+    TWatchModel flow, burner, locked, twin, unlogged;
+    for (TWatchModel* w : {&flow, &burner, &locked, &twin})
+        w->DataRecord.Log = true;
+    flow.DataRecord.Description = twin.DataRecord.Description = "Flow";
+    burner.DataRecord.Description = "Burner";
+    burner.DataRecord.WatchType = "flag";
+    locked.DataRecord.Locked = true;
+    const auto series = LiveChartSeries({&flow, &burner, &locked, &twin, &unlogged}, TDisplayUnits{});
+    ASSERT_EQ(series.size(), 2);
+    EXPECT_EQ(series[0], qMakePair(QString("0 - Flow"), false));
+    EXPECT_EQ(series[1], qMakePair(QString("0 - Burner"), true));
+}
+
+}  // namespace
+}  // namespace orvane
