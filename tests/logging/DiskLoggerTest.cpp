@@ -5,6 +5,8 @@
 #include "settings/SettingsTestSupport.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <vector>
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
@@ -62,15 +64,19 @@ TEST(DiskLoggerThread, AStalledDiskNeverHoldsTheCaller) {
     TDiskLoggerThread writer("trace.log", disk);
     ASSERT_TRUE(writer.Start());
     writer.CreateFile("a.csv", "head\r\n");
-    qint64 slowestNs = 0;
+    // Every call returns while the disk still holds the thread in its first write: the
+    // callers never wait for the disk (a caller that did would hang here).
+    std::vector<qint64> callNs;
     for (int i = 0; i < 2'000; ++i) {
         QElapsedTimer call;
         call.start();
         ASSERT_TRUE(writer.AppendLine("a.csv", QByteArray::number(i) + "\r\n"));
         writer.Enqueue(QString("trace %1").arg(i));
-        slowestNs = std::max(slowestNs, call.nsecsElapsed());
+        callNs.push_back(call.nsecsElapsed());
     }
-    EXPECT_LT(slowestNs, 5'000'000);
+    EXPECT_EQ(disk.Appends, 0);
+    std::sort(callNs.begin(), callNs.end());
+    EXPECT_LT(callNs[callNs.size() * 99 / 100], 5'000'000);  // what a 1 ms timer would feel
     disk.Release();
     writer.Stop();
     const QList<QByteArray> lines = disk.Get("a.csv").split('\n');
@@ -106,7 +112,8 @@ TEST(DiskLoggerThread, OneErrorPerFailureUntilTheFileIsCreatedAgain) {
 }
 
 TEST(DiskLoggerThread, StopGivesUpOnAHungDiskInTime) {
-    static TTestDisk disk;  // outlives the thread left behind
+    // The thread left behind may still use the disk after the test: it is never freed.
+    TTestDisk& disk = *new TTestDisk;
     disk.Stalled = true;
     TDiskLoggerThread writer("trace.log", disk);
     ASSERT_TRUE(writer.Start());
