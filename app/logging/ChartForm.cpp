@@ -10,6 +10,7 @@
 #include "platform/NumberFormat.h"
 
 #include <QDir>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -154,6 +155,8 @@ void TChartForm::BuildToolBar(QVBoxLayout* layout) {
     add("ButtonCursors", QStringLiteral("Show"), [this] { ShowCursorPanel(!cursorPanel_->isVisible()); });
     add("ButtonCursorsToScreen", QStringLiteral("Bring cursors to screen"), [this] { plot_->BringCursorsToScreen(); });
     add("ButtonScreenshot", QStringLiteral("Create Screenshot"), [this] { ScreenshotChart(); });
+    add("ButtonSaveSettings", QStringLiteral("Save settings"),
+        [this] { SaveChart2Project(QStringLiteral("TChartForm.SaveChartPosProject")); });
     layout->addWidget(bar);
 }
 
@@ -339,6 +342,20 @@ void TChartForm::FilesDropped(const QMimeData& mime) {
 void TChartForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     redrawRequested_ = true;
+}
+
+void TChartForm::closeEvent(QCloseEvent* event) {
+    if (changed_ && ConfirmYesNo(Text("Msg_Chart_Changed")))
+        SaveChart2Project(QStringLiteral("TChartForm.SaveChart2Project"));
+    QWidget::closeEvent(event);
+}
+
+void TChartForm::SaveChart2Project(const QString& reason) {
+    TChartSettings settings = settings_;
+    SaveSettings(settings);
+    hooks_.SaveChartSettings(settings, reason);
+    changed_ = false;
+    setWindowTitle(Text("Msg_Chart_Caption"));
 }
 
 void TChartForm::OpenLogfileClick() {

@@ -31,6 +31,9 @@ struct TChartFormHooks {
     std::function<QString()> ProjectFile = [] { return QString(); };
     std::function<QString()> ScreenshotsDir = [] { return QString(); };
     std::function<void(const QStringList& lines)> ShowReadProblems = [](const QStringList&) {};
+    // Stores the window's settings in the open project ("ChartSettings") for `reason`.
+    std::function<void(const TChartSettings& settings, const QString& reason)> SaveChartSettings =
+        [](const TChartSettings&, const QString&) {};
 };
 
 class TChartForm : public QWidget {
@@ -64,6 +67,8 @@ public:
     void LoadSettings(const TChartSettings& settings);
     void SaveSettings(TChartSettings& settings) const;
     bool ChartChanged() const { return changed_; }
+    // "Save settings": the settings go to the project and the window is unchanged again.
+    void SaveChart2Project(const QString& reason);
 
     // The chart window as a picture, in its screen look.
     QImage ClientImage();
@@ -78,6 +83,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct TLoadState;

@@ -59,7 +59,14 @@ protected:
     QApplication& app_ = testing::UiApplication();
     QTemporaryDir dir_;
     TChartData data_;
-    TChartForm form_{data_, {}};
+    QString savedReason_;
+    TChartForm form_{data_, [this] {
+                         TChartFormHooks hooks;
+                         hooks.SaveChartSettings = [this](const TChartSettings&, const QString& reason) {
+                             savedReason_ = reason;
+                         };
+                         return hooks;
+                     }()};
 };
 
 TEST_F(ChartFormTest, LoadsAWrittenLogIntoBothCharts) {
@@ -114,6 +121,14 @@ TEST_F(ChartFormTest, DragsACursorAndZoomsByKeys) {
     EXPECT_GT(x1.Position, before);
     EXPECT_TRUE(form_.windowTitle().endsWith(" *"));
     EXPECT_TRUE(form_.findChild<QLabel*>("LabelCursorValues")->text().contains("Delta X "));
+    {
+        test::TScriptedBoxes boxes;  // closing a changed chart asks to save it
+        boxes.Expect("Msg_Chart_Changed", mrYes);
+        form_.close();
+        EXPECT_EQ(savedReason_, "TChartForm.SaveChart2Project");
+        EXPECT_FALSE(form_.ChartChanged());
+        form_.show();
+    }
 
     const double span = form_.Plot().TimeAxis()->range().size();
     QTest::keyClick(&form_, Qt::Key_I, Qt::ControlModifier);
