@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
+#include <thread>
 #include <sys/resource.h>
 
 namespace orvane {
@@ -112,8 +113,7 @@ TEST(DiskLoggerThread, OneErrorPerFailureUntilTheFileIsCreatedAgain) {
 }
 
 TEST(DiskLoggerThread, StopGivesUpOnAHungDiskInTime) {
-    // The thread left behind may still use the disk after the test: it is never freed.
-    TTestDisk& disk = *new TTestDisk;
+    static TTestDisk disk;  // the thread left behind still uses it after Stop
     disk.Stalled = true;
     TDiskLoggerThread writer("trace.log", disk);
     ASSERT_TRUE(writer.Start());
@@ -123,7 +123,13 @@ TEST(DiskLoggerThread, StopGivesUpOnAHungDiskInTime) {
     writer.Stop(std::chrono::milliseconds(100));
     EXPECT_LT(stop.elapsed(), 5'000);
     EXPECT_FALSE(writer.Running());
+    // Once the disk answers, the thread finishes its line and its sync and ends.
     disk.Release();
+    QElapsedTimer deadline;
+    deadline.start();
+    while (disk.Appends < 2 && deadline.elapsed() < 10'000)
+        std::this_thread::yield();
+    EXPECT_EQ(disk.Get("a.csv"), "x\r\n");
 }
 
 TEST(SystemLogDisk, AShortWriteIsCutBackToTheLastWholeLine) {
