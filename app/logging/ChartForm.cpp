@@ -112,6 +112,9 @@ TChartForm::TChartForm(TChartData& data, TChartFormHooks hooks, QWidget* parent)
     statusPanel2_->setObjectName(QStringLiteral("StatusPanel2"));
     intervalLabel_ = new QLabel(this);
     intervalLabel_->setObjectName(QStringLiteral("LabelUpdateInterval"));
+    readOut_ = new QLabel(this);
+    readOut_->setObjectName(QStringLiteral("LabelReadOut"));
+    status->addWidget(readOut_);
     status->addWidget(statusPanel1_, 1);
     status->addWidget(statusPanel2_, 2);
     status->addWidget(intervalLabel_);
@@ -121,6 +124,10 @@ TChartForm::TChartForm(TChartData& data, TChartFormHooks hooks, QWidget* parent)
     connect(plot_, &TChartPlot::CursorsChanged, this, [this] {
         RefreshCursorPanel();
         MarkChanged();
+    });
+    connect(plot_, &TChartPlot::MouseAt, this, [this](double time, double left, double right) {
+        readOut_->setText(TimeText(time) + QStringLiteral("   ") + FloatToFixedText(left, 2) + QStringLiteral("   ") +
+                          FloatToFixedText(right, 2));
     });
     updateTimer_.setSingleShot(true);
     connect(&updateTimer_, &QTimer::timeout, this, &TChartForm::ChartUpdateTimerTimer);
@@ -155,6 +162,11 @@ void TChartForm::BuildToolBar(QVBoxLayout* layout) {
     add("ButtonCursors", QStringLiteral("Show"), [this] { ShowCursorPanel(!cursorPanel_->isVisible()); });
     add("ButtonCursorsToScreen", QStringLiteral("Bring cursors to screen"), [this] { plot_->BringCursorsToScreen(); });
     add("ButtonScreenshot", QStringLiteral("Create Screenshot"), [this] { ScreenshotChart(); });
+    add("ButtonStartLogging", QStringLiteral("Start logging"), [this] { hooks_.StartLogging(); });
+    add("ButtonStopLogging", QStringLiteral("Stop logging"), [this] { hooks_.StopLogging(); });
+    add("ButtonLogComments", QStringLiteral("Log comments"), [this] { hooks_.EditLogComments(); });
+    QAction* crossHair = add("ButtonCrossHair", QStringLiteral("View CrossHair"), [this](bool on) { SetCrossHair(on); });
+    crossHair->setCheckable(true);
     add("ButtonSaveSettings", QStringLiteral("Save settings"),
         [this] { SaveChart2Project(QStringLiteral("TChartForm.SaveChartPosProject")); });
     layout->addWidget(bar);
@@ -289,6 +301,20 @@ void TChartForm::ShowCursorPanel(bool show) {
         cursor.Visible = show;
     plot_->UpdateCursors();
     RefreshCursorPanel();
+}
+
+void TChartForm::SetCrossHair(bool on) {
+    settings_.ChartCrossHair = on;
+    if (auto* action = findChild<QAction*>(QStringLiteral("ButtonCrossHair")))
+        action->setChecked(on);
+    plot_->SetCrossHairEnabled(on);
+}
+
+void TChartForm::RefreshLoggingIcons(bool loggingOrScheduled) {
+    if (auto* start = findChild<QAction*>(QStringLiteral("ButtonStartLogging")))
+        start->setEnabled(!loggingOrScheduled);
+    if (auto* stop = findChild<QAction*>(QStringLiteral("ButtonStopLogging")))
+        stop->setEnabled(loggingOrScheduled);
 }
 
 void TChartForm::RefreshCursorPanel() {
@@ -455,6 +481,7 @@ void TChartForm::LoadSettings(const TChartSettings& settings) {
     }
     if (!settings.ChartColors.isEmpty())
         data_.Colors = settings.ChartColors;
+    SetCrossHair(settings.ChartCrossHair);
     plot_->UpdateCursors();
     plot_->RebuildGraphs(settings_.Chart1LineWidth, settings_.Chart2LineWidth);
     ApplyAxisSettings();

@@ -34,6 +34,10 @@ struct TChartFormHooks {
     // Stores the window's settings in the open project ("ChartSettings") for `reason`.
     std::function<void(const TChartSettings& settings, const QString& reason)> SaveChartSettings =
         [](const TChartSettings&, const QString&) {};
+    // The logging buttons and the log comments entry (TDataLog's commands).
+    std::function<void()> StartLogging = [] {};
+    std::function<void()> StopLogging = [] {};
+    std::function<void()> EditLogComments = [] {};
 };
 
 class TChartForm : public QWidget {
@@ -63,6 +67,10 @@ public:
     void ZoomOut();
     void ResetZoom();
     void ShowCursorPanel(bool show);
+    void SetCrossHair(bool on);
+    // "Start logging" enabled while logging is off and no schedule is armed; "Stop
+    // logging" otherwise (RefreshLoggingIcons).
+    void RefreshLoggingIcons(bool loggingOrScheduled);
 
     void LoadSettings(const TChartSettings& settings);
     void SaveSettings(TChartSettings& settings) const;
@@ -107,6 +115,7 @@ private:
     QLabel* statusPanel1_ = nullptr;
     QLabel* statusPanel2_ = nullptr;
     QLabel* intervalLabel_ = nullptr;
+    QLabel* readOut_ = nullptr;
     QTimer updateTimer_;
     TChartSettings settings_;
     bool running_ = true;

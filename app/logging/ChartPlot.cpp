@@ -97,7 +97,43 @@ void TChartPlot::SetUpCursors() {
             }
         }
     }
+    for (std::size_t i = 0; i < crossLines_.size(); ++i) {
+        QCPAxisRect* rect = i == 2 ? flagRect_ : valueRect_;
+        auto* line = new QCPItemStraightLine(this);
+        line->setClipAxisRect(rect);
+        line->setLayer(kCursorLayer);
+        line->setPen(QPen(Qt::yellow, 1, Qt::SolidLine));
+        line->setVisible(false);
+        for (QCPItemPosition* position : line->positions()) {
+            position->setAxisRect(rect);
+            position->setAxes(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+        }
+        crossLines_[i] = line;
+    }
     UpdateCursors();
+}
+
+void TChartPlot::SetCrossHairEnabled(bool on) {
+    crossHair_ = on;
+    if (!on) {
+        for (QCPItemStraightLine* line : crossLines_)
+            line->setVisible(false);
+        layer(kCursorLayer)->replot();
+    }
+}
+
+void TChartPlot::MoveCrossHair(const QPointF& pixel) {
+    const bool inside = crossHair_ && valueRect_->rect().contains(pixel.toPoint());
+    const double time = TimeAxis()->pixelToCoord(pixel.x());
+    const double left = valueRect_->axis(QCPAxis::atLeft)->pixelToCoord(pixel.y());
+    crossLines_[0]->point1->setCoords(time, 0), crossLines_[0]->point2->setCoords(time, 1);
+    crossLines_[1]->point1->setCoords(0, left), crossLines_[1]->point2->setCoords(1, left);
+    crossLines_[2]->point1->setCoords(time, 0), crossLines_[2]->point2->setCoords(time, 1);
+    for (QCPItemStraightLine* line : crossLines_)
+        line->setVisible(inside);
+    layer(kCursorLayer)->replot();
+    if (valueRect_->rect().contains(pixel.toPoint()))
+        emit MouseAt(time, left, valueRect_->axis(QCPAxis::atRight)->pixelToCoord(pixel.y()));
 }
 
 void TChartPlot::UpdateCursors() {
@@ -231,6 +267,7 @@ void TChartPlot::mousePressEvent(QMouseEvent* event) {
 }
 
 void TChartPlot::mouseMoveEvent(QMouseEvent* event) {
+    MoveCrossHair(event->position());
     if (dragging_ >= 0) {
         MoveCursor(dragging_, event->position());
         return;

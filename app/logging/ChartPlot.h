@@ -51,8 +51,14 @@ public:
     int CursorAt(const QPointF& pixel) const;
     void MoveCursor(int index, const QPointF& pixel);
 
+    // The yellow cross-hair through the mouse: vertical in both charts, horizontal in the
+    // value chart.
+    void SetCrossHairEnabled(bool on);
+
 signals:
     void CursorsChanged();
+    // The mouse over the value chart: the time and both axes' values under it.
+    void MouseAt(double time, double left, double right);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -69,7 +75,11 @@ private:
     QCPAxisRect* valueRect_ = nullptr;
     QCPAxisRect* flagRect_ = nullptr;
     std::array<TChartCursorLine, 6> cursors_;
+    void MoveCrossHair(const QPointF& pixel);
+
     int dragging_ = -1;
+    bool crossHair_ = false;
+    std::array<QCPItemStraightLine*, 3> crossLines_{};
     std::vector<double> xs_, ys_;
 };
 

@@ -119,6 +119,7 @@ TEST_F(ChartFormTest, DragsACursorAndZoomsByKeys) {
     QCoreApplication::sendEvent(&form_.Plot(), &move);
     QTest::mouseRelease(&form_.Plot(), Qt::LeftButton, {}, QPoint(column + 50, row));
     EXPECT_GT(x1.Position, before);
+    EXPECT_TRUE(form_.findChild<QLabel*>("LabelReadOut")->text().startsWith("15/01/2026 12:"));
     EXPECT_TRUE(form_.windowTitle().endsWith(" *"));
     EXPECT_TRUE(form_.findChild<QLabel*>("LabelCursorValues")->text().contains("Delta X "));
     {
@@ -162,6 +163,11 @@ TEST_F(ChartFormTest, ChartSettingsRoundTripAndStoredValuesAreClampedAtUse) {
     EXPECT_EQ(saved.Cursors[1].PenWidth, 2);
     EXPECT_TRUE(saved.Cursors[1].Visible);
     EXPECT_EQ(saved.ChartColors, stored.ChartColors);
+    stored.ChartCrossHair = true;
+    form_.LoadSettings(stored);
+    form_.SaveSettings(saved);
+    EXPECT_TRUE(saved.ChartCrossHair);
+    EXPECT_TRUE(form_.findChild<QAction*>("ButtonCrossHair")->isChecked());
     EXPECT_EQ(form_.Plot().ValueRect()->axis(QCPAxis::atLeft)->range(), QCPRange(-20, 80));
     stored.ChartYMinRight = 50;
     stored.ChartYMaxRight = 50;  // no range: the default
