@@ -54,6 +54,7 @@ public:
     int FlagCount() const;
 
     void SetStoreLimit(int stored);
+    std::size_t StoreLimit() const { return storeLimit_; }
     std::size_t Evicted() const;
     bool HasPoints() const;
     // Live points after file data: the file's points go first.

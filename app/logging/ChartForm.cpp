@@ -413,7 +413,7 @@ bool TChartForm::LoadExternalCSV(const QString& fileName) {
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setMinimumDuration(0);
     connect(progress_, &QProgressDialog::canceled, this, [state] { state->Cancel = true; });
-    const std::size_t limit = ClampedStoreLimit(static_cast<int>(std::min<std::size_t>(kChartStoreMax, data_.DrawLimit)));
+    const std::size_t limit = data_.StoreLimit();
     state->Worker = std::thread([state, limit] {
         QFile file(state->FileName);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
