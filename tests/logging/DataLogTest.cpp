@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 namespace orvane {
@@ -166,6 +167,32 @@ TEST_F(DataLogTest, ScheduledStartCreatesTheFileAndTheEndStopsOnlyItsOwnLogging)
     EXPECT_EQ(DataLines(host_.Settings.LogFile).size(), 1);
     EXPECT_TRUE(test::ReadFile(host_.Settings.LogFile)
                     .contains("\"Comments:\";\"Scheduled logging 01/02/2026 10:01:00 duration 1H\""));
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST_F(DataLogTest, AFileThatVanishesGivesOneErrorAndLoggingGoesOff) {
+    test::TScriptedBoxes boxes;
+    boxes.Expect("Msg_Create_LogFile", mrYes);
+    log_.StartLogFile(File("gone.csv"));
+    log_.StartLogging();
+    Run("1", "1");
+    writer_.Stop();
+    writer_.Start();
+    ASSERT_TRUE(QFile::remove(host_.Settings.LogFile));  // never created again by a line
+    for (int i = 0; i < 20; ++i)
+        Run("2", "1");
+    QElapsedTimer deadline;
+    deadline.start();
+    while (log_.LoggingOn() && deadline.elapsed() < 10'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(log_.LoggingOn());
+    EXPECT_EQ(boxes.Shown.filter("Msg_Error_Access_Logfile").size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(host_.Settings.LogFile));
 }
 
 }  // namespace
