@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace orvane {
 
@@ -64,28 +65,38 @@ std::size_t TPointStore::LowerBound(double x) const {
 
 namespace {
 
-// The lowest, highest and first gap of one contiguous run of values.
+// The lowest, highest and first gap of contiguous runs of values. The loop has no
+// branch but the two comparisons (a NaN compares false and is found afterwards), as a
+// redraw runs it over every point in view.
 struct TColumnScan {
     std::size_t Low = 0, High = 0, Gap = 0;
     bool Any = false, HasGap = false;
     void Scan(const double* ys, std::size_t offset, std::size_t count) {
+        // Locals: members written through `this` could alias `ys` and be reloaded.
+        bool nan = false;
+        double low = lowValue_, high = highValue_;
+        std::size_t lowAt = Low, highAt = High;
         for (std::size_t k = 0; k < count; ++k) {
             const double y = ys[k];
-            if (std::isnan(y)) {
-                if (!HasGap)
-                    Gap = offset + k, HasGap = true;
-                continue;
-            }
-            if (!Any || y < lowValue)
-                Low = offset + k, lowValue = y;
-            if (!Any || y > highValue)
-                High = offset + k, highValue = y;
-            Any = true;
+            nan |= y != y;
+            if (y < low)
+                low = y, lowAt = offset + k;
+            if (y > high)
+                high = y, highAt = offset + k;
+        }
+        lowValue_ = low, highValue_ = high, Low = lowAt, High = highAt;
+        Any = lowValue_ <= highValue_;
+        if (nan && !HasGap) {
+            std::size_t k = 0;
+            while (!std::isnan(ys[k]))
+                ++k;
+            Gap = offset + k, HasGap = true;
         }
     }
 
 private:
-    double lowValue = 0, highValue = 0;
+    double lowValue_ = std::numeric_limits<double>::infinity();
+    double highValue_ = -std::numeric_limits<double>::infinity();
 };
 
 }  // namespace
@@ -111,6 +122,26 @@ void TPointStore::EmitColumn(std::size_t first, std::size_t last, std::vector<do
     }
 }
 
+// The first point from `start` on with x >= `x`, at most `end`: steps of growing size
+// from `start`, then a binary search in the last step, so the search stays near the
+// points it just scanned (a search over the whole store misses the cache per column).
+std::size_t TPointStore::GallopLowerBound(std::size_t start, std::size_t end, double x) const {
+    std::size_t low = start, step = 1;
+    while (low + step < end && X(low + step) < x) {
+        low += step;
+        step *= 2;
+    }
+    std::size_t high = std::min(low + step, end);
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (X(mid) < x)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
 void TPointStore::Thin(double from, double to, int columns, std::vector<double>& xs, std::vector<double>& ys) const {
     xs.clear();
     ys.clear();
@@ -129,7 +160,7 @@ void TPointStore::Thin(double from, double to, int columns, std::vector<double>&
     std::size_t i = begin;
     for (int column = 0; column < count && i < end; ++column) {
         // The column's points end where the next column starts: one binary search each.
-        const std::size_t next = column + 1 == count ? end : std::min(end, LowerBound(from + width * (column + 1)));
+        const std::size_t next = column + 1 == count ? end : GallopLowerBound(i, end, from + width * (column + 1));
         if (next > i) {
             EmitColumn(i, next - 1, xs, ys);
             i = next;

@@ -42,6 +42,7 @@ private:
         const std::size_t at = head_ + i;
         return at >= xs_.size() ? at - xs_.size() : at;
     }
+    std::size_t GallopLowerBound(std::size_t start, std::size_t end, double x) const;
     void EmitColumn(std::size_t first, std::size_t last, std::vector<double>& xs, std::vector<double>& ys) const;
 
     std::size_t limit_;
