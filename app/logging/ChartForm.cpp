@@ -157,6 +157,7 @@ void TChartForm::BuildToolBar(QVBoxLayout* layout) {
     add("ButtonZoomIn", QStringLiteral("Zoom in (CTRL +)"), [this] { ZoomIn(); });
     add("ButtonZoomOut", QStringLiteral("Zoom out (CTRL -)"), [this] { ZoomOut(); });
     add("ButtonResetZoom", QStringLiteral("Reset zoom"), [this] { ResetZoom(); });
+    add("ButtonUndoZoom", QStringLiteral("Undo zoom"), [this] { UndoZoom(); });
     add("ButtonOpenLog", QStringLiteral("Open log file"), [this] { OpenLogfileClick(); });
     add("ButtonClear", Text("Msg_Clear_Chart"), [this] { ClearChart(true); });
     add("ButtonCursors", QStringLiteral("Show"), [this] { ShowCursorPanel(!cursorPanel_->isVisible()); });
@@ -276,16 +277,27 @@ void TChartForm::ChartUpdateTimerTimer() {
 }
 
 void TChartForm::ZoomIn() {
+    zoomHistory_ << plot_->TimeAxis()->range();
     plot_->ZoomTime(kZoomIn);
     plot_->Redraw();
 }
 
 void TChartForm::ZoomOut() {
+    zoomHistory_ << plot_->TimeAxis()->range();
     plot_->ZoomTime(kZoomOut);
     plot_->Redraw();
 }
 
+void TChartForm::UndoZoom() {
+    if (zoomHistory_.isEmpty())
+        return;
+    plot_->SetTimeRange(zoomHistory_.back().lower, zoomHistory_.back().upper);
+    zoomHistory_.removeLast();
+    plot_->Redraw();
+}
+
 void TChartForm::ResetZoom() {
+    zoomHistory_.clear();
     double from = 0, to = 0;
     if (plot_->DataTimeRange(from, to))
         plot_->SetTimeRange(from, std::max(to, from + 1));

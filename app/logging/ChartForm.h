@@ -66,6 +66,8 @@ public:
     void ZoomIn();
     void ZoomOut();
     void ResetZoom();
+    // Back to the time range before the last zoom.
+    void UndoZoom();
     void ShowCursorPanel(bool show);
     void SetCrossHair(bool on);
     // "Start logging" enabled while logging is off and no schedule is armed; "Stop
@@ -123,6 +125,7 @@ private:
     bool printing_ = false;
     bool redrawRequested_ = true;
     double updateInterval_ = 0.5;
+    QList<QCPRange> zoomHistory_;
     std::shared_ptr<TLoadState> loadState_;
     QPointer<QProgressDialog> progress_;
 };

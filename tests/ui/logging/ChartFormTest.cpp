@@ -136,6 +136,9 @@ TEST_F(ChartFormTest, DragsACursorAndZoomsByKeys) {
     EXPECT_NEAR(form_.Plot().TimeAxis()->range().size(), span / 1.1, 1e-6);
     QTest::keyClick(&form_, Qt::Key_O, Qt::ControlModifier);
     EXPECT_NEAR(form_.Plot().TimeAxis()->range().size(), span / 1.1 / 0.9, 1e-6);
+    form_.UndoZoom();
+    form_.UndoZoom();
+    EXPECT_NEAR(form_.Plot().TimeAxis()->range().size(), span, 1e-6);
     // The flag chart follows the time axis.
     EXPECT_EQ(form_.Plot().FlagRect()->axis(QCPAxis::atBottom)->range(), form_.Plot().TimeAxis()->range());
 }
