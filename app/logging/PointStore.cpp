@@ -78,7 +78,7 @@ struct TColumnScan {
         std::size_t lowAt = Low, highAt = High;
         for (std::size_t k = 0; k < count; ++k) {
             const double y = ys[k];
-            nan |= y != y;
+            nan |= std::isnan(y);
             if (y < low)
                 low = y, lowAt = offset + k;
             if (y > high)
