@@ -6,9 +6,11 @@
 //   orvane-cli project convert OLD.ppf NEW.xml
 //   orvane-cli ports [--data-dir DIR]
 //   orvane-cli bus [--port COMn] [--data-dir DIR] [--seconds N]
+//   orvane-cli logfile FILE [--csv]
 #include "cli/CliBus.h"
 #include "cli/CliCommands.h"
 #include "cli/CliPorts.h"
+#include "cli/LogFileCommand.h"
 #include "cli/ProjectCommands.h"
 #include "platform/DataFolders.h"
 #include "platform/NumberFormat.h"
@@ -76,6 +78,11 @@ int main(int argc, char** argv) {
     bus->add_option("--seconds", seconds, "time limit of the search (1 to 3600)")
         ->check(CLI::Range(1, 3600));
 
+    bool csv = false;
+    auto* logfile = app.add_subcommand("logfile", "legend, rows, time span and problem lines of a data log");
+    logfile->add_option("FILE", file, "data log (.csv)")->required();
+    logfile->add_flag("--csv", csv, "the rows as plain CSV with ISO time stamps");
+
     try {
         app.parse(argc, argv);
         const auto q = [](const std::string& s) { return QString::fromStdString(s); };
@@ -83,6 +90,8 @@ int main(int argc, char** argv) {
             return ListFileCommand(q(file), std::cout, std::cerr);
         if (*resolve)
             return ResolveCommand(q(file), q(reference), q(type), std::cout, std::cerr);
+        if (*logfile)
+            return LogFileCommand(q(file), csv, std::cout, std::cerr);
         if (*projectInfo)
             return ProjectInfoCommand(q(file), std::cout, std::cerr);
         if (*projectConvert)

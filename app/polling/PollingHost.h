@@ -57,6 +57,9 @@ public:
     virtual void LogValue(const TWatchModel& element, const QString& value, const QString& status) {
         (void)element, (void)value, (void)status;
     }
+    // A run has read every active watch: the values handed since the last call are one
+    // sample. Not called while no run reads (no link, communication stopped).
+    virtual void RunComplete() {}
 };
 
 // The main window's side of the cycle.

@@ -105,6 +105,7 @@ void TUpdateCycle::RunSteps() {
     const TWatchList active = context_.ActiveElements;
     for (TWatchModel* element : active)
         reader_.Read(*element, tally, inputEnabled_);
+    context_.Log.RunComplete();
     ReadPassiveElements();
     inputEnabled_ = tally.InputEnabled;
     context_.Bus.SetInputEnabled(inputEnabled_);
