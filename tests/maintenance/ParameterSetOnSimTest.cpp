@@ -4,7 +4,9 @@
 #include "QtApplication.h"
 #include "SessionFixture.h"
 #include "SimulatorProcess.h"
+#include "bus/CommunicationSettings.h"
 #include "bus/EventWaiter.h"
+#include "platform/IniFile.h"
 #include "devices/DeviceTestHost.h"
 #include "devices/ListFileReader.h"
 #include "maintenance/ParameterSetCommands.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <iostream>
 
 namespace orvane::testing {
 namespace {
@@ -98,6 +101,7 @@ struct TTwinBus {
         if (!WaitUntil([&] { return QFileInfo::exists(ports.Path() + "/COM7"); }, 20'000))
             return false;
         TKSCommunication& comm = session->Comm();
+        ReadCommunicationSettings(TIniFile(), comm);
         comm.KSCommPort = QStringLiteral("COM7");
         comm.Baudrate = 19200;
         comm.CommunicationProtocol = kBusProtocol;
@@ -110,6 +114,10 @@ struct TTwinBus {
             60'000);
         session->State().InputEnabled = true;
         for (int bus : {kSource, kTwin}) LoadDevice(bus);
+        if (!found)
+            std::cerr << trace.Lines().join('\n').toStdString() << "\nconnected "
+                      << session->Comm().Connected << " frames " << session->State().LastFrameTime
+                      << '\n';
         return found;
     }
 
@@ -117,9 +125,9 @@ struct TTwinBus {
         QDirIterator lists(files.path(), {"*.lst"}, QDir::Files, QDirIterator::Subdirectories);
         ASSERT_TRUE(lists.hasNext());
         TDeviceRecord& device = devices[bus];
-        ASSERT_TRUE(ReadListFile(lists.next(), device));
+        device.ListFile = lists.next();
+        ASSERT_TRUE(ReadListFile(device.ListFile, device));
         device.DeviceName = QStringLiteral("Boiler");
-        device.ListFile = device.MyListFile.MyFile.FileName;
         device.DeviceCheckedChecksum = session->Library().phcDeviceChecksum(bus);
         device.ChecksumChecked = true;
     }
@@ -153,6 +161,7 @@ struct TTwinBus {
                 std::move(skipWrite), {}, QStringLiteral("orvane-tests"), nullptr};
     }
 
+    TTraceRecorder trace;
     TPortsFolder ports;
     QTemporaryDir files;
     QTemporaryDir data;
@@ -223,7 +232,11 @@ TEST(ParameterSetOnSim, WritesThatFailEndWithTheirErrorAndAJournalLine) {
         {"the read-only range without its skip entry", QByteArray(kEepromBytes, '\x11'), {}, {},
          "Msg_Error_Write_E2prom"},
         {"a twin that refuses every write", QByteArray(kEepromBytes, '\x22'),
-         "fault 2 nack 0x07 always", {"2=P_SERIAL:P_SERIAL_END"}, "Msg_Error_Write_E2prom"},
+         "fault 2 nack 0x07 0 always", {"2=P_SERIAL:P_SERIAL_END"}, "Msg_Error_Write_E2prom"},
+        {"a silent twin", QByteArray(kEepromBytes, '\x33'), "fault 2 silence any 0 always", {},
+         "Msg_Error_Read_E2prom"},
+        {"the port lost", QByteArray(kEepromBytes, '\x44'), "lose-port COM7", {},
+         "Msg_NA_Com_Stopped"},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -233,17 +246,20 @@ TEST(ParameterSetOnSim, WritesThatFailEndWithTheirErrorAndAJournalLine) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(row.file);
         file.close();
-        if (!row.fault.isEmpty())
+        if (!row.fault.isEmpty()) {
             EXPECT_TRUE(bus.Control(row.fault).startsWith("ok"));
+        }
         bus.dialogs.Answer = image;
         TParameterSetContext write = bus.Context(kTwin, row.skipWrite);
+        const TMonotonicMs started = SystemClock().MonotonicMs();
         EXPECT_FALSE(E2WriteMainMenuClick(write));
+        std::cout << row.name << ": " << SystemClock().MonotonicMs() - started << " ms\n";
         EXPECT_TRUE(boxes.Shown.contains(row.error)) << boxes.Shown.join(" | ").toStdString();
         bus.Control(QStringLiteral("clear-faults 2"));
     }
     QFile journal(bus.data.filePath("Parameter_files/journal.csv"));
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(journal.readAll()).count(",failed: "), 4);
+    EXPECT_EQ(QString::fromUtf8(journal.readAll()).count(",failed: "), std::size(rows));
     bus.session->StopCommunication();
 }
 
