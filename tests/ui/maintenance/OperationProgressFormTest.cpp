@@ -2,6 +2,7 @@
 // them, and its Cancel button (and Escape) reaching the engine's cancel check.
 #include "MaintenanceFixture.h"
 #include "UiApplication.h"
+#include "lang/LanguageText.h"
 #include "maintenance/OperationProgressForm.h"
 #include "maintenance/ParameterSetWrite.h"
 
@@ -35,21 +36,32 @@ struct TFormRun {
     }
 };
 
+// The English texts, as the program shows them.
+struct TEnglish {
+    TEnglish() {
+        QFile english(QStringLiteral(ORVANE_SOURCE_DIR "/resources/Language/English.plf"));
+        EXPECT_TRUE(english.open(QIODevice::ReadOnly));
+        SetLanguageFile(std::make_shared<const TLanguageFile>(TLanguageFile::FromBytes(english.readAll())));
+    }
+    ~TEnglish() { SetLanguageFile(nullptr); }
+};
+
 TEST(OperationProgressForm, ShowsTheWriteAndClosesAtItsEnd) {
     UiApplication();
+    TEnglish english;
     TFormRun run;
     bool visibleMeanwhile = false;
     int barMaximum = 0;
     const TOperationEnd end = run.Write([&](const QString& line) {
         visibleMeanwhile = visibleMeanwhile || run.form.isVisible();
         barMaximum = std::max(barMaximum, run.form.findChild<QProgressBar*>("ProgressBar")->maximum());
-        if (line == "Msg_ISP_Verify_Device")
+        if (line == "Verify the device")
             SaveScreenshot(run.form, "parameter-set");
     });
     EXPECT_EQ(end, TOperationEnd::Success);
     EXPECT_TRUE(visibleMeanwhile);
     EXPECT_EQ(barMaximum, 9);  // eight blocks queued, plus one
-    EXPECT_EQ(run.form.findChild<QPushButton*>("CancelButton")->text(), "Msg_Cancel");
+    EXPECT_EQ(run.form.findChild<QPushButton*>("CancelButton")->text(), "Cancel");
     EXPECT_TRUE(run.logged.contains("Writing parameters at 0x0000-0x0020"));
     EXPECT_FALSE(run.form.isVisible());
 }
@@ -70,7 +82,7 @@ TEST(OperationProgressForm, CancelButtonAndEscapeReachTheEngine) {
         });
         EXPECT_EQ(end, TOperationEnd::Cancelled);
         EXPECT_EQ(run.f.boxes.Shown.first(), "Msg_Ask_E2Prom_Cancel");
-        EXPECT_EQ(run.f.eeprom.WriteFrames, 0);
+        EXPECT_EQ(run.f.eeprom.WrittenRuns.size(), 1u);  // the run before the click, no more
     }
 }
 
