@@ -3,23 +3,12 @@
 #pragma once
 
 #include "ScriptedEeprom.h"
+#include "SessionFixture.h"  // texts in test messages
 #include "devices/DeviceTestHost.h"
 #include "maintenance/OperationPacing.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
-#include <ostream>
-
-// Texts in test messages.
-inline std::ostream& operator<<(std::ostream& stream, const QString& text) {
-    return stream << text.toStdString();
-}
-inline void PrintTo(const QString& text, std::ostream* stream) {
-    *stream << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* stream) {
-    *stream << '{' << texts.join(QStringLiteral(" | ")).toStdString() << '}';
-}
 
 namespace orvane::test {
 

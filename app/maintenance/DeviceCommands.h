@@ -1,0 +1,52 @@
+// The one-byte device commands sent in a _COMMAND frame: their table, the three menu
+// commands (reset lockout, reboot, restore default) and the "Command Frame" window's
+// rules for its device field and command text.
+#pragma once
+
+#include "bus/BusSession.h"
+#include "devices/DeviceTable.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+struct TDeviceCommand {
+    std::uint8_t Code;
+    const char* Text;  // as the command-frame window lists it
+};
+
+// The commands in the window's order; "0x5A - Unlock Memory " keeps its trailing blank.
+const std::vector<TDeviceCommand>& DeviceCommandTable();
+
+enum class TSingleCommand { ResetLockout, Reboot, RestoreDefault };
+
+struct TSingleCommandContext {
+    TBusSession& Session;
+    const TDeviceTable& Devices;
+    // The bus-address dialog: the chosen address, nothing when left other than with Ok.
+    std::function<std::optional<int>(const QString& caption)> AskBusAddress;
+    // Called after a restore default was queued (the journal).
+    std::function<void(int busAddress)> RestoreDefaultSent;
+};
+
+// TBResetLockoutClick, RebootDeviceMainMenuClick, RestoreDefaultMainMenuClick: refusals,
+// the address (0 with the point-to-point protocol), the device's support flag, for a
+// restore the question naming the real target (only Yes proceeds), then the command.
+// True when the command was queued.
+bool SendSingleCommand(TSingleCommandContext& context, TSingleCommand command);
+
+// The command-frame window's device: a number 1-255; nothing for any other text.
+std::optional<int> CommandFrameDevice(const QString& text);
+// The two hexadecimal digits after the first "0x" of a command text, 0 when none.
+std::uint8_t CommandFrameCode(const QString& commandText);
+
+// "Schedule Frame": queues the command through `send` and gives the result line; the
+// success text only when the frame was queued.
+QString ScheduleCommandFrame(const QString& deviceText, const QString& commandText,
+                             const std::function<bool(int device, std::uint8_t code)>& send);
+
+}  // namespace orvane
