@@ -17,8 +17,8 @@ public:
     // stays empty. False when the link is gone or a wait ran out of time.
     virtual bool StopCache(bool wait, bool clearMasks) = 0;
     virtual void Request(int address, int length) = 0;
-    // True when bytes 0..length-1 are all fresh; they are copied into `buffer` either way.
-    virtual bool ReadImage(int length, std::uint8_t* buffer) = 0;
+    // True when the bytes from `address` on are all fresh; they are copied either way.
+    virtual bool ReadRange(int address, int length, std::uint8_t* buffer) = 0;
     virtual bool Write(int address, int length, const std::uint8_t* data) = 0;
     virtual int ItemsInQueue() = 0;
     // Requests the library gave up after their repeat, since the connection began.

@@ -65,7 +65,7 @@ bool TEepromOperation::WaitForImage(int length, std::uint8_t* buffer, TMonotonic
     return Poll(
         [&] {
             // A time-out counts even when the bytes arrived in the end.
-            const bool complete = bus_.ReadImage(length, buffer);
+            const bool complete = bus_.ReadRange(0, length, buffer);
             progress_.SetPosition(queuedAtStart - bus_.ItemsInQueue());
             if (bus_.FrameTimeouts() - t0 > timeoutsAllowed)
                 return Fail(timeoutText);

@@ -24,8 +24,8 @@ void TSessionEepromBus::Request(int address, int length) {
     session_.Library().ksCacheRequest(kEeprom, U(busAddress_), U(address), U(length));
 }
 
-bool TSessionEepromBus::ReadImage(int length, std::uint8_t* buffer) {
-    return session_.Cache().ksCacheRead(kEeprom, busAddress_, 0, length, buffer) != 0;
+bool TSessionEepromBus::ReadRange(int address, int length, std::uint8_t* buffer) {
+    return session_.Cache().ksCacheRead(kEeprom, busAddress_, address, length, buffer) != 0;
 }
 
 bool TSessionEepromBus::Write(int address, int length, const std::uint8_t* data) {

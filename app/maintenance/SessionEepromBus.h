@@ -20,7 +20,7 @@ public:
     bool LinkUp() override;
     bool StopCache(bool wait, bool clearMasks) override;
     void Request(int address, int length) override;
-    bool ReadImage(int length, std::uint8_t* buffer) override;
+    bool ReadRange(int address, int length, std::uint8_t* buffer) override;
     bool Write(int address, int length, const std::uint8_t* data) override;
     int ItemsInQueue() override;
     int FrameTimeouts() override;

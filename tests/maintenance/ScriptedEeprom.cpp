@@ -60,11 +60,11 @@ void TScriptedEeprom::Request(int address, int length) {
     queue_.push_back({false, address, {}, length});
 }
 
-bool TScriptedEeprom::ReadImage(int length, std::uint8_t* buffer) {
+bool TScriptedEeprom::ReadRange(int address, int length, std::uint8_t* buffer) {
     bool all = true;
     for (int at = 0; at < length; ++at) {
-        buffer[at] = static_cast<std::uint8_t>(cache_[at]);
-        all = all && fresh_[std::size_t(at)];
+        buffer[at] = static_cast<std::uint8_t>(cache_[address + at]);
+        all = all && fresh_[std::size_t(address + at)];
     }
     return all;
 }

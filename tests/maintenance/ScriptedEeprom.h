@@ -30,7 +30,7 @@ public:
     bool LinkUp() override { return Link; }
     bool StopCache(bool wait, bool clearMasks) override;
     void Request(int address, int length) override;
-    bool ReadImage(int length, std::uint8_t* buffer) override;
+    bool ReadRange(int address, int length, std::uint8_t* buffer) override;
     bool Write(int address, int length, const std::uint8_t* data) override;
     int ItemsInQueue() override { return int(queue_.size()); }
     int FrameTimeouts() override { return Timeouts; }
