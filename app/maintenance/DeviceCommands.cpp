@@ -1,6 +1,7 @@
 #include "maintenance/DeviceCommands.h"
 
 #include "lang/LanguageText.h"
+#include "maintenance/MaintenanceJournal.h"
 #include "platform/MessageBoxes.h"
 #include "watches/ElementRules.h"
 
@@ -82,6 +83,14 @@ bool SendSingleCommand(TSingleCommandContext& context, TSingleCommand command) {
     if (command == TSingleCommand::RestoreDefault && context.RestoreDefaultSent)
         context.RestoreDefaultSent(*bus);
     return true;
+}
+
+void JournalRestoreDefault(TBusSession& session, const TDeviceTable& devices, int bus,
+                           const QString& program) {
+    TJournalEntry entry = NewJournalEntry(session.Clock().WallNow(), QStringLiteral("restore default"),
+                                          program, bus, devices[bus]);
+    entry.Outcome = QStringLiteral("sent");
+    AppendJournalOrShowError(entry);
 }
 
 std::optional<int> CommandFrameDevice(const QString& text) {

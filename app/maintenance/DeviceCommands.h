@@ -39,6 +39,10 @@ struct TSingleCommandContext {
 // True when the command was queued.
 bool SendSingleCommand(TSingleCommandContext& context, TSingleCommand command);
 
+// The journal line of a restore default sent to `bus` (RestoreDefaultSent of the menu).
+void JournalRestoreDefault(TBusSession& session, const TDeviceTable& devices, int bus,
+                           const QString& program);
+
 // The command-frame window's device: a number 1-255; nothing for any other text.
 std::optional<int> CommandFrameDevice(const QString& text);
 // The two hexadecimal digits after the first "0x" of a command text, 0 when none.

@@ -1,6 +1,9 @@
 #include "maintenance/MaintenanceJournal.h"
 
+#include "lang/LanguageText.h"
 #include "maintenance/ParameterImage.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SystemInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +71,34 @@ bool AppendJournal(const QString& folder, const TJournalEntry& entry, QString* e
     if (!ok && error != nullptr)
         *error = file.errorString();
     return ok;
+}
+
+TJournalEntry NewJournalEntry(const QDateTime& now, const QString& operation, const QString& program,
+                              int bus, const TDeviceRecord& device) {
+    TJournalEntry entry;
+    entry.Utc = now.toUTC();
+    entry.Operation = operation;
+    entry.Program = program;
+    entry.User = SystemInfo().UserName();
+    entry.Address = bus;
+    entry.Device = device.DeviceName;
+    entry.Checksum = device.DeviceCheckedChecksum;
+    return entry;
+}
+
+QString JournalOutcome(TOperationEnd end, const QString& failure) {
+    switch (end) {
+        case TOperationEnd::Success: return QStringLiteral("Success!");
+        case TOperationEnd::Cancelled: return QStringLiteral("cancelled");
+        default: return QStringLiteral("failed: ") + failure;
+    }
+}
+
+void AppendJournalOrShowError(const TJournalEntry& entry) {
+    const QString folder = ParameterFilesDir();
+    if (folder.isEmpty() || !AppendJournal(folder, entry))
+        ShowErrorModal(GetLanguageText(QStringLiteral("Msg_Error_E2prom_File")) + QStringLiteral("\r\n") +
+                       QDir(folder).filePath(QStringLiteral("journal.csv")));
 }
 
 QString BackupFileName(const TBackupName& name) {

@@ -4,6 +4,7 @@
 // kept) and one CSV line per write, clear history or restore default in "journal.csv".
 #pragma once
 
+#include "devices/DeviceRecord.h"
 #include "maintenance/ParameterSetWrite.h"
 
 #include <QByteArray>
@@ -34,6 +35,15 @@ struct TJournalEntry {
 QString JournalLine(const TJournalEntry& entry);
 // Appends the line to "<folder>/journal.csv", with a header line when the file is new.
 bool AppendJournal(const QString& folder, const TJournalEntry& entry, QString* error = nullptr);
+
+// An entry for an operation on the device at `bus` now, by the user running `program`.
+TJournalEntry NewJournalEntry(const QDateTime& now, const QString& operation, const QString& program,
+                              int bus, const TDeviceRecord& device);
+// "Success!", "cancelled" or "failed: " and the message shown.
+QString JournalOutcome(TOperationEnd end, const QString& failure);
+// Appends to the journal in "Parameter_files"; a failure is shown as an error (the
+// operation it records stands).
+void AppendJournalOrShowError(const TJournalEntry& entry);
 
 struct TBackupName {
     QString Device;

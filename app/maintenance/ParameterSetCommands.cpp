@@ -8,7 +8,6 @@
 #include "maintenance/SessionEepromBus.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
-#include "platform/SystemInfo.h"
 
 #include <QDir>
 
@@ -48,33 +47,16 @@ TEventWaiter& Waiter(TParameterSetContext& context) {
     return *context.Waiter;
 }
 
-QString OutcomeText(TOperationEnd end, const QString& failure) {
-    switch (end) {
-        case TOperationEnd::Success: return QStringLiteral("Success!");
-        case TOperationEnd::Cancelled: return QStringLiteral("cancelled");
-        default: return QStringLiteral("failed: ") + failure;
-    }
-}
-
 void Journal(TParameterSetContext& context, int bus, const QString& path,
              const TParameterSetWrite& write) {
-    const TDeviceRecord& device = context.Devices[bus];
-    TJournalEntry entry;
-    entry.Utc = context.Session.Clock().WallNow().toUTC();
-    entry.Operation = QStringLiteral("parameter set write");
-    entry.Program = context.Program;
-    entry.User = SystemInfo().UserName();
-    entry.Address = bus;
-    entry.Device = device.DeviceName;
-    entry.Checksum = device.DeviceCheckedChecksum;
+    TJournalEntry entry =
+        NewJournalEntry(context.Session.Clock().WallNow(), QStringLiteral("parameter set write"),
+                        context.Program, bus, context.Devices[bus]);
     entry.File = path;
-    entry.Outcome = OutcomeText(write.End(), write.FailureText());
+    entry.Outcome = JournalOutcome(write.End(), write.FailureText());
     entry.Passes = write.Passes();
     entry.Runs = write.Runs();
-    QString error;
-    if (!AppendJournal(ParameterFilesDir(), entry, &error))
-        ShowErrorModal(KeyText("Msg_Error_E2prom_File") + QStringLiteral("\r\n") +
-                       QDir(ParameterFilesDir()).filePath(QStringLiteral("journal.csv")));
+    AppendJournalOrShowError(entry);
 }
 
 }  // namespace

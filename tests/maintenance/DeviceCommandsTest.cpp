@@ -1,7 +1,9 @@
 // The single device commands on a session over the recording fake library: refusals,
 // support flags, the restore question, the frame queued; the command-frame window's rules.
 #include "MaintenanceFixture.h"
+#include "maintenance/ClearHistoryCommand.h"
 #include "maintenance/DeviceCommands.h"
+#include "platform/DataFolders.h"
 
 namespace orvane::test {
 namespace {
@@ -107,6 +109,43 @@ TEST(DeviceCommands, CommandFrameDeviceField) {
             return row.queued;
         });
         EXPECT_EQ(result, row.result);
+    }
+}
+
+// Clear history by command: the user's level, the question naming the real target (only
+// Yes proceeds), the command queued, a journal line.
+TEST(ClearHistoryCommand, LevelQuestionAndCommand) {
+    const struct {
+        const char* name;
+        int userLevel;
+        int answer;  // -2: no question
+        QString shown;
+        bool sent;
+    } rows[] = {
+        {"yes", 3, mrYes, "Msg_Clear_History_Sure 7 (Boiler).", true},
+        {"no", 3, mrNo, "Msg_Clear_History_Sure 7 (Boiler).", false},
+        {"escape", 3, mrBoxBusy, "Msg_Clear_History_Sure 7 (Boiler).", false},
+        {"level too low", 2, mrOk, "Msg_Error_History_Not_Allowed", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir data;
+        SetDataDir(data.path());
+        TCommandRig rig;
+        rig.Comm().SetDeviceAddr = 7;
+        rig.devices[7].CMDFrameSupport_ClearHistory = true;
+        TScriptedMessageBoxes boxes;
+        boxes.Answer(row.answer);
+        TRecordingMaintenanceHost host;
+        TRecordedOperationProgress progress;
+        int chartClosed = 0;
+        TClearHistoryContext context{*rig.session, rig.devices, host, progress, row.userLevel, 3,
+                                     {}, [&] { ++chartClosed; }, "tests", nullptr};
+        EXPECT_EQ(ClearHistory(context), row.sent);
+        EXPECT_EQ(boxes.Shown.first(), row.shown);
+        EXPECT_EQ(rig.Commands().size(), row.sent ? 1u : 0u);
+        EXPECT_EQ(chartClosed, row.sent ? 1 : 0);
+        EXPECT_EQ(QFile::exists(data.filePath("Parameter_files/journal.csv")), row.sent);
     }
 }
 
