@@ -22,7 +22,13 @@ inline QByteArray Pattern(int size, int seed = 0) {
 
 struct TEngineFixture {
     explicit TEngineFixture(QByteArray device, int ovE2Size = 256)
-        : eeprom(std::move(device)), waiter(clock, eeprom), pacing(clock, waiter) {
+        : eeprom(std::move(device)), waiter(clock), pacing(clock, waiter) {
+        // The device works while an engine waits.
+        waiter.Each = [this] {
+            eeprom.Tick(clock.MonotonicMs());
+            if (OnWait)
+                OnWait();
+        };
         TDeviceRecord& record = devices[kBus];
         record.DeviceName = QStringLiteral("Boiler");
         record.ListFile = QStringLiteral("C:\\lists\\boiler.lst");
@@ -45,7 +51,7 @@ struct TEngineFixture {
             if (logged == line)
                 armed_ = action;
         };
-        waiter.Each = [this] {
+        OnWait = [this] {
             if (armed_)
                 std::exchange(armed_, nullptr)();
         };
@@ -54,7 +60,8 @@ struct TEngineFixture {
     QTemporaryDir dir;
     TManualClock clock;
     TScriptedEeprom eeprom;
-    TEepromWaiter waiter;
+    testing::TVirtualWaiter waiter;
+    std::function<void()> OnWait;  // what else happens while an engine waits
     TOperationPacing pacing;
     TRecordedOperationProgress progress;
     TRecordingMaintenanceHost host;

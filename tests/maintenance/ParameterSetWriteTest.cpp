@@ -163,7 +163,7 @@ TEST(ParameterSetWrite, LimitsOfTimeoutsAndWriteErrors) {
             verifying = verifying || logged == "Msg_ISP_Verify_Device";
             armed = armed || (logged == line && (!atVerify || verifying));
         };
-        f.waiter.Each = [&] {
+        f.OnWait = [&] {
             if (std::exchange(armed, false))
                 (row.timeouts ? f.eeprom.Timeouts : f.eeprom.Errors) += row.count;
         };

@@ -75,19 +75,6 @@ bool TScriptedEeprom::Write(int address, int length, const std::uint8_t* data) {
     return true;
 }
 
-bool TEepromWaiter::WaitUntil(const std::function<bool()>& done, TMonotonicMs timeoutMs) {
-    for (TMonotonicMs waited = 0;; waited += 10) {
-        eeprom_.Tick(clock_.MonotonicMs());
-        if (Each)
-            Each();
-        if (done())
-            return true;
-        if (waited >= timeoutMs)
-            return false;
-        clock_.Advance(10);
-    }
-}
-
 void TRecordedOperationProgress::AddLog(const QString& line) {
     Log << line;
     if (OnLine)

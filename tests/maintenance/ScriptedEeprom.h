@@ -1,9 +1,7 @@
 // A controller's EEPROM behind the cache on virtual time: requests and writes queue and
-// are served one frame every kFrameMs; faults make answers fail as a real line does. The
-// waiter advances the manual clock and lets the device work while an engine waits.
+// are served one frame every kFrameMs; faults make answers fail as a real line does.
 #pragma once
 
-#include "bus/EventWaiter.h"
 #include "maintenance/EepromBus.h"
 #include "maintenance/MaintenanceHost.h"
 #include "maintenance/OperationProgress.h"
@@ -61,18 +59,6 @@ private:
     std::vector<bool> fresh_;
     std::deque<TFrame> queue_;
     TMonotonicMs nextFrame_ = 0;
-};
-
-// Sleeps and waits on the manual clock, in 10 ms steps, the device ticking along.
-class TEepromWaiter : public TEventWaiter {
-public:
-    TEepromWaiter(TManualClock& clock, TScriptedEeprom& eeprom) : clock_(clock), eeprom_(eeprom) {}
-    bool WaitUntil(const std::function<bool()>& done, TMonotonicMs timeoutMs) override;
-    std::function<void()> Each;
-
-private:
-    TManualClock& clock_;
-    TScriptedEeprom& eeprom_;
 };
 
 class TRecordedOperationProgress : public TOperationProgress {

@@ -24,7 +24,7 @@ struct TFormRun {
     QByteArray file = Pattern(256, 1);
 
     TOperationEnd Write(const std::function<void(const QString&)>& onLine) {
-        f.waiter.Each = [this, onLine] {
+        f.OnWait = [this, onLine] {
             auto* log = form.findChild<QListWidget*>("ProgressLog");
             for (int i = int(logged.size()); i < log->count(); ++i) {
                 logged << log->item(i)->text();
