@@ -112,6 +112,30 @@ TEST(DeviceCommands, CommandFrameDeviceField) {
     }
 }
 
+// The session's write-error counter: NACKs that answer the PC's own memory writes.
+TEST(WriteErrors, NacksToThePcsWritesCount) {
+    const struct {
+        const char* name;
+        std::vector<std::array<int, 3>> frames;  // DA, SA, OBJ; the PC is 14
+        int errors;
+    } rows[] = {
+        {"NACK to WRITE_EEPROM", {{2, 14, 0x07}, {14, 2, 0xF0}}, 1},
+        {"NACK to WRITE_RAM and WRITE_XRAM", {{2, 14, 0x03}, {14, 2, 0xF0}, {2, 14, 0x13}, {14, 2, 0xF0}}, 2},
+        {"NACK to a read", {{2, 14, 0x05}, {14, 2, 0xF0}}, 0},
+        {"acknowledged write", {{2, 14, 0x07}, {14, 2, 0x08}, {14, 2, 0xF0}}, 0},
+        {"NACK to another station", {{2, 14, 0x07}, {3, 2, 0xF0}, {14, 2, 0xF0}}, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TSessionRig rig;
+        rig.StartRunning();
+        for (const auto& [da, sa, obj] : row.frames)
+            rig.session->Callbacks().OnFrame(nullptr, std::uint32_t(da), std::uint32_t(sa),
+                                             std::uint32_t(obj), 0, nullptr, 0);
+        EXPECT_EQ(rig.Comm().WriteErrors, row.errors);
+    }
+}
+
 // Clear history by command: the user's level, the question naming the real target (only
 // Yes proceeds), the command queued, a journal line.
 TEST(ClearHistoryCommand, LevelQuestionAndCommand) {
