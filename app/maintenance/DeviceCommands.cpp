@@ -5,6 +5,8 @@
 #include "platform/MessageBoxes.h"
 #include "watches/ElementRules.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -108,6 +110,27 @@ std::uint8_t CommandFrameCode(const QString& commandText) {
     bool ok = false;
     const uint code = commandText.mid(at + 2, 2).toUInt(&ok, 16);
     return ok ? static_cast<std::uint8_t>(code) : 0;
+}
+
+TCommandFrameDevices CommandFrameDevices(const std::function<bool(int busAddress)>& listed) {
+    TCommandFrameDevices devices;
+    for (int bus = 1; bus <= 255; ++bus)
+        if (listed(bus))
+            devices.Addresses.push_back(bus);
+    if (!devices.Addresses.empty())
+        devices.Preselected = std::find(devices.Addresses.begin(), devices.Addresses.end(), 100) !=
+                                      devices.Addresses.end()
+                                  ? 100
+                                  : devices.Addresses.front();
+    return devices;
+}
+
+QString CommandFrameDeviceText(const QString& typed, const TCommandFrameDevices& devices) {
+    bool ok = false;
+    const int number = typed.trimmed().toInt(&ok, 10);
+    if (ok)
+        return number >= 256 ? QStringLiteral("255") : typed;
+    return devices.Addresses.empty() ? typed : QString::number(devices.Addresses.front());
 }
 
 QString ScheduleCommandFrame(const QString& deviceText, const QString& commandText,

@@ -48,6 +48,17 @@ std::optional<int> CommandFrameDevice(const QString& text);
 // The two hexadecimal digits after the first "0x" of a command text, 0 when none.
 std::uint8_t CommandFrameCode(const QString& commandText);
 
+// The window's device list: every bus address 1-255 with a name in the global device
+// list, and the one preselected (100 when listed, else the first; -1 for none).
+struct TCommandFrameDevices {
+    std::vector<int> Addresses;
+    int Preselected = -1;
+};
+TCommandFrameDevices CommandFrameDevices(const std::function<bool(int busAddress)>& listed);
+// The device field as typed (at most 3 characters): a number of 256 or more becomes "255",
+// text that is no number the first listed address (unchanged when there is none).
+QString CommandFrameDeviceText(const QString& typed, const TCommandFrameDevices& devices);
+
 // "Schedule Frame": queues the command through `send` and gives the result line; the
 // success text only when the frame was queued.
 QString ScheduleCommandFrame(const QString& deviceText, const QString& commandText,
