@@ -4,4 +4,5 @@ target_sources(orvane_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CommandFrameForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MaintenanceMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationProgressForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TestModeForm.cpp
 )
