@@ -1,11 +1,11 @@
 #include "maintenance/ClearHistoryCommand.h"
 
 #include "maintenance/ClearHistory.h"
+#include "maintenance/DeviceCommands.h"
 #include "maintenance/MaintenanceJournal.h"
 #include "maintenance/ParameterImage.h"
 #include "maintenance/SessionEepromBus.h"
 #include "platform/MessageBoxes.h"
-#include "watches/ElementRules.h"
 
 namespace orvane {
 
@@ -14,12 +14,7 @@ namespace {
 constexpr std::uint8_t kClearHistoryCommand = 0x50;
 
 bool Allowed(TClearHistoryContext& context) {
-    TBusSession& session = context.Session;
-    TInputState state;
-    state.CommunicationRunning = session.Comm().Connected;
-    state.InputEnabled = session.State().InputEnabled;
-    state.EchoProtocol = session.Comm().GetProtocol() == kPointToPointProtocol;
-    const QString refusal = CheckInputAllowed(state, true, true, true);
+    const QString refusal = SessionInputRefusal(context.Session, true);
     if (!refusal.isEmpty()) {
         ShowErrorModal(GetLanguageText(refusal));
         return false;

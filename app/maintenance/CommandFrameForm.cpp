@@ -4,7 +4,6 @@
 #include "lang/LanguageText.h"
 #include "lang/TranslateForm.h"
 #include "platform/MessageBoxes.h"
-#include "watches/ElementRules.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -75,11 +74,7 @@ void TCommandFrameForm::ScheduleClick() {
 
 void SendCommandFrame1Click(TCommandFrameForm& form, TBusSession& session,
                             const TGlobalDeviceList& globalDevices) {
-    TInputState state;
-    state.CommunicationRunning = session.Comm().Connected;
-    state.InputEnabled = session.State().InputEnabled;
-    state.EchoProtocol = session.Comm().GetProtocol() == kPointToPointProtocol;
-    const QString refusal = CheckInputAllowed(state, true, true, false);
+    const QString refusal = SessionInputRefusal(session, false);
     if (!refusal.isEmpty()) {
         ShowErrorModal(GetLanguageText(refusal));
         return;

@@ -32,14 +32,6 @@ TSingleCommandRule Rule(TSingleCommand command) {
             "This device does not support the restore command."};
 }
 
-QString InputRefusal(TBusSession& session, bool echoAllowed) {
-    TInputState state;
-    state.CommunicationRunning = session.Comm().Connected;
-    state.InputEnabled = session.State().InputEnabled;
-    state.EchoProtocol = session.Comm().GetProtocol() == kPointToPointProtocol;
-    return CheckInputAllowed(state, true, true, echoAllowed);
-}
-
 bool RestoreConfirmed(const TDeviceTable& devices, int bus) {
     QString target = QString::number(bus);
     if (!devices[bus].DeviceName.isEmpty())
@@ -50,6 +42,14 @@ bool RestoreConfirmed(const TDeviceTable& devices, int bus) {
 }
 
 }  // namespace
+
+QString SessionInputRefusal(TBusSession& session, bool echoAllowed) {
+    TInputState state;
+    state.CommunicationRunning = session.Comm().Connected;
+    state.InputEnabled = session.State().InputEnabled;
+    state.EchoProtocol = session.Comm().GetProtocol() == kPointToPointProtocol;
+    return CheckInputAllowed(state, true, true, echoAllowed);
+}
 
 const std::vector<TDeviceCommand>& DeviceCommandTable() {
     static const std::vector<TDeviceCommand> table{
@@ -63,7 +63,7 @@ const std::vector<TDeviceCommand>& DeviceCommandTable() {
 }
 
 bool SendSingleCommand(TSingleCommandContext& context, TSingleCommand command) {
-    const QString refusal = InputRefusal(context.Session, true);
+    const QString refusal = SessionInputRefusal(context.Session, true);
     if (!refusal.isEmpty()) {
         ShowErrorModal(GetLanguageText(refusal));
         return false;

@@ -22,6 +22,10 @@ struct TDeviceCommand {
 // The commands in the window's order; "0x5A - Unlock Memory " keeps its trailing blank.
 const std::vector<TDeviceCommand>& DeviceCommandTable();
 
+// CheckInputAllowed for the session's state (connection and input needed): the refusal's
+// message key, empty when allowed.
+QString SessionInputRefusal(TBusSession& session, bool echoAllowed);
+
 enum class TSingleCommand { ResetLockout, Reboot, RestoreDefault };
 
 struct TSingleCommandContext {
