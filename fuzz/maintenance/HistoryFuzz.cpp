@@ -1,7 +1,8 @@
-// Any text as a history list, and as one test-mode bits field: entries are read without
-// crashing, a list that passes the check holds only ranges inside the EEPROM with byte
-// values, and a stored line reads back as the entry it came from; the bits field gives
-// exactly its byte count.
+// Any text as a history list, as one test-mode bits field and as a boiler-matrix export:
+// entries are read without crashing, a list that passes the check holds only ranges
+// inside the EEPROM with byte values, and a stored line reads back as the entry it came
+// from; the bits field gives exactly its byte count; an import fills only data cells.
+#include "maintenance/BoilerMatrix.h"
 #include "maintenance/HistoryList.h"
 #include "maintenance/TestModeOutputs.h"
 #include "platform/TextFile.h"
@@ -41,11 +42,18 @@ void CheckBits(const QString& text, int byteCount) {
         std::abort();
 }
 
+void CheckMatrixImport(const QString& text) {
+    for (const auto& [cell, value] : ImportMatrixText(text))
+        if (cell.first < 1 || cell.first > kMatrixRows || cell.second < 1 || cell.second > 5 || value.isEmpty())
+            std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString text = DecodeTextFile(QByteArrayView(data, qsizetype(size))).text;
     CheckList(SplitLines(text));
     CheckBits(text, size > 0 ? 1 + data[0] % kMaxOutputBytes : 1);
+    CheckMatrixImport(text);
     return 0;
 }
