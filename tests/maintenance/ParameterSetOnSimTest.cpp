@@ -9,6 +9,8 @@
 #include "platform/IniFile.h"
 #include "devices/DeviceTestHost.h"
 #include "devices/ListFileReader.h"
+#include "maintenance/ClearHistoryCommand.h"
+#include "maintenance/DeviceCommands.h"
 #include "maintenance/ParameterSetCommands.h"
 #include "platform/DataFolders.h"
 #include "platform/FileDialogs.h"
@@ -260,6 +262,56 @@ TEST(ParameterSetOnSim, WritesThatFailEndWithTheirErrorAndAJournalLine) {
     QFile journal(bus.data.filePath("Parameter_files/journal.csv"));
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(journal.readAll()).count(",failed: "), std::size(rows));
+    bus.session->StopCommunication();
+}
+
+// Commands and clear history on the same bus: a lockout reset, a restore default escaped
+// (nothing sent), and the history list written and verified, or refused.
+TEST(ParameterSetOnSim, CommandsAndClearHistoryReachTheStation) {
+    TTwinBus bus;
+    ASSERT_TRUE(bus.Connect());
+    EXPECT_TRUE(bus.Control("poke 1 ram 0x40 21").startsWith("ok"));
+    EXPECT_TRUE(bus.Control("peek 1 ram 0x40 1").endsWith(" 21"));
+    bus.devices[kSource].CMDFrameSupport_ResetLockout = true;
+    bus.devices[kSource].CMDFrameSupport_RestoreDefault = true;
+    TSingleCommandContext commands{*bus.session, bus.devices,
+                                   [](const QString&) { return std::optional<int>(kSource); }, {}};
+    {
+        TScriptedMessageBoxes boxes;
+        ASSERT_TRUE(SendSingleCommand(commands, TSingleCommand::ResetLockout));
+        EXPECT_TRUE(WaitUntil([&] { return bus.Control("peek 1 ram 0x40 1").endsWith(" 00"); }, 10'000))
+            << bus.Control("peek 1 ram 0x40 1").toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return bus.Control("heard 14 0x27").endsWith("data=0F"); }, 10'000));
+        const QString heard = bus.Control("heard 14 0x27");
+        boxes.Answer(mrBoxBusy);  // Escape
+        EXPECT_FALSE(SendSingleCommand(commands, TSingleCommand::RestoreDefault));
+        WaitUntil([] { return false; }, 500);
+        EXPECT_EQ(bus.Control("heard 14 0x27"), heard);
+    }
+    const struct {
+        const char* name;
+        QString fault;
+        bool cleared;
+    } rows[] = {{"cleared and read back", {}, true},
+                {"every write refused", "fault 2 nack 0x07 0 always", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(bus.Control("poke 2 eeprom 0x1A0 1 2 3 4 5 6").startsWith("ok"));
+        if (!row.fault.isEmpty()) {
+            EXPECT_TRUE(bus.Control(row.fault).startsWith("ok"));
+        }
+        bus.session->Comm().SetDeviceAddr = kTwin;
+        TScriptedMessageBoxes boxes;
+        boxes.Answer(mrYes);
+        if (!row.cleared)
+            boxes.Answer(mrOk);
+        TClearHistoryContext clear{*bus.session, bus.devices, bus.maintenanceHost, bus.progress, 4, 3,
+                                   {"1A0 =  6, 0"}, {}, QStringLiteral("orvane-tests"), nullptr};
+        EXPECT_EQ(ClearHistory(clear), row.cleared) << boxes.Shown.join(" | ").toStdString();
+        EXPECT_EQ(bus.Control("peek 2 eeprom 0x1A0 6") == "ok 00 00 00 00 00 00", row.cleared)
+            << bus.Control("peek 2 eeprom 0x1A0 6").toStdString();
+        bus.Control(QStringLiteral("clear-faults 2"));
+    }
     bus.session->StopCommunication();
 }
 
