@@ -1,6 +1,7 @@
 #include "maintenance/BoilerMatrix.h"
 
 #include "devices/SymbolLookup.h"
+#include "maintenance/DeviceCommands.h"
 
 #include <QRegularExpression>
 
@@ -85,12 +86,6 @@ TMatrixCells ImportMatrixText(const QString& text) {
     return cells;
 }
 
-std::optional<int> MatrixSelectionValue(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    if (!ok || value < 0 || value > 255)
-        return std::nullopt;
-    return value;
-}
+std::optional<int> MatrixSelectionValue(const QString& text) { return DecimalInRange(text, 0, 255); }
 
 }  // namespace orvane

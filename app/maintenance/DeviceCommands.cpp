@@ -95,13 +95,15 @@ void JournalRestoreDefault(TBusSession& session, const TDeviceTable& devices, in
     AppendJournalOrShowError(entry);
 }
 
-std::optional<int> CommandFrameDevice(const QString& text) {
+std::optional<int> DecimalInRange(const QString& text, int low, int high) {
     bool ok = false;
-    const int device = text.trimmed().toInt(&ok, 10);
-    if (!ok || device < 1 || device > 255)
+    const int value = text.trimmed().toInt(&ok, 10);
+    if (!ok || value < low || value > high)
         return std::nullopt;
-    return device;
+    return value;
 }
+
+std::optional<int> CommandFrameDevice(const QString& text) { return DecimalInRange(text, 1, 255); }
 
 std::uint8_t CommandFrameCode(const QString& commandText) {
     const qsizetype at = commandText.indexOf(QLatin1String("0x"));

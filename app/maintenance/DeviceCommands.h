@@ -47,6 +47,9 @@ bool SendSingleCommand(TSingleCommandContext& context, TSingleCommand command);
 void JournalRestoreDefault(TBusSession& session, const TDeviceTable& devices, int bus,
                            const QString& program);
 
+// A decimal number typed into a field, within low-high; nothing for any other text.
+std::optional<int> DecimalInRange(const QString& text, int low, int high);
+
 // The command-frame window's device: a number 1-255; nothing for any other text.
 std::optional<int> CommandFrameDevice(const QString& text);
 // The two hexadecimal digits after the first "0x" of a command text, 0 when none.

@@ -1,6 +1,7 @@
-// End to end: a parameter set read from one station and written to its twin through the
-// real libbuslink.so on orvane-sim's bus, compared with the simulator's EEPROM; the backup
-// and the journal beside it; and the write's failures on a refusing or silent twin.
+// End to end through the real libbuslink.so on orvane-sim's bus: a parameter set read from
+// one station and written to its twin, compared with the simulator's EEPROM, with the
+// backup and the journal beside it; the write's failures on a refusing, silent or lost
+// twin; device commands and clear history.
 #include "QtApplication.h"
 #include "SessionFixture.h"
 #include "SimulatorProcess.h"
@@ -180,7 +181,7 @@ struct TTwinBus {
     TScriptedFileDialogs dialogs;
 };
 
-TEST(ParameterSetOnSim, ReadFromOneStationAndWrittenToItsTwin) {
+TEST(MaintenanceOnSim, ReadFromOneStationAndWrittenToItsTwin) {
     TTwinBus bus;
     ASSERT_TRUE(bus.Connect());
     TScriptedMessageBoxes boxes;
@@ -216,7 +217,7 @@ TEST(ParameterSetOnSim, ReadFromOneStationAndWrittenToItsTwin) {
     bus.session->StopCommunication();
 }
 
-TEST(ParameterSetOnSim, WritesThatFailEndWithTheirErrorAndAJournalLine) {
+TEST(MaintenanceOnSim, WritesThatFailEndWithTheirErrorAndAJournalLine) {
     TTwinBus bus;
     ASSERT_TRUE(bus.Connect());
     const QString image = bus.data.filePath("source.bin");
@@ -267,7 +268,7 @@ TEST(ParameterSetOnSim, WritesThatFailEndWithTheirErrorAndAJournalLine) {
 
 // Commands and clear history on the same bus: a lockout reset, a restore default escaped
 // (nothing sent), and the history list written and verified, or refused.
-TEST(ParameterSetOnSim, CommandsAndClearHistoryReachTheStation) {
+TEST(MaintenanceOnSim, CommandsAndClearHistoryReachTheStation) {
     TTwinBus bus;
     ASSERT_TRUE(bus.Connect());
     EXPECT_TRUE(bus.Control("poke 1 ram 0x40 21").startsWith("ok"));
