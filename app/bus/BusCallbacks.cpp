@@ -94,6 +94,7 @@ void TBusCallbackHandler::OnFrame(const void* timestamp, std::uint32_t da32, std
         state_.RunDeviceDiscoveredOrLost = true;
     }
     TrackToken(da, sa, obj);
+    TrackWriteAnswer(da, sa, obj);
     if (da == own)
         AnswerIdentityRequest(sa, obj);
     if (state_.MonitorListening.load(std::memory_order_relaxed))
@@ -110,6 +111,14 @@ void TBusCallbackHandler::TrackToken(std::uint8_t da, std::uint8_t sa, std::uint
         tokenHeld_ = true;
     else if ((obj == obj::kToken && sa == own) || (obj == obj::kTokenAck && da == own))
         tokenHeld_ = false;
+}
+
+void TBusCallbackHandler::TrackWriteAnswer(std::uint8_t da, std::uint8_t sa, std::uint8_t obj) {
+    const std::uint8_t own = ownAddress_;
+    if (sa == own)
+        writeAwaitingAnswer_ = obj::IsMemoryWrite(obj);
+    else if (da == own && writeAwaitingAnswer_.exchange(false) && obj == obj::kNack)
+        comm_.WriteErrors.fetch_add(1);
 }
 
 void TBusCallbackHandler::AnswerIdentityRequest(std::uint8_t sa, std::uint8_t obj) {
@@ -170,6 +179,8 @@ void TBusCallbackHandler::OnStatus(std::uint32_t, std::uint32_t event, const cha
             state_.RunDeviceDiscoveredOrLost = true;
             break;
         case kEventFrameTimeout:
+            if (writeAwaitingAnswer_.exchange(false))
+                comm_.WriteErrors.fetch_add(1);
             if (tokenHeld_)
                 comm_.FrameTimeouts.fetch_add(1);
             break;

@@ -51,6 +51,8 @@ public:
 
 private:
     void TrackToken(std::uint8_t da, std::uint8_t sa, std::uint8_t obj);
+    // Counts a NACK to the PC's last write frame (or the library giving that frame up).
+    void TrackWriteAnswer(std::uint8_t da, std::uint8_t sa, std::uint8_t obj);
     void AnswerIdentityRequest(std::uint8_t sa, std::uint8_t obj);
     void PostFrame(const void* timestamp, std::uint8_t da, std::uint8_t sa, std::uint8_t obj,
                    std::uint32_t length, const std::uint8_t* data, std::uint8_t check,
@@ -67,6 +69,7 @@ private:
     std::atomic<std::uint8_t> ownAddress_{14};
     std::atomic<bool> busProtocol_{true};
     std::atomic<bool> tokenHeld_{false};
+    std::atomic<bool> writeAwaitingAnswer_{false};
     std::atomic<int> newsMaster_{-1};
     std::atomic<int> newsDestination_{-1};
     std::atomic<std::uint32_t> newsDestinationFrames_{0};

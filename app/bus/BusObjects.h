@@ -13,6 +13,12 @@ inline constexpr std::uint8_t kReadGroupAck = 0x0C;
 inline constexpr std::uint8_t kCommand = 0x27;  // _COMMAND
 inline constexpr std::uint8_t kToken = 0xA9;
 inline constexpr std::uint8_t kTokenAck = 0xAA;
+inline constexpr std::uint8_t kNack = 0xF0;
+
+// The memory writes: WRITE_RAM, WRITE_EEPROM, WRITE_XRAM, WRITE_XEEPROM.
+inline constexpr bool IsMemoryWrite(std::uint8_t code) {
+    return code == 0x03 || code == 0x07 || code == 0x13 || code == 0x17;
+}
 
 // Device commands carried by _COMMAND.
 inline constexpr std::uint8_t kCommandUnlockMemory = 0x5A;

@@ -237,7 +237,8 @@ void TBusSession::DoWorkItem(const TBusWorkItem& item, bool& redraw) {
             redraw = true;
             break;
         case TKind::EnableUpdateTimer:
-            host_.SetUpdateTimerEnabled(true);
+            if (longOperations_ == 0)  // a maintenance operation keeps the update off
+                host_.SetUpdateTimerEnabled(true);
             break;
         case TKind::GprsStatus:
             state_.strRelayon_to_GPRS_Status = item.Text;

@@ -6,7 +6,7 @@
 //
 // Threads: the settings and Connected belong to the GUI thread. The fields the library's
 // callbacks write on the worker (Performing_Bus_Init, activeMaster, Bus_Init_Finished,
-// FrameTimeouts, LastDataReceived) are atomics.
+// FrameTimeouts, WriteErrors, LastDataReceived) are atomics.
 #pragma once
 
 #include "bus/BusLibrary.h"
@@ -50,6 +50,7 @@ public:
     std::atomic<int> activeMaster{255};
     std::atomic<bool> Bus_Init_Finished{false};
     std::atomic<int> FrameTimeouts{0};  // frame time-outs while the PC held the token
+    std::atomic<int> WriteErrors{0};    // NACKs to the PC's write frames, writes given up
     bool FastConnectEnabledIni = false;
     bool FastConnectEnabledRuntime = false;
     int SetDeviceAddr = 0;  // the selectable device address

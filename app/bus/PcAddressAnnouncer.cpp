@@ -31,7 +31,7 @@ void TPcAddressAnnouncer::RLCheckTimerTimer() {
             session_.RLCheckTimer().SetEnabled(false);
             return;
         }
-        if (!session_.Host().MemoryReadoutOpen())
+        if (!session_.Host().MemoryReadoutOpen() && !session_.LongOperationRunning())
             session_.Host().SetUpdateTimerEnabled(true);
         DebugTrace(QStringLiteral("RLCheckTimerTimer started"));
         session_.RLCheckTimer().SetInterval(kAnnouncementIntervalMs);

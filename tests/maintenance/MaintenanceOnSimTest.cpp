@@ -1,0 +1,320 @@
+// End to end through the real libbuslink.so on orvane-sim's bus: a parameter set read from
+// one station and written to its twin, compared with the simulator's EEPROM, with the
+// backup and the journal beside it; the write's failures on a refusing, silent or lost
+// twin; device commands and clear history.
+#include "QtApplication.h"
+#include "SessionFixture.h"
+#include "SimulatorProcess.h"
+#include "bus/CommunicationSettings.h"
+#include "bus/EventWaiter.h"
+#include "platform/IniFile.h"
+#include "devices/DeviceTestHost.h"
+#include "devices/ListFileReader.h"
+#include "maintenance/ClearHistoryCommand.h"
+#include "maintenance/DeviceCommands.h"
+#include "maintenance/ParameterSetCommands.h"
+#include "platform/DataFolders.h"
+#include "platform/FileDialogs.h"
+#include "ScriptedEeprom.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <iostream>
+
+namespace orvane::testing {
+namespace {
+
+using test::TRecordedOperationProgress;
+using test::TRecordingMaintenanceHost;
+using test::TScriptedMessageBoxes;
+
+constexpr int kEepromBytes = 2048;
+constexpr int kSource = 1;
+constexpr int kTwin = 2;
+
+QString LibraryDir() { return QFileInfo(QStringLiteral(BUSLINK_LIBRARY)).absolutePath(); }
+
+bool WaitUntil(const std::function<bool()>& done, TMonotonicMs limitMs) {
+    return TEventLoopWaiter(SystemClock()).WaitUntil(done, limitMs);
+}
+
+QString Station(int address, const QString& bytes) {
+    return QStringLiteral(
+               R"({"name": "Boiler", "address": %1, "checksum": "0x5E1A3C4D", "layout": 0,
+                   "sizes": {"eeprom": %2},
+                   "read_only_eeprom": [{"address": "0x40", "length": 6, "name": "P_SERIAL"}],
+                   "memory": [{"type": "eeprom", "address": "0x0", "bytes": "%3"}]})")
+        .arg(address)
+        .arg(kEepromBytes)
+        .arg(bytes);
+}
+
+QString HexBytes(int count, int seed) {
+    QStringList bytes;
+    for (int i = 0; i < count; ++i) bytes << QStringLiteral("%1").arg((i * 13 + seed) & 0xFF, 2, 16, QLatin1Char('0'));
+    return bytes.join(' ');
+}
+
+class TScriptedFileDialogs : public TFileDialogs {
+public:
+    TScriptedFileDialogs() : previous_(SetFileDialogs(this)) {}
+    ~TScriptedFileDialogs() override { SetFileDialogs(previous_); }
+    std::optional<QString> OpenFile(const TFileDialogRequest& request) override {
+        Requests.push_back(request);
+        return Answer;
+    }
+    std::optional<QString> SaveFile(const TFileDialogRequest& request) override {
+        Requests.push_back(request);
+        return Answer;
+    }
+    std::optional<QString> Answer;
+    std::vector<TFileDialogRequest> Requests;
+
+private:
+    TFileDialogs* previous_;
+};
+
+// Two twin boilers on a simulated bus at 19200 baud and the program's session on it.
+struct TTwinBus {
+    TTwinBus() {
+        QtApplication();
+        SetDataDir(data.path());
+        const QString scenario = files.filePath("twins.json");
+        QFile file(scenario);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"({"baud": 19200, "ports": [{"name": "COM7", "echo": true}],
+                                      "stations": [%1, %2]})")
+                       .arg(Station(kSource, HexBytes(kEepromBytes, 5)), Station(kTwin, HexBytes(64, 99)))
+                       .toUtf8());
+        file.close();
+        simulator = std::make_unique<TSimulatorProcess>(
+            ORVANE_SIM, QStringList{scenario, "--ports-dir", ports.Path(), "--files", files.path(),
+                                    "--control", control.filePath("sim.sock")});
+        session = std::make_unique<TBusSession>(
+            std::make_unique<TDynamicBusLibrarySource>(LibraryDir(), data.path()),
+            TSessionData{devices, global, active, passive}, host);
+    }
+
+    bool Connect() {
+        if (!WaitUntil([&] { return QFileInfo::exists(ports.Path() + "/COM7"); }, 20'000))
+            return false;
+        TKSCommunication& comm = session->Comm();
+        ReadCommunicationSettings(TIniFile(), comm);
+        comm.KSCommPort = QStringLiteral("COM7");
+        comm.Baudrate = 19200;
+        comm.CommunicationProtocol = kBusProtocol;
+        session->StartCommunication();
+        const bool found = WaitUntil(
+            [&] {
+                return session->Library().phcDeviceChecksum(kSource) != 0 &&
+                       session->Library().phcDeviceChecksum(kTwin) != 0;
+            },
+            60'000);
+        session->State().InputEnabled = true;
+        for (int bus : {kSource, kTwin}) LoadDevice(bus);
+        if (!found)
+            std::cerr << trace.Lines().join('\n').toStdString() << "\nconnected "
+                      << session->Comm().Connected << " frames " << session->State().LastFrameTime
+                      << '\n';
+        return found;
+    }
+
+    void LoadDevice(int bus) {
+        QDirIterator lists(files.path(), {"*.lst"}, QDir::Files, QDirIterator::Subdirectories);
+        ASSERT_TRUE(lists.hasNext());
+        TDeviceRecord& device = devices[bus];
+        device.ListFile = lists.next();
+        ASSERT_TRUE(ReadListFile(device.ListFile, device));
+        device.DeviceName = QStringLiteral("Boiler");
+        device.DeviceCheckedChecksum = session->Library().phcDeviceChecksum(bus);
+        device.ChecksumChecked = true;
+    }
+
+    QString Control(const QString& command) const {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = control.filePath("sim.sock").toLocal8Bit();
+        std::copy(path.begin(), path.end(), address.sun_path);
+        QByteArray reply;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+            const QByteArray line = command.toLatin1() + '\n';
+            if (::write(fd, line.data(), std::size_t(line.size())) == line.size()) {
+                char byte = 0;
+                while (::read(fd, &byte, 1) == 1 && byte != '\n') reply.append(byte);
+            }
+        }
+        ::close(fd);
+        return QString::fromLatin1(reply);
+    }
+
+    QByteArray Peek(int bus) const {
+        const QString reply = Control(QStringLiteral("peek %1 eeprom 0 %2").arg(bus).arg(kEepromBytes));
+        return QByteArray::fromHex(reply.mid(3).toLatin1());
+    }
+
+    TParameterSetContext Context(int bus, QStringList skipWrite = {}) {
+        return {*session, devices, maintenanceHost, progress,
+                [bus](const QString&, bool) { return std::optional<int>(bus); },
+                std::move(skipWrite), {}, QStringLiteral("orvane-tests"), nullptr};
+    }
+
+    TTraceRecorder trace;
+    TPortsFolder ports;
+    QTemporaryDir files;
+    QTemporaryDir data;
+    QTemporaryDir control;
+    std::unique_ptr<TSimulatorProcess> simulator;
+    TRecordingHost host;
+    TDeviceTable devices;
+    TGlobalDeviceList global;
+    TWatchList active;
+    TWatchList passive;
+    std::unique_ptr<TBusSession> session;
+    TRecordingMaintenanceHost maintenanceHost;
+    TRecordedOperationProgress progress;
+    TScriptedFileDialogs dialogs;
+};
+
+TEST(MaintenanceOnSim, ReadFromOneStationAndWrittenToItsTwin) {
+    TTwinBus bus;
+    ASSERT_TRUE(bus.Connect());
+    TScriptedMessageBoxes boxes;
+    const QString image = QDir(bus.data.path()).filePath("Parameter_files/E2_Boiler_1_3C4D.bin");
+    bus.dialogs.Answer = image;
+    TParameterSetContext read = bus.Context(kSource);
+    ASSERT_TRUE(E2ReadMainMenuClick(read)) << bus.progress.Log.join('\n').toStdString();
+    EXPECT_EQ(bus.dialogs.Requests.back().InitialPath, image);
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_EQ(saved, bus.Peek(kSource));
+
+    const QByteArray twinBefore = bus.Peek(kTwin);
+    TParameterSetContext write = bus.Context(kTwin, {"2=P_SERIAL:P_SERIAL_END"});
+    ASSERT_TRUE(E2WriteMainMenuClick(write)) << bus.progress.Log.join('\n').toStdString();
+    EXPECT_TRUE(bus.dialogs.Requests.back().Filter.startsWith("Generic Parameter files (*3C4D*.bin)"));
+    const QByteArray twin = bus.Peek(kTwin);
+    EXPECT_EQ(twin.mid(0x40, 6), twinBefore.mid(0x40, 6));  // the read-only serial stays
+    EXPECT_EQ(twin.left(0x40) + twin.mid(0x46), saved.left(0x40) + saved.mid(0x46));
+
+    const QStringList backups = QDir(bus.data.filePath("Parameter_files/Backup")).entryList(QDir::Files);
+    ASSERT_EQ(backups.size(), 1);
+    QFile backup(bus.data.filePath("Parameter_files/Backup/" + backups[0]));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), twinBefore);
+    QFile journal(bus.data.filePath("Parameter_files/journal.csv"));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(journal.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].contains(",parameter set write,orvane-tests,")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(",Success!,1,")) << lines[1].toStdString();
+    bus.session->StopCommunication();
+}
+
+TEST(MaintenanceOnSim, WritesThatFailEndWithTheirErrorAndAJournalLine) {
+    TTwinBus bus;
+    ASSERT_TRUE(bus.Connect());
+    const QString image = bus.data.filePath("source.bin");
+    struct TRow {
+        const char* name;
+        QByteArray file;
+        QString fault;  // a control command before the write
+        QStringList skipWrite;
+        QString error;
+    };
+    const TRow rows[] = {
+        {"an empty file", QByteArray(), {}, {}, "Msg_Error_E2prom_Empty"},
+        {"a file larger than the EEPROM", QByteArray(kEepromBytes + 1, 'x'), {}, {},
+         "Msg_Error_E2prom_Size"},
+        {"the read-only range without its skip entry", QByteArray(kEepromBytes, '\x11'), {}, {},
+         "Msg_Error_Write_E2prom"},
+        {"a twin that refuses every write", QByteArray(kEepromBytes, '\x22'),
+         "fault 2 nack 0x07 0 always", {"2=P_SERIAL:P_SERIAL_END"}, "Msg_Error_Write_E2prom"},
+        {"a silent twin", QByteArray(kEepromBytes, '\x33'), "fault 2 silence any 0 always", {},
+         "Msg_Error_Read_E2prom"},
+        {"the port lost", QByteArray(kEepromBytes, '\x44'), "lose-port COM7", {},
+         "Msg_NA_Com_Stopped"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TScriptedMessageBoxes boxes;
+        boxes.Answer(mrOk);
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(row.file);
+        file.close();
+        if (!row.fault.isEmpty()) {
+            EXPECT_TRUE(bus.Control(row.fault).startsWith("ok"));
+        }
+        bus.dialogs.Answer = image;
+        TParameterSetContext write = bus.Context(kTwin, row.skipWrite);
+        const TMonotonicMs started = SystemClock().MonotonicMs();
+        EXPECT_FALSE(E2WriteMainMenuClick(write));
+        std::cout << row.name << ": " << SystemClock().MonotonicMs() - started << " ms\n";
+        EXPECT_TRUE(boxes.Shown.contains(row.error)) << boxes.Shown.join(" | ").toStdString();
+        bus.Control(QStringLiteral("clear-faults 2"));
+    }
+    QFile journal(bus.data.filePath("Parameter_files/journal.csv"));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(journal.readAll()).count(",failed: "), std::size(rows));
+    bus.session->StopCommunication();
+}
+
+// Commands and clear history on the same bus: a lockout reset, a restore default escaped
+// (nothing sent), and the history list written and verified, or refused.
+TEST(MaintenanceOnSim, CommandsAndClearHistoryReachTheStation) {
+    TTwinBus bus;
+    ASSERT_TRUE(bus.Connect());
+    EXPECT_TRUE(bus.Control("poke 1 ram 0x40 21").startsWith("ok"));
+    EXPECT_TRUE(bus.Control("peek 1 ram 0x40 1").endsWith(" 21"));
+    bus.devices[kSource].CMDFrameSupport_ResetLockout = true;
+    bus.devices[kSource].CMDFrameSupport_RestoreDefault = true;
+    TSingleCommandContext commands{*bus.session, bus.devices,
+                                   [](const QString&) { return std::optional<int>(kSource); }, {}};
+    {
+        TScriptedMessageBoxes boxes;
+        ASSERT_TRUE(SendSingleCommand(commands, TSingleCommand::ResetLockout));
+        EXPECT_TRUE(WaitUntil([&] { return bus.Control("peek 1 ram 0x40 1").endsWith(" 00"); }, 10'000))
+            << bus.Control("peek 1 ram 0x40 1").toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return bus.Control("heard 14 0x27").endsWith("data=0F"); }, 10'000));
+        const QString heard = bus.Control("heard 14 0x27");
+        boxes.Answer(mrBoxBusy);  // Escape
+        EXPECT_FALSE(SendSingleCommand(commands, TSingleCommand::RestoreDefault));
+        WaitUntil([] { return false; }, 500);
+        EXPECT_EQ(bus.Control("heard 14 0x27"), heard);
+    }
+    const struct {
+        const char* name;
+        QString fault;
+        bool cleared;
+    } rows[] = {{"cleared and read back", {}, true},
+                {"every write refused", "fault 2 nack 0x07 0 always", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(bus.Control("poke 2 eeprom 0x1A0 1 2 3 4 5 6").startsWith("ok"));
+        if (!row.fault.isEmpty()) {
+            EXPECT_TRUE(bus.Control(row.fault).startsWith("ok"));
+        }
+        bus.session->Comm().SetDeviceAddr = kTwin;
+        TScriptedMessageBoxes boxes;
+        boxes.Answer(mrYes);
+        if (!row.cleared)
+            boxes.Answer(mrOk);
+        TClearHistoryContext clear{*bus.session, bus.devices, bus.maintenanceHost, bus.progress, 4, 3,
+                                   {"1A0 =  6, 0"}, {}, QStringLiteral("orvane-tests"), nullptr};
+        EXPECT_EQ(ClearHistory(clear), row.cleared) << boxes.Shown.join(" | ").toStdString();
+        EXPECT_EQ(bus.Control("peek 2 eeprom 0x1A0 6") == "ok 00 00 00 00 00 00", row.cleared)
+            << bus.Control("peek 2 eeprom 0x1A0 6").toStdString();
+        bus.Control(QStringLiteral("clear-faults 2"));
+    }
+    bus.session->StopCommunication();
+}
+
+}  // namespace
+}  // namespace orvane::testing
