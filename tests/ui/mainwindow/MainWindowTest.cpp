@@ -1,0 +1,415 @@
+// The main window offscreen over the fake bus library: the gating applied to menus and
+// tool bar, the project flows (open, save, switch, refuse) with scripted boxes and file
+// dialogs, the screen's size, dropped files, F1 … F8, the mouse hook, and a screenshot.
+#include "UiApplication.h"
+#include "bus/SessionFixture.h"
+
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
+#include "project/StandaloneProjectHost.h"
+#include "project/XMLProject.h"
+#include "ui/MainForm.h"
+#include "watches/WatchTypes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+
+namespace orvane::testing {
+namespace {
+
+using C = TCommand;
+
+// Modal boxes answered from a script; one nobody expected fails the test.
+class TBoxScript : public TMessageBoxes {
+public:
+    TBoxScript() : previous_(SetMessageBoxes(this)) {}
+    ~TBoxScript() override {
+        SetMessageBoxes(previous_);
+        EXPECT_TRUE(answers_.empty()) << answers_.size() << " answers left";
+    }
+    void Expect(const QString& text, int answer) { answers_.push_back({text, answer}); }
+    void ShowMessage(const QString& text, int, int) override { shown.append(text); }
+    int ShowMessageModal(const QString& text, int, int) override {
+        if (answers_.empty()) {
+            ADD_FAILURE() << "unexpected box: " << text.toStdString();
+            return mrCancel;
+        }
+        const auto [expected, answer] = answers_.front();
+        answers_.pop_front();
+        EXPECT_TRUE(text.contains(expected)) << text.toStdString();
+        return answer;
+    }
+    int ShowMessageCustom(const QString& text, int type, int buttons, const QString&) override {
+        return ShowMessageModal(text, type, buttons);
+    }
+    QStringList shown;
+
+private:
+    std::deque<std::pair<QString, int>> answers_;
+    TMessageBoxes* previous_;
+};
+
+// File dialogs answering from a script; every request is kept.
+class TDialogScript : public TFileDialogs {
+public:
+    TDialogScript() : previous_(SetFileDialogs(this)) {}
+    ~TDialogScript() override { SetFileDialogs(previous_); }
+    std::optional<QString> OpenFile(const TFileDialogRequest& request) override { return Answer(request); }
+    std::optional<QString> SaveFile(const TFileDialogRequest& request) override {
+        saves.append(request.Title);
+        return Answer(request);
+    }
+    std::deque<std::optional<QString>> answers;
+    QStringList saves;
+
+private:
+    std::optional<QString> Answer(const TFileDialogRequest&) {
+        if (answers.empty())
+            return std::nullopt;
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    TFileDialogs* previous_;
+};
+
+TSetData Watch(const QString& type, const QString& reference, QRect place) {
+    TSetData record;
+    record.WatchType = type;
+    record.Reference = reference;
+    record.Description = reference;
+    record.Left = place.x();
+    record.Top = place.y();
+    record.Width = place.width();
+    record.Height = place.height();
+    return record;
+}
+
+struct TProjectFile {
+    int Level = 0;
+    QString Resolution = QStringLiteral("1024x768");
+    std::vector<TSetData> Watches;
+};
+
+// Writes a project as the program saves it (valid key).
+void WriteProject(const QString& path, const TProjectFile& file) {
+    TStandaloneProjectHost host;
+    host.User = 4;
+    host.Level = file.Level;
+    host.ScreenResolution = file.Resolution;
+    for (const TSetData& record : file.Watches)
+        host.CreateElement(record);
+    TXMLProject project(host);
+    ASSERT_TRUE(project.SaveProjectFiles(path)) << path.toStdString();
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct TMainWindowRig {
+    TMainWindowRig() {
+        UiApplication();
+        projectDir = QDir(data.path()).filePath(QStringLiteral("Projects"));
+        QDir().mkpath(projectDir);
+        TSessionSeams seams{&clock, timers.Factory(), std::make_unique<TVirtualWaiter>(clock)};
+        form = std::make_unique<TMainForm>(
+            TMainFormOptions{{QString(), data.path()}, std::make_unique<TFakeLibrarySource>(bus), std::move(seams)});
+        form->resize(1000, 700);
+    }
+    ~TMainWindowRig() { form.reset(); }
+
+    QString Project(const QString& name, const TProjectFile& file = {}) {
+        const QString path = QDir(projectDir).filePath(name);
+        WriteProject(path, file);
+        return path;
+    }
+    void BecomeEditor(int level = 4) {
+        form->Life().User = TCurrentUser{QStringLiteral("Editor"), level, true};
+        form->UpdateEditorMode();
+    }
+    // Every project below the data folder in the selector (editor mode lists them all);
+    // the first one loads through the load timer.
+    void FillSelector() {
+        form->GetProjectFiles();
+        QTRY_VERIFY(!form->LoadProjectTimer().isActive());
+    }
+    QAction& Command(TCommand command) { return form->Command(command); }
+    QMenu* Menu(const char* name) { return form->findChild<QMenu*>(QString::fromLatin1(name)); }
+
+    TTraceRecorder trace;
+    QTemporaryDir data;
+    QString projectDir;
+    TFakeBus bus;
+    TManualClock clock;
+    TManualTimers timers;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST(MainWindow, MenusAndToolBarFollowTheGating) {
+    TMainWindowRig rig;
+    // Run mode, nothing open: editor entries and menus hidden, Save has no target, the
+    // chart is present but has no window yet.
+    EXPECT_FALSE(rig.Command(C::New).isVisible());
+    EXPECT_FALSE(rig.Menu("MenuAdvanced")->menuAction()->isVisible());
+    EXPECT_FALSE(rig.Menu("MenuEdit")->menuAction()->isVisible());
+    EXPECT_FALSE(rig.Command(C::Save).isEnabled());
+    EXPECT_TRUE(rig.Command(C::ShowHideChart).isVisible());
+    EXPECT_FALSE(rig.Command(C::ShowHideChart).isEnabled());
+    EXPECT_TRUE(rig.Command(C::Celsius).isChecked());
+    EXPECT_FALSE(rig.form->CoordinatePanel().isVisibleTo(rig.form.get()));
+    EXPECT_FALSE(rig.form->findChild<QAction*>(QStringLiteral("OpenToolAction"))->isVisible());
+
+    rig.BecomeEditor();
+    EXPECT_TRUE(rig.Command(C::New).isVisible());
+    EXPECT_TRUE(rig.Menu("MenuAdvanced")->menuAction()->isVisible());
+    EXPECT_TRUE(rig.Command(C::Save).isEnabled());  // the editor saves as
+    EXPECT_TRUE(rig.Command(C::Undo).isVisible());
+    EXPECT_FALSE(rig.Command(C::Undo).isEnabled());
+    EXPECT_TRUE(rig.form->CoordinatePanel().isVisibleTo(rig.form.get()));
+
+    // A device that supports reset lockout shows the command once a menu opens.
+    rig.form->Program().Devices().DeviceList()[1].CMDFrameSupport_ResetLockout = true;
+    EXPECT_FALSE(rig.Command(C::ResetLockout).isVisible());
+    emit rig.Menu("MenuDevice")->aboutToShow();
+    EXPECT_TRUE(rig.Command(C::ResetLockout).isVisible());
+
+    rig.Command(C::Fahrenheit).trigger();
+    EXPECT_TRUE(rig.Command(C::Fahrenheit).isChecked());
+    EXPECT_FALSE(rig.Command(C::Celsius).isChecked());
+    SaveScreenshot(*rig.form, QStringLiteral("main-window-editor-empty"));
+}
+
+TEST(MainWindow, ALegacyProjectOpensModifiedAndSavesAsXml) {
+    TMainWindowRig rig;
+    const QString xml = rig.Project(QStringLiteral("Source.xml"), {0, QStringLiteral("1024x768"),
+                                                                   {Watch(WatchType::StaticText, "Hello", {10, 10, 80, 20})}});
+    // The legacy file: a settings header and one static text line, written by the reader's
+    // own counterpart.
+    const QString ppf = QDir(rig.projectDir).filePath(QStringLiteral("Old.ppf"));
+    {
+        QFile file(ppf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[ProjectSettings]\r\n# Version=2.1\r\n# NumberOfObjects=0\r\n# Resolution=1024x768\r\n");
+    }
+    TBoxScript boxes;
+    TDialogScript dialogs;
+    dialogs.answers = {ppf};
+    rig.Command(C::Open).trigger();
+    EXPECT_EQ(rig.form->Projects().ProjectFile, ppf);
+    EXPECT_TRUE(rig.form->Projects().Modified());
+
+    rig.Command(C::Save).trigger();
+    const QString saved = QDir(rig.projectDir).filePath(QStringLiteral("Old.xml"));
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_TRUE(QFile::exists(ppf));  // the legacy file stays as it is
+    EXPECT_EQ(rig.form->Projects().ProjectFile, saved);
+    EXPECT_FALSE(rig.form->Projects().Modified());
+    EXPECT_TRUE(QFile::exists(xml));
+}
+
+TEST(MainWindow, UntitledAsksForANameAndSavingWhileLoadingDoesNothing) {
+    TMainWindowRig rig;
+    rig.BecomeEditor();
+    TBoxScript boxes;
+    TDialogScript dialogs;
+    OnNextModal([](QWidget* preferences) { preferences->close(); });  // New opens Preferences
+    rig.Command(C::New).trigger();
+    EXPECT_EQ(rig.form->Projects().ProjectFile, QStringLiteral("Untitled"));
+
+    const QString chosen = QDir(rig.projectDir).filePath(QStringLiteral("Fresh.xml"));
+    dialogs.answers = {chosen};
+    rig.Command(C::Save).trigger();
+    EXPECT_EQ(dialogs.saves, QStringList{QStringLiteral("Msg_Save_Project")});
+    EXPECT_TRUE(QFile::exists(chosen));
+    EXPECT_EQ(rig.form->Projects().ProjectFile, chosen);
+
+    rig.form->Projects().WorkingOnProject = true;
+    EXPECT_FALSE(rig.form->Projects().SaveProject(chosen));
+    rig.form->Projects().WorkingOnProject = false;
+}
+
+TEST(MainWindow, ARefusedLevelLeavesNothingToSave) {
+    TMainWindowRig rig;
+    const QString path = rig.Project(QStringLiteral("Service.xml"),
+                                     {3, QStringLiteral("1024x768"), {Watch(WatchType::StaticText, "Secret", {5, 5, 50, 20})}});
+    const QByteArray before = Bytes(path);
+    TBoxScript boxes;
+    TDialogScript dialogs;
+    dialogs.answers = {path};
+    boxes.Expect(QStringLiteral("Msg_Error_Project_Not_Allowed"), mrOk);
+    rig.Command(C::Open).trigger();
+    EXPECT_TRUE(rig.form->Projects().ProjectFile.isEmpty());
+    EXPECT_TRUE(rig.form->ActiveElements().isEmpty());
+    EXPECT_TRUE(rig.form->PassiveElements().isEmpty());
+    EXPECT_FALSE(rig.Command(C::Save).isEnabled());
+    EXPECT_FALSE(rig.form->Projects().SaveProject());
+    EXPECT_EQ(Bytes(path), before);
+}
+
+TEST(MainWindow, CancelAtTheChangedQuestionKeepsTheProjectAndTheSelector) {
+    TMainWindowRig rig;
+    const QString first = rig.Project(QStringLiteral("A.xml"));
+    const QString second = rig.Project(QStringLiteral("B.xml"));
+    rig.BecomeEditor();
+    rig.FillSelector();
+    ASSERT_EQ(rig.form->ProjectSelector().count(), 2);
+    ASSERT_EQ(rig.form->Projects().ProjectFile, first);
+    EXPECT_EQ(rig.form->ProjectSelector().itemText(0), QStringLiteral("F1 - A"));
+
+    rig.form->ProjectModified();
+    TBoxScript boxes;
+    boxes.Expect(QStringLiteral("Msg_Project_Changed"), mrCancel);
+    QTest::keyClick(rig.form.get(), Qt::Key_F2);
+    QTRY_VERIFY(!rig.form->LoadProjectTimer().isActive());
+    EXPECT_EQ(rig.form->Projects().ProjectFile, first);
+    EXPECT_TRUE(rig.form->Projects().Modified());
+    EXPECT_EQ(rig.form->ProjectSelector().currentIndex(), 0);
+
+    boxes.Expect(QStringLiteral("Msg_Project_Changed"), mrNo);
+    QTest::keyClick(rig.form.get(), Qt::Key_F2);
+    QTRY_COMPARE(rig.form->Projects().ProjectFile, second);
+    EXPECT_EQ(rig.form->ProjectSelector().currentIndex(), 1);
+}
+
+TEST(MainWindow, FunctionKeysLoadExistingEntriesOnly) {
+    TMainWindowRig rig;
+    rig.Project(QStringLiteral("A.xml"));
+    const QString second = rig.Project(QStringLiteral("B.xml"));
+    rig.BecomeEditor();
+    rig.FillSelector();
+    QTest::keyClick(rig.form.get(), Qt::Key_F3);  // only two entries: nothing
+    EXPECT_FALSE(rig.form->LoadProjectTimer().isActive());
+    EXPECT_EQ(rig.form->ProjectSelector().currentIndex(), 0);
+    QTest::keyClick(rig.form.get(), Qt::Key_F2);
+    QTRY_COMPARE(rig.form->Projects().ProjectFile, second);
+    // The entry shown loads again when chosen.
+    QTest::keyClick(rig.form.get(), Qt::Key_F2);
+    EXPECT_TRUE(rig.form->LoadProjectTimer().isActive());
+    QTRY_VERIFY(!rig.form->LoadProjectTimer().isActive());
+    EXPECT_EQ(rig.form->Projects().ProjectFile, second);
+}
+
+TEST(MainWindow, AnUnlimitedHeightFollowsTheLowestElement) {
+    TMainWindowRig rig;
+    const QString path = rig.Project(QStringLiteral("Tall.xml"),
+                                     {0, QStringLiteral("1024xInfinity"),
+                                      {Watch(WatchType::StaticText, "Top", {10, 10, 100, 20}),
+                                       Watch(WatchType::Shape, "Bottom", {10, 860, 100, 40})}});
+    TBoxScript boxes;
+    ASSERT_TRUE(rig.form->Projects().OpenProject(path));
+    EXPECT_TRUE(rig.form->Screen().InfinityY());
+    EXPECT_EQ(rig.form->Screen().Extents().XRes, 1024);
+    EXPECT_EQ(rig.form->Screen().Extents().YRes, 920);
+    rig.BecomeEditor();
+    rig.form->RepaintObjects();
+    EXPECT_EQ(rig.form->Screen().Extents().YRes, 1220);
+}
+
+TEST(MainWindow, ElementsOutsideTheSizeMoveOnlyForLevelFourOnYes) {
+    TMainWindowRig rig;
+    const QString path = rig.Project(QStringLiteral("Wide.xml"),
+                                     {0, QStringLiteral("800x600"),
+                                      {Watch(WatchType::StaticText, "Inside", {600, 10, 100, 20}),
+                                       Watch(WatchType::StaticText, "Outside", {780, 40, 100, 20})}});
+    TBoxScript boxes;
+    ASSERT_TRUE(rig.form->Projects().OpenProject(path));  // level 0: not asked
+    TWatchModel& outside = *rig.form->PassiveElements().at(1);
+    EXPECT_EQ(outside.DataRecord.Left, 780);
+
+    rig.BecomeEditor(4);
+    boxes.Expect(QStringLiteral("Some watches exceed the screen resolution"), mrYes);
+    rig.form->CheckButtonLevels(4);
+    EXPECT_EQ(QPoint(outside.DataRecord.Left, outside.DataRecord.Top), QPoint(705, 5));
+    EXPECT_EQ(rig.form->Screen().WidgetOf(outside)->pos(), QPoint(705, 5));
+}
+
+TEST(MainWindow, ButtonsOfEveryKindAreGatedByLevel) {
+    TMainWindowRig rig;
+    TBoxScript boxes;
+    TSetData button = Watch(WatchType::ReadErrorLogButton, "Log", {10, 10, 80, 25});
+    button.UserLevel = 2;
+    TWatchModel* element = rig.form->Projects().Elements().CreateObject(button, -1);
+    ASSERT_NE(element, nullptr);
+    rig.form->CheckButtonLevels(1);
+    EXPECT_FALSE(rig.form->Screen().WidgetOf(*element)->isEnabled());
+    rig.form->CheckButtonLevels(2);
+    EXPECT_TRUE(rig.form->Screen().WidgetOf(*element)->isEnabled());
+}
+
+TEST(MainWindow, OnlyTheFirstDroppedFileOpensAndOnlyWhenItIsCsv) {
+    TMainWindowRig rig;
+    TBoxScript boxes;
+    QStringList opened;
+    rig.form->OpenLogFileInChart = [&opened](const QString& file) { opened.append(file); };
+    rig.form->FilesDropped({QStringLiteral("/l/one.csv"), QStringLiteral("/l/two.csv"), QStringLiteral("/l/three.csv")});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("/l/one.csv")});
+    rig.form->FilesDropped({QStringLiteral("/l/p.xml"), QStringLiteral("/l/two.csv")});
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("Allowed only the CSV files")});
+}
+
+// Records the presses it receives.
+class TPressRecorder : public QWidget {
+public:
+    using QWidget::QWidget;
+    QList<QPoint> presses;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { presses.append(event->position().toPoint()); }
+};
+
+TEST(MainWindow, APressGoesToTheVisibleElementItBelongsTo) {
+    TMainWindowRig rig;
+    rig.form->Screen().SetElementFactory(
+        [](TWatchModel&, QWidget* parent) -> QWidget* { return new TPressRecorder(parent); });
+    TWatchElements& elements = rig.form->Projects().Elements();
+    TWatchModel* shape = elements.CreateObject(Watch(WatchType::Shape, "Frame", {0, 0, 300, 200}), -1);
+    TWatchModel* button = elements.CreateObject(Watch(WatchType::RamButton, "Go", {20, 20, 60, 30}), -1);
+    TWatchModel* hidden = elements.CreateObject(Watch(WatchType::RamValue, "Hidden", {20, 20, 60, 30}), -1);
+    rig.form->show();
+    TProjectScreen& screen = rig.form->Screen();
+    screen.WidgetOf(*hidden)->hide();
+    screen.WidgetOf(*shape)->raise();  // the shape lies on top of the button
+    auto& shapeWidget = static_cast<TPressRecorder&>(*screen.WidgetOf(*shape));
+    auto& buttonWidget = static_cast<TPressRecorder&>(*screen.WidgetOf(*button));
+
+    QTest::mousePress(&shapeWidget, Qt::LeftButton, {}, QPoint(30, 25));
+    EXPECT_EQ(buttonWidget.presses, QList<QPoint>{QPoint(10, 5)});
+    EXPECT_TRUE(shapeWidget.presses.isEmpty());
+    QTest::mousePress(&shapeWidget, Qt::LeftButton, {}, QPoint(200, 150));
+    EXPECT_EQ(shapeWidget.presses, QList<QPoint>{QPoint(200, 150)});
+}
+
+TEST(MainWindow, ScreenshotOfASmallProject) {
+    TMainWindowRig rig;
+    const QString path = rig.Project(
+        QStringLiteral("Boiler.xml"),
+        {0, QStringLiteral("1024xInfinity"),
+         {Watch(WatchType::StaticText, "Boiler 1", {20, 15, 200, 24}),
+          Watch(WatchType::RamValue, "Flow temperature", {20, 50, 160, 24}),
+          Watch(WatchType::RamValue, "Return temperature", {20, 80, 160, 24}),
+          Watch(WatchType::Flag, "Burner on", {200, 50, 120, 24}),
+          Watch(WatchType::Gauge, "Fan speed", {360, 50, 140, 140}),
+          Watch(WatchType::RamButton, "Set point", {200, 80, 120, 24}),
+          Watch(WatchType::Shape, "Pump", {20, 120, 300, 70})}});
+    rig.BecomeEditor();
+    rig.FillSelector();
+    EXPECT_EQ(rig.form->Projects().ProjectFile, path);
+    EXPECT_EQ(rig.form->ActiveElements().size() + rig.form->PassiveElements().size(), 7);
+    SaveScreenshot(*rig.form, QStringLiteral("main-window"));
+}
+
+}  // namespace
+}  // namespace orvane::testing
