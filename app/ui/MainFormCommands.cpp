@@ -169,16 +169,34 @@ void TMainForm::CreateToolBar() {
     toolBar_->setObjectName(QStringLiteral("ToolBar"));
     toolBar_->setMovable(false);
     QStyle& look = *style();
-    Command(C::New).setIcon(look.standardIcon(QStyle::SP_FileIcon));
+    const std::vector<std::pair<TCommand, QStyle::StandardPixmap>> icons{
+        {C::New, QStyle::SP_FileIcon},
+        {C::Save, QStyle::SP_DialogSaveButton},
+        {C::Print, QStyle::SP_ComputerIcon},
+        {C::Screenshot, QStyle::SP_DesktopIcon},
+        {C::ExportCsv, QStyle::SP_FileDialogContentsView},
+        {C::Preferences, QStyle::SP_FileDialogDetailedView},
+        {C::Start, QStyle::SP_MediaPlay},
+        {C::Stop, QStyle::SP_MediaStop},
+        {C::ResetLockout, QStyle::SP_BrowserReload},
+        {C::ShowHideChart, QStyle::SP_FileDialogInfoView},
+        {C::LoadLogFile, QStyle::SP_DirOpenIcon},
+        {C::StartLogging, QStyle::SP_DialogYesButton},
+        {C::StopLogging, QStyle::SP_DialogNoButton},
+        {C::MoveWatches, QStyle::SP_TitleBarNormalButton},
+        {C::Cut, QStyle::SP_TrashIcon},
+        {C::Copy, QStyle::SP_FileLinkIcon},
+        {C::Paste, QStyle::SP_DialogApplyButton},
+        {C::FormatPainter, QStyle::SP_DialogResetButton},
+        {C::Undo, QStyle::SP_ArrowBack},
+        {C::Redo, QStyle::SP_ArrowForward},
+        {C::ChangeListFiles, QStyle::SP_DirIcon},
+        {C::ShowWatchesList, QStyle::SP_FileDialogListView},
+    };
+    for (const auto& [command, icon] : icons)
+        Command(command).setIcon(look.standardIcon(icon));
     OpenToolAction_->setIcon(look.standardIcon(QStyle::SP_DialogOpenButton));
-    Command(C::Save).setIcon(look.standardIcon(QStyle::SP_DialogSaveButton));
-    Command(C::Preferences).setIcon(look.standardIcon(QStyle::SP_FileDialogDetailedView));
-    Command(C::Start).setIcon(look.standardIcon(QStyle::SP_MediaPlay));
-    Command(C::Stop).setIcon(look.standardIcon(QStyle::SP_MediaStop));
-    Command(C::StartLogging).setIcon(look.standardIcon(QStyle::SP_DialogYesButton));
-    Command(C::StopLogging).setIcon(look.standardIcon(QStyle::SP_DialogNoButton));
-    Command(C::Undo).setIcon(look.standardIcon(QStyle::SP_ArrowBack));
-    Command(C::Redo).setIcon(look.standardIcon(QStyle::SP_ArrowForward));
+    toolBar_->setIconSize(QSize(20, 20));
     for (TCommand command : {C::New})
         toolBar_->addAction(&Command(command));
     toolBar_->addAction(OpenToolAction_);

@@ -137,6 +137,12 @@ void TProjectScreen::SetExtents(const TScrollExtents& extents, bool infinityY) {
     canvas_->resize(std::max(extents.XRes, viewport()->width()), std::max(extents.YRes, viewport()->height()));
 }
 
+// The canvas fills at least the visible area; the logo follows the area's size.
+void TProjectScreen::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    SetExtents(extents_, infinityY_);
+}
+
 void TProjectScreen::RepaintObjects(const std::vector<QRect>& elements) {
     if (infinityY_) {
         const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());

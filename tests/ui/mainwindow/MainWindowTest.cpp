@@ -138,6 +138,7 @@ struct TMainWindowRig {
     void BecomeEditor(int level = 4) {
         form->Life().User = TCurrentUser{QStringLiteral("Editor"), level, true};
         form->UpdateEditorMode();
+        form->UpdateToolBars();
     }
     // Every project below the data folder in the selector (editor mode lists them all);
     // the first one loads through the load timer.
@@ -408,6 +409,11 @@ TEST(MainWindow, ScreenshotOfASmallProject) {
     rig.FillSelector();
     EXPECT_EQ(rig.form->Projects().ProjectFile, path);
     EXPECT_EQ(rig.form->ActiveElements().size() + rig.form->PassiveElements().size(), 7);
+    TProjectScreen::TLook look = rig.form->Screen().Look();
+    look.ShowGrid = true;
+    look.GridSize = 10;
+    rig.form->Screen().SetLook(look);
+    rig.form->resize(1280, 640);
     SaveScreenshot(*rig.form, QStringLiteral("main-window"));
 }
 
