@@ -313,6 +313,7 @@ void TMainForm::UpdateToolBars() {
 void TMainForm::SetStartStopEnabled(bool startEnabled) {
     canStart_ = startEnabled;
     UpdateCommands();
+    ShowPausedNote();
 }
 
 void TMainForm::SetUpdateTimerEnabled(bool enabled) {

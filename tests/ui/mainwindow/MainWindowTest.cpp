@@ -186,6 +186,17 @@ TEST(MainWindow, MenusAndToolBarFollowTheGating) {
     emit rig.Menu("MenuDevice")->aboutToShow();
     EXPECT_TRUE(rig.Command(C::ResetLockout).isVisible());
 
+    // Connected with the screen update held: the note shows.
+    rig.form->SetStartStopEnabled(false);
+    EXPECT_FALSE(rig.Command(C::Start).isEnabled());
+    EXPECT_TRUE(rig.Command(C::Stop).isEnabled());
+    EXPECT_TRUE(rig.form->PausedNote().isVisibleTo(rig.form.get()));
+    rig.form->SetUpdateTimerEnabled(true);
+    EXPECT_FALSE(rig.form->PausedNote().isVisibleTo(rig.form.get()));
+    rig.form->SetUpdateTimerEnabled(false);
+    rig.form->SetStartStopEnabled(true);
+    EXPECT_FALSE(rig.form->PausedNote().isVisibleTo(rig.form.get()));
+
     rig.Command(C::Fahrenheit).trigger();
     EXPECT_TRUE(rig.Command(C::Fahrenheit).isChecked());
     EXPECT_FALSE(rig.Command(C::Celsius).isChecked());
