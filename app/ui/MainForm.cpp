@@ -8,6 +8,7 @@
 #include "lang/TranslateForm.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolders.h"
+#include "ui/MainFormPollingHost.h"
 #include "ui/MainFormStartUpHost.h"
 
 #include <QAction>
@@ -53,6 +54,13 @@ TMainForm::TMainForm(TMainFormOptions options, std::optional<TStartUpEnvironment
     projects_ = std::make_unique<TProjectFlow>(program_->Devices(), startUp_->User, *screen_, *this,
                                                startUp_->Folders().ProjectDir);
     projects_->SkipInteraction = startUp_->Switches.SkipInteraction;
+    pollingHost_ = std::make_unique<TMainFormPollingHost>(*this);
+    pollingBus_ = std::make_unique<TSessionPollingBus>(Session());
+    cycle_ = std::make_unique<TUpdateCycle>(*pollingBus_, *pollingHost_, program_->Devices().DeviceList(),
+                                            ActiveElements(), PassiveElements(), Session().Clock(),
+                                            TPollingSinks{pollingHost_.get(), nullptr, nullptr, nullptr});
+    // An element that goes takes its pending write (and its input dialog) with it.
+    screen_->OnElementDeleting = [this](TWatchModel& element) { cycle_->ElementRemoved(element); };
     screen_->SetPickLists(&ActiveElements(), &PassiveElements());
     screen_->OnModified = [this] { ProjectModified(); };
     projects_->Host().ResolutionChanged = [this] { CalcResolution(); };
@@ -87,6 +95,7 @@ TMainForm::~TMainForm() {
     if (runStartUp_)
         startUp_->FormDestroy();
     projects_->Elements().Clear();
+    cycle_.reset();
     delete monitor_;
     delete statistics_;
     delete debugForm_;
@@ -164,6 +173,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     searchForm_->close();
     Exit();
     event->accept();
+}
+
+void TMainForm::SetElementSink(TElementSink* sink) {
+    pollingHost_->SetElementSink(sink);
+}
+
+// The update cycle's requests stop while the project changes.
+void TMainForm::StopRequests() {
+    pollingBus_->ClearRequests(true);
 }
 
 void TMainForm::RestartProgram(const QString& initiator) {

@@ -13,6 +13,8 @@
 #include "lang/LanguageSelection.h"
 #include "mainwindow/CommandGating.h"
 #include "mainwindow/ProjectFlow.h"
+#include "polling/PollingBus.h"
+#include "polling/UpdateCycle.h"
 #include "project/StartUp.h"
 #include "ui/MainStatusBar.h"
 #include "ui/ProjectScreen.h"
@@ -36,6 +38,7 @@ namespace orvane {
 
 class TBusOverviewForm;
 class TDebugForm;
+class TMainFormPollingHost;
 class TMainFormStartUpHost;
 class TMMPInfo;
 class TMonitorForm;
@@ -84,6 +87,9 @@ public:
     TProjectScreen& Screen() { return *screen_; }
     TProjectFlow& Projects() { return *projects_; }
     TStartUp& Life() { return *startUp_; }
+    TUpdateCycle& Cycle() { return *cycle_; }
+    // The element kinds' sink for the update cycle (nullptr: placeholders show values).
+    void SetElementSink(TElementSink* sink);
     QComboBox& ProjectSelector() { return *cbProjects_; }
     QAction& Command(TCommand command) { return *actions_[static_cast<std::size_t>(command)]; }
     QLabel& PausedNote() { return *pausedNote_; }
@@ -136,7 +142,7 @@ public:
 
     // TBusSessionHost
     void RefreshWatchList() override {}
-    void ResetWatchCommunicationState() override {}
+    void ResetWatchCommunicationState() override { cycle_->ResetWatchCommunicationState(); }
     void SetUpdateTimerEnabled(bool enabled) override;
     void SetStartStopEnabled(bool startEnabled) override;
     void ShowStatusPanels(const TStatusPanels& panels) override;
@@ -162,7 +168,7 @@ public:
     TLanguageSelection& Languages() { return *languages_; }
 
     // TProgramHooks
-    void Fill_DLL_Requests() override {}
+    void Fill_DLL_Requests() override { cycle_->Fill_DLL_Requests(QStringLiteral("main window")); }
     void GetProjectFiles() override;
     void UpdateToolBars() override;
     void ProjectModified() override;
@@ -170,7 +176,7 @@ public:
     std::vector<TProjectDevice> XMLReadDeviceListSettings(const QString&) override { return {}; }
     void WriteProjectSettings() override {}
     void RedrawWatch(const TWatchModel&) override {}
-    void UpdateWatches() override {}
+    void UpdateWatches() override { cycle_->UpdateTimerTimer(); }
     // The search window closed: the open project's device list settings are read again
     // (XMLReadDeviceListSettings) once projects open.
     void SearchWindowClosed() {}
@@ -180,7 +186,7 @@ public:
     void SetScreenVisible(bool visible) override;
     void RepaintObjects() override;
     void CheckButtonLevels() override { CheckButtonLevels(startUp_->User.UserLevel); }
-    void StopRequests() override {}
+    void StopRequests() override;
     void ClearSelectorSelection() override;
     void RebuildProjectList() override { GetProjectFiles(); }
     void OpenProjectPreferences() override { PreferencesClick(); }
@@ -217,6 +223,9 @@ private:
     std::unique_ptr<TMainFormStartUpHost> lifeHost_;
     std::unique_ptr<TStartUp> startUp_;
     std::unique_ptr<TProjectFlow> projects_;
+    std::unique_ptr<TMainFormPollingHost> pollingHost_;
+    std::unique_ptr<TSessionPollingBus> pollingBus_;
+    std::unique_ptr<TUpdateCycle> cycle_;
     bool runStartUp_ = false;
     TMainStatusBar* statusBar_ = nullptr;
     TProjectScreen* screen_ = nullptr;
