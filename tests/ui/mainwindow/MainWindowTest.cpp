@@ -3,6 +3,7 @@
 // dialogs, the screen's size, dropped files, F1 … F8, the mouse hook, and a screenshot.
 #include "UiApplication.h"
 #include "bus/SessionFixture.h"
+#include "devices/DeviceTestHost.h"
 
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
@@ -28,36 +29,6 @@ namespace orvane::testing {
 namespace {
 
 using C = TCommand;
-
-// Modal boxes answered from a script; one nobody expected fails the test.
-class TBoxScript : public TMessageBoxes {
-public:
-    TBoxScript() : previous_(SetMessageBoxes(this)) {}
-    ~TBoxScript() override {
-        SetMessageBoxes(previous_);
-        EXPECT_TRUE(answers_.empty()) << answers_.size() << " answers left";
-    }
-    void Expect(const QString& text, int answer) { answers_.push_back({text, answer}); }
-    void ShowMessage(const QString& text, int, int) override { shown.append(text); }
-    int ShowMessageModal(const QString& text, int, int) override {
-        if (answers_.empty()) {
-            ADD_FAILURE() << "unexpected box: " << text.toStdString();
-            return mrCancel;
-        }
-        const auto [expected, answer] = answers_.front();
-        answers_.pop_front();
-        EXPECT_TRUE(text.contains(expected)) << text.toStdString();
-        return answer;
-    }
-    int ShowMessageCustom(const QString& text, int type, int buttons, const QString&) override {
-        return ShowMessageModal(text, type, buttons);
-    }
-    QStringList shown;
-
-private:
-    std::deque<std::pair<QString, int>> answers_;
-    TMessageBoxes* previous_;
-};
 
 // File dialogs answering from a script; every request is kept.
 class TDialogScript : public TFileDialogs {
@@ -215,7 +186,7 @@ TEST(MainWindow, ALegacyProjectOpensModifiedAndSavesAsXml) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[ProjectSettings]\r\n# Version=2.1\r\n# NumberOfObjects=0\r\n# Resolution=1024x768\r\n");
     }
-    TBoxScript boxes;
+    test::TScriptedMessageBoxes boxes;
     TDialogScript dialogs;
     dialogs.answers = {ppf};
     rig.Command(C::Open).trigger();
@@ -234,7 +205,7 @@ TEST(MainWindow, ALegacyProjectOpensModifiedAndSavesAsXml) {
 TEST(MainWindow, UntitledAsksForANameAndSavingWhileLoadingDoesNothing) {
     TMainWindowRig rig;
     rig.BecomeEditor();
-    TBoxScript boxes;
+    test::TScriptedMessageBoxes boxes;
     TDialogScript dialogs;
     OnNextModal([](QWidget* preferences) { preferences->close(); });  // New opens Preferences
     rig.Command(C::New).trigger();
@@ -257,11 +228,12 @@ TEST(MainWindow, ARefusedLevelLeavesNothingToSave) {
     const QString path = rig.Project(QStringLiteral("Service.xml"),
                                      {3, QStringLiteral("1024x768"), {Watch(WatchType::StaticText, "Secret", {5, 5, 50, 20})}});
     const QByteArray before = Bytes(path);
-    TBoxScript boxes;
+    test::TScriptedMessageBoxes boxes;
     TDialogScript dialogs;
     dialogs.answers = {path};
-    boxes.Expect(QStringLiteral("Msg_Error_Project_Not_Allowed"), mrOk);
+    boxes.Answer(mrOk);
     rig.Command(C::Open).trigger();
+    EXPECT_EQ(boxes.Shown, QStringList{QStringLiteral("Msg_Error_Project_Not_Allowed")});
     EXPECT_TRUE(rig.form->Projects().ProjectFile.isEmpty());
     EXPECT_TRUE(rig.form->ActiveElements().isEmpty());
     EXPECT_TRUE(rig.form->PassiveElements().isEmpty());
@@ -281,15 +253,16 @@ TEST(MainWindow, CancelAtTheChangedQuestionKeepsTheProjectAndTheSelector) {
     EXPECT_EQ(rig.form->ProjectSelector().itemText(0), QStringLiteral("F1 - A"));
 
     rig.form->ProjectModified();
-    TBoxScript boxes;
-    boxes.Expect(QStringLiteral("Msg_Project_Changed"), mrCancel);
+    test::TScriptedMessageBoxes boxes;
+    boxes.Answer(mrCancel);
     QTest::keyClick(rig.form.get(), Qt::Key_F2);
     QTRY_VERIFY(!rig.form->LoadProjectTimer().isActive());
+    EXPECT_EQ(boxes.Shown, QStringList{QStringLiteral("Msg_Project_Changed")});
     EXPECT_EQ(rig.form->Projects().ProjectFile, first);
     EXPECT_TRUE(rig.form->Projects().Modified());
     EXPECT_EQ(rig.form->ProjectSelector().currentIndex(), 0);
 
-    boxes.Expect(QStringLiteral("Msg_Project_Changed"), mrNo);
+    boxes.Answer(mrNo);
     QTest::keyClick(rig.form.get(), Qt::Key_F2);
     QTRY_COMPARE(rig.form->Projects().ProjectFile, second);
     EXPECT_EQ(rig.form->ProjectSelector().currentIndex(), 1);
@@ -319,7 +292,7 @@ TEST(MainWindow, AnUnlimitedHeightFollowsTheLowestElement) {
                                      {0, QStringLiteral("1024xInfinity"),
                                       {Watch(WatchType::StaticText, "Top", {10, 10, 100, 20}),
                                        Watch(WatchType::Shape, "Bottom", {10, 860, 100, 40})}});
-    TBoxScript boxes;
+    test::TScriptedMessageBoxes boxes;
     ASSERT_TRUE(rig.form->Projects().OpenProject(path));
     EXPECT_TRUE(rig.form->Screen().InfinityY());
     EXPECT_EQ(rig.form->Screen().Extents().XRes, 1024);
@@ -335,21 +308,23 @@ TEST(MainWindow, ElementsOutsideTheSizeMoveOnlyForLevelFourOnYes) {
                                      {0, QStringLiteral("800x600"),
                                       {Watch(WatchType::StaticText, "Inside", {600, 10, 100, 20}),
                                        Watch(WatchType::StaticText, "Outside", {780, 40, 100, 20})}});
-    TBoxScript boxes;
+    test::TScriptedMessageBoxes boxes;
     ASSERT_TRUE(rig.form->Projects().OpenProject(path));  // level 0: not asked
     TWatchModel& outside = *rig.form->PassiveElements().at(1);
     EXPECT_EQ(outside.DataRecord.Left, 780);
 
     rig.BecomeEditor(4);
-    boxes.Expect(QStringLiteral("Some watches exceed the screen resolution"), mrYes);
+    boxes.Answer(mrYes);
     rig.form->CheckButtonLevels(4);
+    ASSERT_EQ(boxes.Shown.size(), 1);
+    EXPECT_TRUE(boxes.Shown.first().startsWith(QStringLiteral("Some watches exceed the screen resolution")));
     EXPECT_EQ(QPoint(outside.DataRecord.Left, outside.DataRecord.Top), QPoint(705, 5));
     EXPECT_EQ(rig.form->Screen().WidgetOf(outside)->pos(), QPoint(705, 5));
 }
 
 TEST(MainWindow, ButtonsOfEveryKindAreGatedByLevel) {
     TMainWindowRig rig;
-    TBoxScript boxes;
+    test::TScriptedMessageBoxes boxes;
     TSetData button = Watch(WatchType::ReadErrorLogButton, "Log", {10, 10, 80, 25});
     button.UserLevel = 2;
     TWatchModel* element = rig.form->Projects().Elements().CreateObject(button, -1);
@@ -362,14 +337,14 @@ TEST(MainWindow, ButtonsOfEveryKindAreGatedByLevel) {
 
 TEST(MainWindow, OnlyTheFirstDroppedFileOpensAndOnlyWhenItIsCsv) {
     TMainWindowRig rig;
-    TBoxScript boxes;
+    test::TScriptedMessageBoxes boxes;
     QStringList opened;
     rig.form->OpenLogFileInChart = [&opened](const QString& file) { opened.append(file); };
     rig.form->FilesDropped({QStringLiteral("/l/one.csv"), QStringLiteral("/l/two.csv"), QStringLiteral("/l/three.csv")});
     EXPECT_EQ(opened, QStringList{QStringLiteral("/l/one.csv")});
     rig.form->FilesDropped({QStringLiteral("/l/p.xml"), QStringLiteral("/l/two.csv")});
     EXPECT_EQ(opened.size(), 1);
-    EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("Allowed only the CSV files")});
+    EXPECT_EQ(boxes.Shown, QStringList{QStringLiteral("Allowed only the CSV files")});
 }
 
 // Records the presses it receives.
