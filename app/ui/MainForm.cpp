@@ -60,7 +60,10 @@ TMainForm::TMainForm(TMainFormOptions options, std::optional<TStartUpEnvironment
                                             ActiveElements(), PassiveElements(), Session().Clock(),
                                             TPollingSinks{pollingHost_.get(), nullptr, nullptr, nullptr});
     // An element that goes takes its pending write (and its input dialog) with it.
-    screen_->OnElementDeleting = [this](TWatchModel& element) { cycle_->ElementRemoved(element); };
+    screen_->OnElementDeleting = [this](TWatchModel& element) {
+        if (cycle_)
+            cycle_->ElementRemoved(element);
+    };
     screen_->SetPickLists(&ActiveElements(), &PassiveElements());
     screen_->OnModified = [this] { ProjectModified(); };
     projects_->Host().ResolutionChanged = [this] { CalcResolution(); };
@@ -179,9 +182,27 @@ void TMainForm::SetElementSink(TElementSink* sink) {
     pollingHost_->SetElementSink(sink);
 }
 
+// The cycle lives between the session and the window's end: the session may report
+// before and after it.
+void TMainForm::ResetWatchCommunicationState() {
+    if (cycle_)
+        cycle_->ResetWatchCommunicationState();
+}
+
+void TMainForm::Fill_DLL_Requests() {
+    if (cycle_)
+        cycle_->Fill_DLL_Requests(QStringLiteral("main window"));
+}
+
+void TMainForm::UpdateWatches() {
+    if (cycle_)
+        cycle_->UpdateTimerTimer();
+}
+
 // The update cycle's requests stop while the project changes.
 void TMainForm::StopRequests() {
-    pollingBus_->ClearRequests(true);
+    if (pollingBus_)
+        pollingBus_->ClearRequests(true);
 }
 
 void TMainForm::RestartProgram(const QString& initiator) {

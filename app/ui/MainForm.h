@@ -142,7 +142,7 @@ public:
 
     // TBusSessionHost
     void RefreshWatchList() override {}
-    void ResetWatchCommunicationState() override { cycle_->ResetWatchCommunicationState(); }
+    void ResetWatchCommunicationState() override;
     void SetUpdateTimerEnabled(bool enabled) override;
     void SetStartStopEnabled(bool startEnabled) override;
     void ShowStatusPanels(const TStatusPanels& panels) override;
@@ -168,7 +168,7 @@ public:
     TLanguageSelection& Languages() { return *languages_; }
 
     // TProgramHooks
-    void Fill_DLL_Requests() override { cycle_->Fill_DLL_Requests(QStringLiteral("main window")); }
+    void Fill_DLL_Requests() override;
     void GetProjectFiles() override;
     void UpdateToolBars() override;
     void ProjectModified() override;
@@ -176,7 +176,7 @@ public:
     std::vector<TProjectDevice> XMLReadDeviceListSettings(const QString&) override { return {}; }
     void WriteProjectSettings() override {}
     void RedrawWatch(const TWatchModel&) override {}
-    void UpdateWatches() override { cycle_->UpdateTimerTimer(); }
+    void UpdateWatches() override;
     // The search window closed: the open project's device list settings are read again
     // (XMLReadDeviceListSettings) once projects open.
     void SearchWindowClosed() {}

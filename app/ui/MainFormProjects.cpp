@@ -86,15 +86,16 @@ void TMainForm::LoadProjectTimerTimer() {
         const TMyFile chosen = projects[std::size_t(index)];
         if (chosen.Path == startUp_->LoadedProject.Path)
             return;
-        const TMyFile previous = startUp_->LoadedProject;
         startUp_->LoadedProject = chosen;
         const TProjectFlow::TSwitch result = projects_->SwitchTo(chosen.Path);
         if (result.Loaded) {
             startUp_->LoadedProjectPrev = chosen;
-            SetUpdateTimerEnabled(true);
+            if (!canStart_)  // connected: the screen updates again
+                SetUpdateTimerEnabled(true);
             lifeHost_->LoadLogo();
-        } else if (!result.Accepted) {
-            startUp_->LoadedProject = previous;  // the shown project stays
+        } else if (!result.Accepted || projects_->ProjectOpen()) {
+            // Refused, or the file was gone: the shown project stays, and its entry.
+            startUp_->LoadedProject = startUp_->LoadedProjectPrev;
             SelectLoadedEntry();
         } else {
             startUp_->LoadedProjectPrev = TMyFile{};  // nothing is open now
