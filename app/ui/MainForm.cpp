@@ -148,13 +148,17 @@ void TMainForm::Start(const QString& projectFile) {
         searchForm_->ShowWindow();
         searchForm_->Search().StartStop(true);
     }
-    // A file named on the command line replaces the last project.
-    if (!projectFile.isEmpty()) {
-        LoadProjectTimer_->stop();
-        ClearSelectorSelection();
-        projects_->OpenProject(projectFile);
-        UpdateCommands();
-    }
+    // A file named on the command line replaces the last project, once the program runs
+    // (its boxes then take part in the program's end).
+    if (!projectFile.isEmpty())
+        QTimer::singleShot(0, this, [this, projectFile] { OpenCommandLineProject(projectFile); });
+}
+
+void TMainForm::OpenCommandLineProject(const QString& projectFile) {
+    LoadProjectTimer_->stop();
+    ClearSelectorSelection();
+    projects_->OpenProject(projectFile);
+    UpdateCommands();
 }
 
 void TMainForm::ProgramEnd() {

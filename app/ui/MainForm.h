@@ -75,6 +75,8 @@ public:
     void Exit();
     // After the message loop: a requested restart starts the program again.
     void ProgramEnd();
+    // A project named on the command line opens instead of the last one.
+    void OpenCommandLineProject(const QString& projectFile);
 
     TProgramSession& Program() { return *program_; }
     TBusSession& Session() { return program_->Session(); }
