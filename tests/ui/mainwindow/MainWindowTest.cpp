@@ -7,6 +7,9 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PlacementStore.h"
+#include "platform/ProgramFolders.h"
+#include "platform/RestartLauncher.h"
 #include "project/StandaloneProjectHost.h"
 #include "project/XMLProject.h"
 #include "ui/MainForm.h"
@@ -377,6 +380,54 @@ TEST(MainWindow, APressGoesToTheVisibleElementItBelongsTo) {
     EXPECT_TRUE(shapeWidget.presses.isEmpty());
     QTest::mousePress(&shapeWidget, Qt::LeftButton, {}, QPoint(200, 150));
     EXPECT_EQ(shapeWidget.presses, QList<QPoint>{QPoint(200, 150)});
+}
+
+// Records the restart instead of starting a program.
+class TLaunchRecorder : public TRestartLauncher {
+public:
+    TLaunchRecorder() : previous_(SetRestartLauncher(this)) {}
+    ~TLaunchRecorder() override { SetRestartLauncher(previous_); }
+    bool Launch(const QString& program, const QStringList& arguments) override {
+        launches.append(program + QLatin1Char('|') + arguments.join(QLatin1Char('|')));
+        return true;
+    }
+    QStringList launches;
+
+private:
+    TRestartLauncher* previous_;
+};
+
+TEST(MainWindow, RestartClosesAndStartsTheProgramWithItsArgumentsAndSkipInteraction) {
+    UiApplication();
+    QTemporaryDir data;
+    TFakeBus bus;
+    TManualClock clock;
+    TManualTimers timers;
+    TPlacementStore placement(QDir(data.path()).filePath(QStringLiteral("placement.conf")));
+    TStartUpEnvironment environment;
+    environment.Folders = ProgramFoldersFor(data.path());
+    environment.ProgramFile = QStringLiteral("/opt/orvane/orvane");
+    environment.Arguments = {QStringLiteral("--data-dir"), data.path(), QStringLiteral("a b;c")};
+    environment.Placement = &placement;
+    TLaunchRecorder launcher;
+    test::TScriptedMessageBoxes boxes;
+    {
+        TSessionSeams seams{&clock, timers.Factory(), std::make_unique<TVirtualWaiter>(clock)};
+        TMainForm form(TMainFormOptions{{QString(), data.path()}, std::make_unique<TFakeLibrarySource>(bus),
+                                        std::move(seams)},
+                       environment);
+        form.show();
+        boxes.Answer(mrOk);  // no language files in this data folder
+        form.Start();
+        EXPECT_EQ(boxes.Shown, QStringList{QStringLiteral("Language error")});
+        EXPECT_TRUE(QFile::exists(environment.Folders.IniFileName));  // the first start writes it
+        form.Command(C::RestartOrvane).trigger();
+        EXPECT_FALSE(form.isVisible());
+        form.ProgramEnd();
+    }
+    EXPECT_EQ(launcher.launches,
+              QStringList{QStringLiteral("/opt/orvane/orvane|--data-dir|") + data.path() +
+                          QStringLiteral("|a b;c|\\skip_interaction")});
 }
 
 TEST(MainWindow, ScreenshotOfASmallProject) {
