@@ -213,6 +213,7 @@ private:
     void StatusPanelClicked(int index);
     bool HandleShellKey(const QKeyEvent& key);
     void ApplyCommandStates(const TCommandStates& states);
+    void ShowChangeLogOncePerVersion();
     void ShowPausedNote();
     std::vector<QRect> ElementRects() const;
     void FillSelector(const QStringList& texts, int selectedIndex);

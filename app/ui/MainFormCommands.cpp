@@ -6,8 +6,10 @@
 #include "bus/DebugForm.h"
 #include "bus/MonitorForm.h"
 #include "mainwindow/ShellInput.h"
+#include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SystemInfo.h"
+#include "project/IniSettings.h"
 #include "project/LoginForm.h"
 #include "project/PreferencesForm.h"
 #include "project/ProjectLevelEditForm.h"
@@ -300,6 +302,20 @@ void TMainForm::UpdateEditorMode() {
     screen_->SetLook(look);
     oldEditorMode_ = editor;
     UpdateCommands();
+    if (editor && runStartUp_ && isVisible())
+        ShowChangeLogOncePerVersion();
+}
+
+// The editor's first start of a version shows what changed; the INI file remembers the
+// version last shown.
+void TMainForm::ShowChangeLogOncePerVersion() {
+    const QString iniFile = startUp_->Folders().IniFileName;
+    const QString version = QApplication::applicationVersion();
+    const QString section = QStringLiteral("General"), key = QStringLiteral("ChangeLogShown");
+    if (TIniFile(iniFile).ReadString(section, key, QString()) == version)
+        return;
+    if (UpdateIniFile(iniFile, [&](TIniFile& ini) { ini.WriteString(section, key, version); }))
+        ChangeLogClick();
 }
 
 void TMainForm::UpdateToolBars() {

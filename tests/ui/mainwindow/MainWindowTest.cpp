@@ -421,13 +421,23 @@ TEST(MainWindow, RestartClosesAndStartsTheProgramWithItsArgumentsAndSkipInteract
         form.Start();
         EXPECT_EQ(boxes.Shown, QStringList{QStringLiteral("Language error")});
         EXPECT_TRUE(QFile::exists(environment.Folders.IniFileName));  // the first start writes it
+        // An editor sees the change log once per version.
+        const QString version = QApplication::applicationVersion();
+        QApplication::setApplicationVersion(QStringLiteral("9.8.7.6"));
+        form.Life().User = TCurrentUser{QStringLiteral("Editor"), 4, true};
+        form.UpdateEditorMode();
+        EXPECT_NE(form.findChild<QWidget*>(QStringLiteral("ChangeLogForm")), nullptr);
+        delete form.findChild<QWidget*>(QStringLiteral("ChangeLogForm"));
+        form.UpdateEditorMode();
+        EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("ChangeLogForm")), nullptr);
+        QApplication::setApplicationVersion(version);
         form.Command(C::RestartOrvane).trigger();
         EXPECT_FALSE(form.isVisible());
         form.ProgramEnd();
     }
     EXPECT_EQ(launcher.launches,
               QStringList{QStringLiteral("/opt/orvane/orvane|--data-dir|") + data.path() +
-                          QStringLiteral("|a b;c|\\skip_interaction")});
+                          QStringLiteral("|a b;c|\\q7mv4|\\skip_interaction")});  // editor mode
 }
 
 TEST(MainWindow, ScreenshotOfASmallProject) {
