@@ -1,15 +1,22 @@
 // orvane: the service tool's window program. Finds its data folder, binds the bus library
-// from its own folder, and starts with the device search.
+// from its own folder, and comes up as the start-up orders it: settings, user, project
+// list and the last project (or the one named on the command line), then the device
+// search. A requested restart starts it again after the window closed.
 #include "platform/DataFolders.h"
 #include "platform/DebugTrace.h"
+#include "platform/PlacementStore.h"
+#include "platform/ProgramFolders.h"
+#include "project/SplashForm.h"
+#include "platform/SystemInfo.h"
 #include "ui/MainForm.h"
+#include "ui/MessageForm.h"
 #include "ui/ProgramOptions.h"
 #include "ui/ReadyScreenshot.h"
-#include "ui/MessageForm.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 using namespace orvane;
@@ -21,6 +28,15 @@ void TraceToStandardError() {
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss.zzz"));
         std::fprintf(stderr, "%s %s\n", qPrintable(stamp), qPrintable(line));
     });
+}
+
+TStartUpEnvironment StartUpEnvironment(TPlacementStore& placement) {
+    TStartUpEnvironment environment;
+    environment.Folders = ProgramFoldersFor(DataDir());
+    environment.ProgramFile = QApplication::applicationFilePath();
+    environment.Arguments = QApplication::arguments().mid(1);
+    environment.Placement = &placement;
+    return environment;
 }
 
 }  // namespace
@@ -40,16 +56,26 @@ int main(int argc, char* argv[]) {
         TraceToStandardError();
     SetDataDir(ChooseDataDir(SystemDataFolderChoice(options->DataDir)));
     QDir().mkpath(DataDir());
+    const QString projectFile =
+        options->ProjectFile.isEmpty() ? QString() : QFileInfo(options->ProjectFile).absoluteFilePath();
 
     int status = 0;
     {
-        TMainForm form(TMainFormOptions{{ExecutableDir(), DataDir()}, nullptr, {}});
+        TPlacementStore placement;
+        TMainForm form(TMainFormOptions{{ExecutableDir(), DataDir()}, nullptr, {}},
+                       StartUpEnvironment(placement));
         InstallMessageForm(&form);  // leaves the seam as the window goes
         new TReadyScreenshot(form, options->Screenshot, options->QuitAfterSeconds);
         form.show();
-        form.Start();
+        form.Start(projectFile);
+        const TSplashInfo splash{QApplication::applicationVersion(), QApplication::applicationFilePath(),
+                                 form.Life().Settings.SplashTime, form.Life().User.EditorMode,
+                                 SystemInfo().UserName()};
+        if (options->Screenshot.isEmpty())
+            SplashForm::ShowAtStart(splash, &form);
         status = QApplication::exec();
         form.Exit();
+        form.ProgramEnd();
     }
     SetDebugTraceReceiver({});
     return status;

@@ -8,33 +8,65 @@
 #include "lang/TranslateForm.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolders.h"
+#include "ui/MainFormPollingHost.h"
+#include "ui/MainFormStartUpHost.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
-#include <QScrollArea>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace orvane {
 
-TMainForm::TMainForm(TMainFormOptions options, QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(TMainFormOptions options, std::optional<TStartUpEnvironment> lifeCycle,
+                     QWidget* parent)
+    : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Orvane"));
+    setAcceptDrops(true);
     statusBar_ = new TMainStatusBar(this);
     setStatusBar(statusBar_);
-    auto* screen = new QScrollArea(this);  // the project screen
-    screen->setObjectName(QStringLiteral("ScrollBox"));
-    setCentralWidget(screen);
     UpdateTimer_ = new QTimer(this);
     UpdateTimer_->setInterval(kUpdateIntervalMs);
-    CreateActions();
-    CreateMenus();
+    LoadProjectTimer_ = new QTimer(this);
+    LoadProjectTimer_->setInterval(kLoadProjectDelayMs);
+    LoadProjectTimer_->setSingleShot(true);
+    RLCheckTimer_ = new QTimer(this);  // its bus check comes with the session's supervision
+    CreateScreen();
+    CreateCommands();
     CreateToolBar();
 
+    runStartUp_ = lifeCycle.has_value();
+    TStartUpEnvironment environment = lifeCycle.value_or(TStartUpEnvironment{});
+    if (environment.Folders.ProgramDir.isEmpty())
+        environment.Folders = ProgramFoldersFor(options.Files.DataDir);
+    lifeHost_ = std::make_unique<TMainFormStartUpHost>(*this);
+    startUp_ = std::make_unique<TStartUp>(*lifeHost_, environment);
     program_ = std::make_unique<TProgramSession>(
         options.Files, *this, *this, std::move(options.Library), std::move(options.Seams));
+    projects_ = std::make_unique<TProjectFlow>(program_->Devices(), startUp_->User, *screen_, *this,
+                                               startUp_->Folders().ProjectDir);
+    projects_->SkipInteraction = startUp_->Switches.SkipInteraction;
+    pollingHost_ = std::make_unique<TMainFormPollingHost>(*this);
+    pollingBus_ = std::make_unique<TSessionPollingBus>(Session());
+    cycle_ = std::make_unique<TUpdateCycle>(*pollingBus_, *pollingHost_, program_->Devices().DeviceList(),
+                                            ActiveElements(), PassiveElements(), Session().Clock(),
+                                            TPollingSinks{pollingHost_.get(), nullptr, nullptr, nullptr});
+    // An element that goes takes its pending write (and its input dialog) with it.
+    screen_->OnElementDeleting = [this](TWatchModel& element) {
+        if (cycle_)
+            cycle_->ElementRemoved(element);
+    };
+    screen_->SetPickLists(&ActiveElements(), &PassiveElements());
+    screen_->OnModified = [this] { ProjectModified(); };
+    projects_->Host().ResolutionChanged = [this] { CalcResolution(); };
     languages_ = std::make_unique<TLanguageSelection>(
         ChooseLanguageDir(ProgramFoldersFor(options.Files.DataDir).LanguageDir,
                           ProgramFoldersFor(options.Files.LibraryDir).LanguageDir),
@@ -46,101 +78,148 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent) : QMainWindow(pa
     debugForm_ = new TDebugForm(this);
     searchForm_->SetOnClosed([this] { SearchWindowClosed(); });
     connect(UpdateTimer_, &QTimer::timeout, this, [this] { program_->UpdateTimerTimer(); });
+    connect(LoadProjectTimer_, &QTimer::timeout, this, &TMainForm::LoadProjectTimerTimer);
     connect(statusBar_, &TMainStatusBar::PanelClicked, this, &TMainForm::StatusPanelClicked);
+    ConnectCommands();
+    qApp->installEventFilter(this);
+    if (runStartUp_)
+        startUp_->FormCreate();
     SetStartStopEnabled(true);
     SetStatusHint(CommunicationStoppedHint());
     Session().Supervisor().UpdateStatusIndicator(false);
-    resize(1240, 480);
+    CalcResolution();
+    UpdateEditorMode();
+    resize(1240, 600);
 }
 
 TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
     Exit();
+    if (runStartUp_)
+        startUp_->FormDestroy();
+    projects_->Elements().Clear();
+    cycle_.reset();
     delete monitor_;
     delete statistics_;
     delete debugForm_;
     searchForm_.reset();
 }
 
-void TMainForm::CreateActions() {
-    StartAction_ = new QAction(QStringLiteral("Start"), this);
-    StartAction_->setObjectName(QStringLiteral("StartAction"));
-    StartAction_->setShortcut(Qt::Key_F9);
-    StartAction_->setToolTip(QStringLiteral("Start communication"));
-    StopAction_ = new QAction(QStringLiteral("Stop"), this);
-    StopAction_->setObjectName(QStringLiteral("StopAction"));
-    StopAction_->setShortcut(Qt::CTRL | Qt::Key_F2);
-    StopAction_->setToolTip(QStringLiteral("Stop communication"));
-    RestartAction_ = new QAction(QStringLiteral("Restart communication"), this);
-    RestartAction_->setObjectName(QStringLiteral("RestartCommunicationAction"));
-    DeviceListAction_ = new QAction(QStringLiteral("Show/Hide Device list"), this);
-    DeviceListAction_->setObjectName(QStringLiteral("DeviceListAction"));
-    DeviceListAction_->setShortcut(Qt::CTRL | Qt::Key_D);
-    connect(StartAction_, &QAction::triggered, this, &TMainForm::StartClick);
-    connect(StopAction_, &QAction::triggered, this, &TMainForm::StopClick);
-    connect(RestartAction_, &QAction::triggered, this, &TMainForm::RestartCommunicationClick);
-    connect(DeviceListAction_, &QAction::triggered, this, &TMainForm::ShowHideDeviceList);
-    EditDeviceListAction_ = new QAction(QStringLiteral("Device List..."), this);
-    EditDeviceListAction_->setObjectName(QStringLiteral("EditDeviceListAction"));
-    connect(EditDeviceListAction_, &QAction::triggered, this, &TMainForm::EditDeviceList);
+void TMainForm::CreateScreen() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    pausedNote_ = new QLabel(
+        QStringLiteral("Note: Updating of the project screen is pauzed due to other operations. "), central);
+    pausedNote_->setObjectName(QStringLiteral("PausedNote"));
+    pausedNote_->setStyleSheet(QStringLiteral("background: #FFFFE1; padding: 1px 4px;"));
+    pausedNote_->hide();
+    screen_ = new TProjectScreen(central);
+    layout->addWidget(pausedNote_);
+    layout->addWidget(screen_, 1);
+    setCentralWidget(central);
+    coordinatePanel_ = new QWidget(statusBar_);
+    coordinatePanel_->setObjectName(QStringLiteral("CoordinatePanel"));
+    auto* fields = new QHBoxLayout(coordinatePanel_);
+    fields->setContentsMargins(2, 0, 2, 0);
+    const std::array<const char*, 4> names{"EditLeft", "EditTop", "EditWidth", "EditHeight"};
+    for (std::size_t i = 0; i < coordinates_.size(); ++i) {
+        coordinates_[i] = new QLineEdit(coordinatePanel_);
+        coordinates_[i]->setObjectName(QString::fromLatin1(names[i]));
+        coordinates_[i]->setFixedWidth(44);
+        fields->addWidget(coordinates_[i]);
+    }
+    statusBar_->insertWidget(3, coordinatePanel_);
 }
 
-void TMainForm::CreateMenus() {
-    QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
-    QMenu* communication = options->addMenu(QStringLiteral("Communication"));
-    communication->addAction(StartAction_);
-    communication->addAction(StopAction_);
-    options->addAction(EditDeviceListAction_);
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
-    tools->addAction(DeviceListAction_);
-    AddCommand(*tools, QStringLiteral("Communication Monitor"), QStringLiteral("CommunicationMonitorAction"),
-               QKeySequence(Qt::CTRL | Qt::Key_M), &TMainForm::ShowCommunicationMonitor);
-    AddCommand(*tools, QStringLiteral("Show MMP statistics"), QStringLiteral("MMPStatisticsAction"),
-               QKeySequence(), &TMainForm::ShowMMPStatistics);
-    AddCommand(*tools, QStringLiteral("Show DebugForm"), QStringLiteral("DebugFormAction"),
-               QKeySequence(), &TMainForm::ShowHideDebugForm);
-    menuBar()->addMenu(QStringLiteral("Advanced"))->addAction(RestartAction_);
+void TMainForm::Start(const QString& projectFile) {
+    if (runStartUp_) {
+        startUp_->FormShow();
+        startUp_->StartUp();
+    } else {
+        const TIniFile ini(ProgramIniFile(program_->Files().DataDir));
+        languages_->SelectLanguage(ini.ReadString(QStringLiteral("General"), QStringLiteral("Language"),
+                                                  QString::fromLatin1(kDefaultLanguage)));
+        program_->LoadSettings();
+        searchForm_->Search().GetAvailablePorts();
+        program_->Comm().SetDeviceAddr = TSelectableDeviceAddress::kDefaultAddress;
+        UpdateToolBars();
+        searchForm_->ShowWindow();
+        searchForm_->Search().StartStop(true);
+    }
+    // A file named on the command line replaces the last project, once the program runs
+    // (its boxes then take part in the program's end).
+    if (!projectFile.isEmpty())
+        QTimer::singleShot(0, this, [this, projectFile] { OpenCommandLineProject(projectFile); });
 }
 
-void TMainForm::AddCommand(QMenu& menu, const QString& caption, const QString& name,
-                           const QKeySequence& shortcut, void (TMainForm::*slot)()) {
-    QAction* action = menu.addAction(caption);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, slot);
+void TMainForm::OpenCommandLineProject(const QString& projectFile) {
+    LoadProjectTimer_->stop();
+    ClearSelectorSelection();
+    projects_->OpenProject(projectFile);
+    UpdateCommands();
 }
 
-void TMainForm::CreateToolBar() {
-    QToolBar* tools = addToolBar(QStringLiteral("Tools"));
-    toolBar_ = tools;
-    tools->setObjectName(QStringLiteral("ToolBar"));
-    tools->setMovable(false);
-    StartAction_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    StopAction_->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
-    tools->addAction(StartAction_);
-    tools->addAction(StopAction_);
-    tools->addSeparator();
-    cbSelectableDeviceAddress_ = new QComboBox(tools);
-    cbSelectableDeviceAddress_->setObjectName(QStringLiteral("cbSelectableDeviceAddress"));
-    cbSelectableDeviceAddress_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cbSelectableDeviceAddress_->setToolTip(QStringLiteral("Selectable device address"));
-    cbSelectableDeviceAddress_->setEnabled(false);  // until a watch reads from it
-    tools->addWidget(cbSelectableDeviceAddress_);
-    connect(cbSelectableDeviceAddress_, &QComboBox::activated, this, [this](int index) {
-        Session().DeviceAddress().cbSelectableDeviceAddressChange(
-            cbSelectableDeviceAddress_->itemText(index));
-    });
+void TMainForm::ProgramEnd() {
+    if (runStartUp_)
+        startUp_->ProgramEnd();
 }
 
-void TMainForm::Start() {
-    const TIniFile ini(ProgramIniFile(program_->Files().DataDir));
-    languages_->SelectLanguage(
-        ini.ReadString(QStringLiteral("General"), QStringLiteral("Language"), QString::fromLatin1(kDefaultLanguage)));
-    program_->LoadSettings();
-    searchForm_->Search().GetAvailablePorts();
-    program_->Comm().SetDeviceAddr = TSelectableDeviceAddress::kDefaultAddress;
-    UpdateToolBars();
-    searchForm_->ShowWindow();
-    searchForm_->Search().StartStop(true);
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (runStartUp_) {
+        if (!startUp_->FormCloseQuery()) {
+            event->ignore();
+            return;
+        }
+        startUp_->FormClose();
+    } else if (!projects_->AskProjectChanged()) {
+        event->ignore();
+        return;
+    }
+    searchForm_->close();
+    Exit();
+    event->accept();
+}
+
+void TMainForm::SetElementSink(TElementSink* sink) {
+    pollingHost_->SetElementSink(sink);
+}
+
+// The cycle lives between the session and the window's end: the session may report
+// before and after it.
+void TMainForm::ResetWatchCommunicationState() {
+    if (cycle_)
+        cycle_->ResetWatchCommunicationState();
+}
+
+void TMainForm::Fill_DLL_Requests() {
+    if (cycle_)
+        cycle_->Fill_DLL_Requests(QStringLiteral("main window"));
+}
+
+void TMainForm::UpdateWatches() {
+    if (cycle_)
+        cycle_->UpdateTimerTimer();
+}
+
+// The update cycle's requests stop while the project changes.
+void TMainForm::StopRequests() {
+    if (pollingBus_)
+        pollingBus_->ClearRequests(true);
+}
+
+void TMainForm::RestartProgram(const QString& initiator) {
+    startUp_->RestartOrvane(initiator);
+}
+
+void TMainForm::StatusPanelClicked(int index) {
+    if (index == 0)
+        CommunicationPreferencesClick();
+    else if (index == 1)
+        ShowHideDeviceList();
+    else if (index == TMainStatusBar::kPanelCount - 1)
+        ShowCommunicationMonitor();
 }
 
 void TMainForm::TranslateMainWindow() {
@@ -152,12 +231,6 @@ void TMainForm::TranslateMainWindow() {
 void TMainForm::Exit() {
     UpdateTimer_->stop();
     program_->Exit();
-}
-
-void TMainForm::closeEvent(QCloseEvent* event) {
-    searchForm_->close();
-    Exit();
-    event->accept();
 }
 
 void TMainForm::StartClick() {
@@ -208,23 +281,6 @@ void TMainForm::DevicesDiscoveredOrLost() {
         overview_->Refresh();
 }
 
-void TMainForm::StatusPanelClicked(int index) {
-    if (index == 1)
-        ShowHideDeviceList();
-}
-
-void TMainForm::SetUpdateTimerEnabled(bool enabled) {
-    if (enabled)
-        UpdateTimer_->start();
-    else
-        UpdateTimer_->stop();
-}
-
-void TMainForm::SetStartStopEnabled(bool startEnabled) {
-    StartAction_->setEnabled(startEnabled);
-    StopAction_->setEnabled(!startEnabled);
-}
-
 void TMainForm::ShowStatusPanels(const TStatusPanels& panels) {
     statusBar_->ShowSessionPanels(panels);
 }
@@ -240,10 +296,6 @@ void TMainForm::RedrawIndicator(const TStatusIndicatorView& view) {
 
 void TMainForm::ReloadAddresses(const QString& reason) {
     program_->ReloadSelectableAddresses(reason);
-}
-
-void TMainForm::UpdateToolBars() {
-    ShowDeviceAddressBox();
 }
 
 void TMainForm::ApplyComSets(const QString& comSets) {

@@ -1,8 +1,9 @@
-// The main window: the program's session (bus, device lists), the status bar with the
-// indicator, the communication commands, the selectable device address, the timers of
-// the session, and the device search window. It shows and forwards; the logic is the
-// core's. Hooks that later windows fill (watch list, chart, logging, projects) are named
-// here and do nothing yet.
+// The main window: the program's session (bus, device lists), the menu tree and tool bar
+// gated by one rule (mainwindow/CommandGating), the project screen, the project selector
+// and the project flows (mainwindow/ProjectFlow), the status bar with the indicator and
+// the coordinate panel, the keyboard map, the timers of the session, and the device
+// search window. It shows and forwards; the logic is the core's. Hooks that later windows
+// fill (chart, logging, maintenance, editor) are named here and do nothing yet.
 #pragma once
 
 #include "bus/ProgramHooks.h"
@@ -10,22 +11,35 @@
 #include "bus/SearchDeviceForm.h"
 #include "bus/SessionOverviewSource.h"
 #include "lang/LanguageSelection.h"
+#include "mainwindow/CommandGating.h"
+#include "mainwindow/ProjectFlow.h"
+#include "polling/PollingBus.h"
+#include "polling/UpdateCycle.h"
+#include "project/StartUp.h"
 #include "ui/MainStatusBar.h"
+#include "ui/ProjectScreen.h"
 
 #include <QMainWindow>
+#include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
-class QKeySequence;
+class QLabel;
+class QLineEdit;
 class QMenu;
 class QTimer;
 class QToolBar;
+class QToolButton;
 
 namespace orvane {
 
 class TBusOverviewForm;
 class TDebugForm;
+class TMainFormPollingHost;
+class TMainFormStartUpHost;
 class TMMPInfo;
 class TMonitorForm;
 
@@ -38,27 +52,50 @@ struct TMainFormOptions {
 class TMainForm : public QMainWindow,
                   public TBusSessionHost,
                   public TProgramHooks,
-                  public TLanguageHost {
+                  public TLanguageHost,
+                  public TProjectWindow {
     Q_OBJECT
 public:
     static constexpr int kUpdateIntervalMs = 100;
+    static constexpr int kLoadProjectDelayMs = 200;
 
-    explicit TMainForm(TMainFormOptions options, QWidget* parent = nullptr);
+    // `lifeCycle`: the program's life cycle runs (settings, login, project list, last
+    // project, closing, restart), as main() asks; without it the window starts plainly
+    // (window tests).
+    explicit TMainForm(TMainFormOptions options,
+                       std::optional<TStartUpEnvironment> lifeCycle = std::nullopt,
+                       QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Start-up: communication settings and global device list, ports, the selectable
-    // address 100, then the search window shows and searches.
-    void Start();
+    // Start-up: with the life cycle on, the settings, user, project list and the last
+    // project (or `projectFile`); then ports, the selectable address 100, and the search
+    // window shows and searches.
+    void Start(const QString& projectFile = QString());
     // Exit: communication stopped, device list saved, library unloaded (also on closing).
     void Exit();
+    // After the message loop: a requested restart starts the program again.
+    void ProgramEnd();
+    // A project named on the command line opens instead of the last one.
+    void OpenCommandLineProject(const QString& projectFile);
 
     TProgramSession& Program() { return *program_; }
     TBusSession& Session() { return program_->Session(); }
     TSearchDeviceForm& SearchForm() { return *searchForm_; }
     TMainStatusBar& Bar() { return *statusBar_; }
     QTimer& UpdateTimer() { return *UpdateTimer_; }
+    QTimer& LoadProjectTimer() { return *LoadProjectTimer_; }
     TWatchList& ActiveElements() { return program_->Devices().Active; }
     TWatchList& PassiveElements() { return program_->Devices().Passive; }
+    TProjectScreen& Screen() { return *screen_; }
+    TProjectFlow& Projects() { return *projects_; }
+    TStartUp& Life() { return *startUp_; }
+    TUpdateCycle& Cycle() { return *cycle_; }
+    // The element kinds' sink for the update cycle (nullptr: placeholders show values).
+    void SetElementSink(TElementSink* sink);
+    QComboBox& ProjectSelector() { return *cbProjects_; }
+    QAction& Command(TCommand command) { return *actions_[static_cast<std::size_t>(command)]; }
+    QLabel& PausedNote() { return *pausedNote_; }
+    QWidget& CoordinatePanel() { return *coordinatePanel_; }
 
     // The commands.
     void StartClick();
@@ -69,15 +106,45 @@ public:
     void ShowCommunicationMonitor();
     void ShowMMPStatistics();
     void ShowHideDebugForm();
+    void NewClick();
+    void OpenClick();
+    void SaveClick();
+    void SaveAsClick();
+    void ExitClick();
+    void RestartOrvaneClick();
+    void LoginClick();
+    void EditUsersClick();
+    void EditProjectLevelsClick();
+    void PreferencesClick();
+    void CommunicationPreferencesClick();
+    void AboutClick();
+    void LegalNoticesClick();
+    void ChangeLogClick();
+    void SetUnit(TCommand unit);
     TMonitorForm& Monitor() { return *monitor_; }
     TMMPInfo& Statistics() { return *statistics_; }
     TDebugForm& DebugForm() { return *debugForm_; }
     // The small window of the devices on the bus, made on first use (nullptr before).
     TBusOverviewForm* Overview() const { return overview_; }
 
+    // The gating of every command for the program's state now, and applying it.
+    TGatingState GatingState() const;
+    void UpdateCommands();
+    void UpdateEditorMode();
+    // Fits elements into the project's size (asking a level-4 user) and gates buttons.
+    void CheckButtonLevels(int userLevel);
+    void CalcResolution();
+    // Loads the selector entry `index` as if chosen with the mouse.
+    void SelectProjectEntry(int index);
+    void LoadProjectTimerTimer();
+    // Files dropped on the window: the first, when it is a CSV file, goes to the chart.
+    void FilesDropped(const QStringList& files);
+    // The chart window opens a log file (the chart plugs in here).
+    std::function<void(const QString& logFile)> OpenLogFileInChart;
+
     // TBusSessionHost
     void RefreshWatchList() override {}
-    void ResetWatchCommunicationState() override {}
+    void ResetWatchCommunicationState() override;
     void SetUpdateTimerEnabled(bool enabled) override;
     void SetStartStopEnabled(bool startEnabled) override;
     void ShowStatusPanels(const TStatusPanels& panels) override;
@@ -87,57 +154,90 @@ public:
     void RefreshLoggingIcons() override {}
     bool LogFileWriting() override { return false; }
     void RunScheduledLoggingCheck() override {}
-    bool WorkingOnProject() override { return false; }
-    bool EditorMode() override { return false; }
+    bool WorkingOnProject() override { return projects_ && projects_->WorkingOnProject; }
+    bool EditorMode() override { return startUp_->User.EditorMode; }
     bool MemoryReadoutOpen() override { return false; }
-    void RestartProgram(const QString&) override {}
+    void RestartProgram(const QString& initiator) override;
     void ShowStatisticsNews(const TBusStatisticsNews& news) override;
     void DevicesDiscoveredOrLost() override;  // the bus overview refreshes its rows
     bool CheckAllDevices() override { return program_->CheckAllDevices(); }
     void ReloadAddresses(const QString& reason) override;
 
-    // TLanguageHost (the "Language" menu and the screen's elements come with projects)
+    // TLanguageHost
     void CheckLanguageEntry(const QString&) override {}
     void ReprocessElements() override {}
     void TranslateMainWindow() override;
     TLanguageSelection& Languages() { return *languages_; }
 
     // TProgramHooks
-    void Fill_DLL_Requests() override {}
-    void GetProjectFiles() override {}
+    void Fill_DLL_Requests() override;
+    void GetProjectFiles() override;
     void UpdateToolBars() override;
-    void ProjectModified() override {}
+    void ProjectModified() override;
     void ApplyComSets(const QString& comSets) override;
     std::vector<TProjectDevice> XMLReadDeviceListSettings(const QString&) override { return {}; }
     void WriteProjectSettings() override {}
     void RedrawWatch(const TWatchModel&) override {}
-    void UpdateWatches() override {}
+    void UpdateWatches() override;
     // The search window closed: the open project's device list settings are read again
     // (XMLReadDeviceListSettings) once projects open.
     void SearchWindowClosed() {}
 
+    // TProjectWindow
+    void ScrollToOrigin() override;
+    void SetScreenVisible(bool visible) override;
+    void RepaintObjects() override;
+    void CheckButtonLevels() override { CheckButtonLevels(startUp_->User.UserLevel); }
+    void StopRequests() override;
+    void ClearSelectorSelection() override;
+    void RebuildProjectList() override { GetProjectFiles(); }
+    void OpenProjectPreferences() override { PreferencesClick(); }
+    void ProjectLoaded() override;
+    void AddProgress(const QString& text) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CreateActions();
-    void CreateMenus();
+    friend class TMainFormStartUpHost;
+
+    void CreateCommands();
+    void ConnectCommands();
+    QMenu& MenuFor(const TCommandInfo& info);
     void CreateToolBar();
-    void AddCommand(QMenu& menu, const QString& caption, const QString& name,
-                    const QKeySequence& shortcut, void (TMainForm::*slot)());
+    void CreateScreen();
     void ShowDeviceAddressBox();
     void StatusPanelClicked(int index);
+    bool HandleShellKey(const QKeyEvent& key);
+    void ApplyCommandStates(const TCommandStates& states);
+    void ShowChangeLogOncePerVersion();
+    void ShowPausedNote();
+    std::vector<QRect> ElementRects() const;
+    void FillSelector(const QStringList& texts, int selectedIndex);
+    void SelectLoadedEntry();
+    bool KeyboardMapActive() const;
 
     std::unique_ptr<TProgramSession> program_;
     std::unique_ptr<TLanguageSelection> languages_;
     std::unique_ptr<TSearchDeviceForm> searchForm_;
+    std::unique_ptr<TMainFormStartUpHost> lifeHost_;
+    std::unique_ptr<TStartUp> startUp_;
+    std::unique_ptr<TProjectFlow> projects_;
+    std::unique_ptr<TMainFormPollingHost> pollingHost_;
+    std::unique_ptr<TSessionPollingBus> pollingBus_;
+    std::unique_ptr<TUpdateCycle> cycle_;
+    bool runStartUp_ = false;
     TMainStatusBar* statusBar_ = nullptr;
+    TProjectScreen* screen_ = nullptr;
     QTimer* UpdateTimer_ = nullptr;
-    QAction* StartAction_ = nullptr;
-    QAction* StopAction_ = nullptr;
-    QAction* RestartAction_ = nullptr;
-    QAction* DeviceListAction_ = nullptr;
-    QAction* EditDeviceListAction_ = nullptr;
+    QTimer* LoadProjectTimer_ = nullptr;
+    QTimer* RLCheckTimer_ = nullptr;
+    std::array<QAction*, kCommandCount> actions_{};
+    QAction* OpenToolAction_ = nullptr;  // Open in the tool bar: editor mode only
+    QList<QMenu*> menus_;
     std::unique_ptr<TSessionOverviewSource> overviewSource_;
     TBusOverviewForm* overview_ = nullptr;
     QToolBar* toolBar_ = nullptr;
@@ -146,6 +246,15 @@ private:
     TMMPInfo* statistics_ = nullptr;
     TDebugForm* debugForm_ = nullptr;
     QComboBox* cbSelectableDeviceAddress_ = nullptr;
+    QComboBox* cbProjects_ = nullptr;
+    QToolButton* userButton_ = nullptr;
+    QLabel* versionLabel_ = nullptr;
+    QLabel* pausedNote_ = nullptr;
+    QWidget* coordinatePanel_ = nullptr;
+    std::array<QLineEdit*, 4> coordinates_{};
+    bool oldEditorMode_ = false;
+    bool canStart_ = true;  // communication can start (it is not running)
+    bool clearingSelector_ = false;
 };
 
 }  // namespace orvane

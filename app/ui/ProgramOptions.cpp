@@ -21,7 +21,9 @@ std::optional<TProgramOptions> ParseProgramOptions(const QStringList& arguments,
                                        QStringLiteral("SECONDS"));
     const QCommandLineOption debug(QStringLiteral("debug"),
                                    QStringLiteral("Write the debug trace to standard error."));
-    parser.addOptions({dataDir, screenshot, quitAfter, debug});
+    const QCommandLineOption skipInteraction(QStringLiteral("skip-interaction"),
+                                             QStringLiteral("Answer the saving questions with Yes."));
+    parser.addOptions({dataDir, screenshot, quitAfter, debug, skipInteraction});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -42,9 +44,17 @@ std::optional<TProgramOptions> ParseProgramOptions(const QStringList& arguments,
             return std::nullopt;
         }
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        error = QStringLiteral("unexpected argument: ") + parser.positionalArguments().first();
-        return std::nullopt;
+    if (parser.isSet(skipInteraction))
+        options.StartSwitches.append(QStringLiteral("--skip-interaction"));
+    for (const QString& argument : parser.positionalArguments()) {
+        if (argument.startsWith(QLatin1Char('\\'))) {
+            options.StartSwitches.append(argument);
+        } else if (options.ProjectFile.isEmpty()) {
+            options.ProjectFile = argument;
+        } else {
+            error = QStringLiteral("unexpected argument: ") + argument;
+            return std::nullopt;
+        }
     }
     return options;
 }

@@ -21,7 +21,7 @@ TReadyScreenshot::TReadyScreenshot(TMainForm& form, QString file, int limitSecon
         limit_.setSingleShot(true);
         connect(&limit_, &QTimer::timeout, this, [this] {
             Save();
-            QApplication::quit();
+            QApplication::exit(0);  // also ends a box's loop that is still open
         });
         limit_.start(limitSeconds * 1000);
     }
@@ -50,7 +50,7 @@ void TReadyScreenshot::Poll() {
     poll_.stop();
     QTimer::singleShot(kSettleMs, this, [this] {
         Save();
-        QApplication::quit();
+        QApplication::exit(0);  // also ends a box's loop that is still open
     });
 }
 

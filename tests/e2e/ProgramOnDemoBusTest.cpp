@@ -13,6 +13,9 @@
 
 #include "bus/EventWaiter.h"
 #include "devices/SymbolLookup.h"
+#include "polling/WatchStatus.h"
+#include "project/StandaloneProjectHost.h"
+#include "project/XMLProject.h"
 #include "lang/LanguageText.h"
 #include "platform/DataFolders.h"
 #include "ui/MainForm.h"
@@ -26,6 +29,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -222,6 +226,38 @@ private:
 };
 
 // The program's first port is COM1 ("Com1" when its INI file names none).
+// A project opened while both devices are already confirmed (a search that finished
+// first): its watches are resolved at the end of the load and show live values.
+TEST(ProgramOnDemoBus, AProjectOpenedAfterTheSearchShowsLiveValues) {
+    TSimulatedBus bus;
+    ASSERT_TRUE(bus.Start(QStringLiteral("demo")));
+    TProgram program(bus.Files());
+    program.form->Start();
+    QString devicesFound;
+    ASSERT_TRUE(program.WaitForSearchToClose(devicesFound));
+    ASSERT_TRUE(program.WaitForBothConfirmed());
+
+    const QString path = QFileInfo(bus.Files() + QStringLiteral("/Projects/Live.xml")).absoluteFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        TStandaloneProjectHost project;
+        project.User = 4;
+        TSetData record = BoilerWatch().DataRecord;
+        record.Reference = QStringLiteral("RL_PC_ADDR");
+        record.Description = QStringLiteral("PC address");
+        record.Width = 160;
+        record.Height = 24;
+        project.CreateElement(record);
+        ASSERT_TRUE(TXMLProject(project).SaveProjectFiles(path));
+    }
+    ASSERT_TRUE(program.form->Projects().OpenProject(path));
+    ASSERT_EQ(program.form->ActiveElements().size(), 1);
+    const TWatchModel& watch = *program.form->ActiveElements().first();
+    EXPECT_TRUE(watch.AddressLoaded);
+    EXPECT_TRUE(WaitUntil([&] { return watch.Status == WatchStatus::Good; }, kConfirmMs)) << watch.Status;
+    EXPECT_FALSE(watch.ActualValue.isEmpty());
+}
+
 TEST(ProgramOnDemoBus, ABusyCom1OpensNothingAndTheSearchFindsTheDevicesOnCom10) {
     TSimulatedBus bus;
     ASSERT_TRUE(bus.Start(QStringLiteral("demo"), {"--port", "COM10"}, QStringLiteral("COM10")));

@@ -13,6 +13,8 @@ TEST(ProgramOptions, OptionsAndRefusals) {
         QString screenshot;
         int quitAfter;
         bool debug;
+        QString projectFile = {};
+        QStringList switches = {};
     } cases[] = {
         {{}, true, {}, {}, 0, false},
         {{"--data-dir", "/tmp/d", "--debug"}, true, "/tmp/d", {}, 0, true},
@@ -20,7 +22,11 @@ TEST(ProgramOptions, OptionsAndRefusals) {
         {{"--quit-after", "0"}, false, {}, {}, 0, false},
         {{"--quit-after", "soon"}, false, {}, {}, 0, false},
         {{"--no-such-option"}, false, {}, {}, 0, false},
-        {{"project.xml"}, false, {}, {}, 0, false},
+        {{"project.xml"}, true, {}, {}, 0, false, "project.xml"},
+        {{"one.xml", "two.xml"}, false, {}, {}, 0, false},
+        {{"\\q7mv4", "p.xml", "\\skip_interaction"}, true, {}, {}, 0, false, "p.xml",
+         {"\\q7mv4", "\\skip_interaction"}},
+        {{"--skip-interaction"}, true, {}, {}, 0, false, {}, {"--skip-interaction"}},
     };
     for (const auto& c : cases) {
         QString error;
@@ -34,6 +40,8 @@ TEST(ProgramOptions, OptionsAndRefusals) {
         EXPECT_EQ(options->Screenshot, c.screenshot) << line;
         EXPECT_EQ(options->QuitAfterSeconds, c.quitAfter) << line;
         EXPECT_EQ(options->Debug, c.debug) << line;
+        EXPECT_EQ(options->ProjectFile, c.projectFile) << line;
+        EXPECT_EQ(options->StartSwitches, c.switches) << line;
     }
 }
 
