@@ -49,6 +49,7 @@ public:
     bool ChangeLanguage(const QString& name);
 
     const QString& LanguageName() const { return languageName_; }
+    const QString& LanguageDir() const { return languageDir_; }
     // The language whose file is in force (empty: none, lookups give their keys).
     const QString& LanguageInForce() const { return inForce_; }
     // "Serial_" + language + ".hlp" in the language folder, for the language in force.

@@ -10,6 +10,7 @@
 #include "platform/ProgramFolders.h"
 #include "ui/MainFormPollingHost.h"
 #include "ui/MainFormStartUpHost.h"
+#include "ui/MainFormWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,9 +57,11 @@ TMainForm::TMainForm(TMainFormOptions options, std::optional<TStartUpEnvironment
     projects_->SkipInteraction = startUp_->Switches.SkipInteraction;
     pollingHost_ = std::make_unique<TMainFormPollingHost>(*this);
     pollingBus_ = std::make_unique<TSessionPollingBus>(Session());
-    cycle_ = std::make_unique<TUpdateCycle>(*pollingBus_, *pollingHost_, program_->Devices().DeviceList(),
-                                            ActiveElements(), PassiveElements(), Session().Clock(),
-                                            TPollingSinks{pollingHost_.get(), nullptr, nullptr, nullptr});
+    windows_ = std::make_unique<TMainFormWindows>(*this);
+    cycle_ = std::make_unique<TUpdateCycle>(
+        *pollingBus_, *pollingHost_, program_->Devices().DeviceList(), ActiveElements(),
+        PassiveElements(), Session().Clock(),
+        TPollingSinks{pollingHost_.get(), nullptr, windows_->ChartSink(), windows_->LogSink()});
     // An element that goes takes its pending write (and its input dialog) with it.
     screen_->OnElementDeleting = [this](TWatchModel& element) {
         if (cycle_)
@@ -81,6 +84,7 @@ TMainForm::TMainForm(TMainFormOptions options, std::optional<TStartUpEnvironment
     connect(LoadProjectTimer_, &QTimer::timeout, this, &TMainForm::LoadProjectTimerTimer);
     connect(statusBar_, &TMainStatusBar::PanelClicked, this, &TMainForm::StatusPanelClicked);
     ConnectCommands();
+    windows_->Connect();
     qApp->installEventFilter(this);
     if (runStartUp_)
         startUp_->FormCreate();
@@ -99,6 +103,7 @@ TMainForm::~TMainForm() {
         startUp_->FormDestroy();
     projects_->Elements().Clear();
     cycle_.reset();
+    windows_.reset();
     delete monitor_;
     delete statistics_;
     delete debugForm_;

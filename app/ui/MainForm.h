@@ -39,6 +39,7 @@ namespace orvane {
 class TBusOverviewForm;
 class TDebugForm;
 class TMainFormPollingHost;
+class TMainFormWindows;
 class TMainFormStartUpHost;
 class TMMPInfo;
 class TMonitorForm;
@@ -90,6 +91,9 @@ public:
     TProjectFlow& Projects() { return *projects_; }
     TStartUp& Life() { return *startUp_; }
     TUpdateCycle& Cycle() { return *cycle_; }
+    // The chart, the data log, the maintenance commands and the Language menu.
+    TMainFormWindows& Windows() { return *windows_; }
+    TDisplayUnits Units() const;
     // The element kinds' sink for the update cycle (nullptr: placeholders show values).
     void SetElementSink(TElementSink* sink);
     QComboBox& ProjectSelector() { return *cbProjects_; }
@@ -151,8 +155,8 @@ public:
     void SetStatusHint(const QString& hint) override;
     void RedrawIndicator(const TStatusIndicatorView& view) override;
     void LeaveChartExternalLogMode() override {}
-    void RefreshLoggingIcons() override {}
-    bool LogFileWriting() override { return false; }
+    void RefreshLoggingIcons() override;
+    bool LogFileWriting() override;
     void RunScheduledLoggingCheck() override {}
     bool WorkingOnProject() override { return projects_ && projects_->WorkingOnProject; }
     bool EditorMode() override { return startUp_->User.EditorMode; }
@@ -164,7 +168,7 @@ public:
     void ReloadAddresses(const QString& reason) override;
 
     // TLanguageHost
-    void CheckLanguageEntry(const QString&) override {}
+    void CheckLanguageEntry(const QString& name) override;
     void ReprocessElements() override {}
     void TranslateMainWindow() override;
     TLanguageSelection& Languages() { return *languages_; }
@@ -228,6 +232,7 @@ private:
     std::unique_ptr<TProjectFlow> projects_;
     std::unique_ptr<TMainFormPollingHost> pollingHost_;
     std::unique_ptr<TSessionPollingBus> pollingBus_;
+    std::unique_ptr<TMainFormWindows> windows_;
     std::unique_ptr<TUpdateCycle> cycle_;
     bool runStartUp_ = false;
     TMainStatusBar* statusBar_ = nullptr;

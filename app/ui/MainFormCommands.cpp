@@ -2,6 +2,7 @@
 // the gating applied whenever a menu opens or the state changes, the keyboard map, and
 // the handlers of the commands that open windows.
 #include "ui/MainForm.h"
+#include "ui/MainFormWindows.h"
 
 #include "bus/DebugForm.h"
 #include "bus/MonitorForm.h"
@@ -257,6 +258,11 @@ TGatingState TMainForm::GatingState() const {
     state.TemperatureSetting = startUp_->Settings.TemperatureSetting;
     state.PressureSetting = startUp_->Settings.PressureSetting;
     state.FlowSetting = startUp_->Settings.FlowSetting;
+    if (windows_) {
+        state.Available |= TMainFormWindows::Commands();
+        state.Logging = windows_->LoggingOn();
+        state.ChartVisible = windows_->ChartVisible();
+    }
     TDeviceTable& devices = program_->Devices().DeviceList();
     for (int n = 0; n < kDeviceCount; ++n) {
         const TDeviceRecord& device = devices[n];

@@ -1,6 +1,7 @@
 // The main window's project screen and selector: the project list in the selector, the
 // load timer, switching, the screen's size, repainting and fitting elements in.
 #include "ui/MainForm.h"
+#include "ui/MainFormWindows.h"
 
 #include "lang/LanguageText.h"
 #include "platform/MessageBoxes.h"
@@ -112,6 +113,7 @@ void TMainForm::ProjectModified() {
 }
 
 void TMainForm::ProjectLoaded() {
+    windows_->ProjectLoaded();
     RLCheckTimer_->setInterval(3000);
     RLCheckTimer_->start();
 }

@@ -13,6 +13,7 @@
 #include "project/StandaloneProjectHost.h"
 #include "project/XMLProject.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormWindows.h"
 #include "watches/WatchTypes.h"
 
 #include <QAction>
@@ -135,13 +136,14 @@ struct TMainWindowRig {
 TEST(MainWindow, MenusAndToolBarFollowTheGating) {
     TMainWindowRig rig;
     // Run mode, nothing open: editor entries and menus hidden, Save has no target, the
-    // chart is present but has no window yet.
+    // chart window opens, the screenshot (no window yet) is present but disabled.
     EXPECT_FALSE(rig.Command(C::New).isVisible());
     EXPECT_FALSE(rig.Menu("MenuAdvanced")->menuAction()->isVisible());
     EXPECT_FALSE(rig.Menu("MenuEdit")->menuAction()->isVisible());
     EXPECT_FALSE(rig.Command(C::Save).isEnabled());
-    EXPECT_TRUE(rig.Command(C::ShowHideChart).isVisible());
-    EXPECT_FALSE(rig.Command(C::ShowHideChart).isEnabled());
+    EXPECT_TRUE(rig.Command(C::ShowHideChart).isEnabled());
+    EXPECT_TRUE(rig.Command(C::Screenshot).isVisible());
+    EXPECT_FALSE(rig.Command(C::Screenshot).isEnabled());
     EXPECT_TRUE(rig.Command(C::Celsius).isChecked());
     EXPECT_FALSE(rig.form->CoordinatePanel().isVisibleTo(rig.form.get()));
     EXPECT_FALSE(rig.form->findChild<QAction*>(QStringLiteral("OpenToolAction"))->isVisible());
@@ -438,6 +440,28 @@ TEST(MainWindow, RestartClosesAndStartsTheProgramWithItsArgumentsAndSkipInteract
     EXPECT_EQ(launcher.launches,
               QStringList{QStringLiteral("/opt/orvane/orvane|--data-dir|") + data.path() +
                           QStringLiteral("|a b;c|\\q7mv4|\\skip_interaction")});  // editor mode
+}
+
+// The chart (F12) shows and hides, the Language menu stands before Help (hidden with one
+// language file), and a maintenance command while the bus is stopped says so and does
+// nothing.
+TEST(MainWindow, ChartLanguageAndMaintenanceCommandsReachTheirWindows) {
+    TMainWindowRig rig;
+    rig.Command(C::ShowHideChart).trigger();
+    EXPECT_TRUE(rig.form->Windows().ChartVisible());
+    rig.Command(C::ShowHideChart).trigger();
+    EXPECT_FALSE(rig.form->Windows().ChartVisible());
+
+    QMenu* language = rig.Menu("LanguageMenu");
+    ASSERT_NE(language, nullptr);
+    const QList<QAction*> menus = rig.form->menuBar()->actions();
+    EXPECT_EQ(menus.indexOf(language->menuAction()) + 1,
+              menus.indexOf(rig.Menu("MenuHelp")->menuAction()));
+
+    test::TScriptedMessageBoxes boxes;
+    boxes.Answer(mrOk);
+    rig.Command(C::ReadParameterset).trigger();
+    ASSERT_EQ(boxes.Shown.size(), 1);
 }
 
 TEST(MainWindow, ScreenshotOfASmallProject) {

@@ -1,0 +1,76 @@
+// The windows and services the main window's commands open besides the project: the chart
+// window over the update cycle's chart data, the data log and its writer thread, the
+// maintenance commands (parameter sets, device commands, clear history, command frames),
+// and the Language menu. The main window makes one and forwards to it.
+#pragma once
+
+#include "logging/ChartData.h"
+#include "logging/DataLog.h"
+#include "maintenance/MaintenanceHost.h"
+#include "mainwindow/CommandGating.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace orvane {
+
+class TChartForm;
+class TCommandFrameForm;
+class TDiskLoggerThread;
+class TLanguageMenu;
+class TMainForm;
+
+class TMainFormWindows : private TDataLogHost, private TMaintenanceHost {
+public:
+    explicit TMainFormWindows(TMainForm& form);
+    ~TMainFormWindows() override;
+    TMainFormWindows(const TMainFormWindows&) = delete;
+    TMainFormWindows& operator=(const TMainFormWindows&) = delete;
+
+    // The update cycle's sinks.
+    TChartSink* ChartSink() { return &chartData_; }
+    TLogSink* LogSink() { return dataLog_.get(); }
+
+    // Connects the commands whose windows live here; adds the Language menu before "&Help".
+    void Connect();
+    static TCommandSet Commands();
+
+    // A project was opened or cleared: the chart's series and the logged watches.
+    void ProjectLoaded();
+    bool LoggingOn() const;
+    bool ChartVisible() const;
+    void CheckLanguage(const QString& name);
+    TChartForm& Chart() { return *chart_; }
+    TDataLog& DataLog() { return *dataLog_; }
+
+private:
+    // TDataLogHost
+    TLogSettings& LogSettings() override;
+    QList<TLogDevice> LogDevices() override;
+    QString ProgramVersion() override;
+    void SaveProjectSettings(const QString& reason) override;
+    std::optional<QString> AskComment(const QString& proposal) override;
+    void LoggingChanged() override;
+    QString LogFileDir() override;
+    // TMaintenanceHost
+    void PauseUpdate() override;
+    void ResumeUpdate() override;
+    void RebuildCacheRequests() override;
+    bool EditorMode() override;
+
+    void ConnectChartAndLog();
+    void ConnectMaintenance();
+    void AddLanguageMenu();
+    void ShowHideChart();
+    void SendCommandFrame();
+
+    TMainForm& form_;
+    TChartData chartData_;
+    std::unique_ptr<TDiskLoggerThread> writer_;
+    std::unique_ptr<TDataLog> dataLog_;
+    TChartForm* chart_ = nullptr;  // owned by the main window
+    TCommandFrameForm* commandFrame_ = nullptr;  // made on first use, owned likewise
+    TLanguageMenu* languageMenu_ = nullptr;
+};
+
+}  // namespace orvane
