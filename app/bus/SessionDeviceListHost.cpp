@@ -19,6 +19,10 @@ void TSessionDeviceListHost::StopCommunication() {
         session_->StopCommunication();
 }
 
+bool TSessionDeviceListHost::EditorMode() {
+    return session_ != nullptr ? session_->Host().EditorMode() : Editor;
+}
+
 bool TSessionDeviceListHost::CommunicationRunning() {
     return session_ != nullptr && session_->Comm().Connected;
 }

@@ -21,6 +21,8 @@ public:
     int Protocol() override;
     void StopCommunication() override;
     bool CommunicationRunning() override;
+    // The main window's editor mode, once the session is attached.
+    bool EditorMode() override;
     std::uint32_t SettableDeviceAddress() override;
 
     void Fill_DLL_Requests() override { hooks_.Fill_DLL_Requests(); }

@@ -3,7 +3,8 @@
 // devices are confirmed by their checksums; stopping and starting again; the PC's identity
 // answers, the per-folder write sizes (in the table and in the library's write frames) and
 // the PC's address announced to a locked boiler; a busy COM1 beside the demo's COM10; a bus
-// at the second com set; a list file with checksum 0000; a bus without controllers; no port
+// at the second com set; a list file with checksum 0000, one that differs (asked in the
+// editor); a bus without controllers; no port
 // until the simulator appears; a library that does not exist; and the program as its own
 // process saving its screenshot.
 #include "bus/SessionFixture.h"  // QString in test messages
@@ -13,11 +14,11 @@
 
 #include "bus/EventWaiter.h"
 #include "devices/SymbolLookup.h"
+#include "lang/LanguageText.h"
+#include "platform/DataFolders.h"
 #include "polling/WatchStatus.h"
 #include "project/StandaloneProjectHost.h"
 #include "project/XMLProject.h"
-#include "lang/LanguageText.h"
-#include "platform/DataFolders.h"
 #include "ui/MainForm.h"
 #include "watches/WatchLocation.h"
 #include "watches/WatchModel.h"
@@ -237,7 +238,8 @@ TEST(ProgramOnDemoBus, AProjectOpenedAfterTheSearchShowsLiveValues) {
     ASSERT_TRUE(program.WaitForSearchToClose(devicesFound));
     ASSERT_TRUE(program.WaitForBothConfirmed());
 
-    const QString path = QFileInfo(bus.Files() + QStringLiteral("/Projects/Live.xml")).absoluteFilePath();
+    const QString path =
+        QFileInfo(bus.Files() + QStringLiteral("/Projects/Live.xml")).absoluteFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     {
         TStandaloneProjectHost project;
@@ -254,7 +256,8 @@ TEST(ProgramOnDemoBus, AProjectOpenedAfterTheSearchShowsLiveValues) {
     ASSERT_EQ(program.form->ActiveElements().size(), 1);
     const TWatchModel& watch = *program.form->ActiveElements().first();
     EXPECT_TRUE(watch.AddressLoaded);
-    EXPECT_TRUE(WaitUntil([&] { return watch.Status == WatchStatus::Good; }, kConfirmMs)) << watch.Status;
+    EXPECT_TRUE(WaitUntil([&] { return watch.Status == WatchStatus::Good; }, kConfirmMs))
+        << watch.Status;
     EXPECT_FALSE(watch.ActualValue.isEmpty());
 }
 
@@ -332,6 +335,35 @@ TEST(ProgramOnDemoBus, AListFileWithChecksum0000StopsTheCommunication) {
     EXPECT_TRUE(error.endsWith(GetLanguageText(QStringLiteral("Msg_Communication_Stop"))));
     EXPECT_TRUE(WaitUntil([&] { return !program.form->Session().Comm().Connected; }, 5'000));
     EXPECT_FALSE(program.Devices()[kRoomUnit].ChecksumChecked);
+}
+
+// In the editor a list file for other firmware is asked about: No stops the communication
+// and leaves the device unconfirmed, Yes confirms it, and while the communication runs the
+// same pair is not asked again.
+TEST(ProgramOnDemoBus, AListFileThatDiffersIsAskedInTheEditorNoStopsYesConfirmsOnce) {
+    TSimulatedBus bus;
+    QTemporaryDir scenario;
+    ASSERT_TRUE(bus.Start(WriteOneStationBus(scenario, R"(, "list_checksum": "differs")")));
+    TProgram program(bus.Files());
+    program.form->Life().User = TCurrentUser{QStringLiteral("Editor"), 4, true};
+    TKSCommunication& comm = program.form->Session().Comm();
+    const auto confirmed = [&] { return program.Devices()[kRoomUnit].ChecksumChecked; };
+
+    program.boxes.Answer(mrNo);
+    program.form->Start();
+    ASSERT_TRUE(WaitUntil([&] { return !program.boxes.Shown.isEmpty(); }, kSearchMs + kConfirmMs));
+    EXPECT_TRUE(program.boxes.Shown.first().startsWith(GetLanguageText("Msg_Wrong_Checksum")));
+    EXPECT_TRUE(WaitUntil([&] { return !comm.Connected; }, 5'000));
+    EXPECT_FALSE(confirmed());
+
+    program.boxes.Answer(mrYes);
+    program.Action("StartAction").trigger();
+    ASSERT_TRUE(WaitUntil(confirmed, kSearchMs + kConfirmMs));
+    EXPECT_EQ(program.boxes.Shown.size(), 2);
+
+    WaitUntil([] { return false; }, 3'000);  // thirty update runs check the devices again
+    EXPECT_TRUE(confirmed());
+    EXPECT_EQ(program.boxes.Shown.size(), 2);
 }
 
 TEST(ProgramOnDemoBus, ABusWithoutControllersEndsWithNoDeviceFound) {
