@@ -123,6 +123,8 @@ TEST_F(DemoJourney, EveryWatchIsGoodAndTheValuesChange) {
         << flowBefore.toStdString();
     for (const TWatchModel* watch : form_->ActiveElements())
         EXPECT_NE(watch->ActualValue, QStringLiteral("--")) << watch->DataRecord.Reference.toStdString();
+    for (const TWatchModel* watch : form_->ActiveElements())
+        fprintf(stderr, "DBG %s [%s] raw=%d addr=%u %s\n", qPrintable(watch->DataRecord.Reference), qPrintable(watch->ActualValue), int(watch->DataRecord.rawValue), watch->DataRecord.Address, qPrintable(bus_->Control(QStringLiteral("peek 1 eeprom %1 2").arg(watch->DataRecord.Address))));
     SaveScreenshot(*form_, QStringLiteral("main-window-demo"));
 }
 
