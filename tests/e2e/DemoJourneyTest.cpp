@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -97,6 +98,21 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return input.isVisible() && input.Element() == &watch; }, 2'000));
         return input;
     }
+    // The main window with the dialog drawn beside the element it edits (a top-level
+    // window is not part of the main window's picture).
+    static void SaveWithDialog(QWidget& element, QWidget& dialog, const QString& name) {
+        const QByteArray dir = qgetenv("ORVANE_SCREENSHOTS_DIR");
+        if (dir.isEmpty())
+            return;
+        QPixmap picture = form_->grab();
+        QPainter painter(&picture);
+        const QPoint at = element.mapTo(form_, QPoint(element.width() + 12, 0));
+        painter.drawPixmap(at, dialog.grab());
+        painter.setPen(QColor(0x60, 0x60, 0x60));
+        painter.drawRect(QRect(at, dialog.size()).adjusted(-1, -1, 0, 0));
+        painter.end();
+        picture.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
     static void Press(TInputForm& input, const char* button) {
         QTest::mouseClick(input.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
     }
@@ -123,8 +139,6 @@ TEST_F(DemoJourney, EveryWatchIsGoodAndTheValuesChange) {
         << flowBefore.toStdString();
     for (const TWatchModel* watch : form_->ActiveElements())
         EXPECT_NE(watch->ActualValue, QStringLiteral("--")) << watch->DataRecord.Reference.toStdString();
-    for (const TWatchModel* watch : form_->ActiveElements())
-        fprintf(stderr, "DBG %s [%s] raw=%d addr=%u %s\n", qPrintable(watch->DataRecord.Reference), qPrintable(watch->ActualValue), int(watch->DataRecord.rawValue), watch->DataRecord.Address, qPrintable(bus_->Control(QStringLiteral("peek 1 eeprom %1 2").arg(watch->DataRecord.Address))));
     SaveScreenshot(*form_, QStringLiteral("main-window-demo"));
 }
 
@@ -132,8 +146,7 @@ TEST_F(DemoJourney, TheSetPointEnteredInTheDialogIsStoredByTheController) {
     TWatchModel& setPoint = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT"));
     TInputForm& input = OpenInput(setPoint);
     input.findChild<QLineEdit*>(QStringLiteral("EditValue"))->setText(QStringLiteral("55"));
-    SaveScreenshot(*form_, QStringLiteral("input-dialog-demo-main"));
-    SaveScreenshot(input, QStringLiteral("input-dialog-demo"));
+    SaveWithDialog(Widget(setPoint), input, QStringLiteral("input-dialog-demo"));
     Press(input, "ButtonOk");
     EXPECT_FALSE(input.isVisible());
     ASSERT_TRUE(WriteDone());
