@@ -321,8 +321,11 @@ TEST(MainWindow, ElementsOutsideTheSizeMoveOnlyForLevelFourOnYes) {
     rig.form->CheckButtonLevels(4);
     ASSERT_EQ(boxes.Shown.size(), 1);
     EXPECT_TRUE(boxes.Shown.first().startsWith(QStringLiteral("Some watches exceed the screen resolution")));
-    EXPECT_EQ(QPoint(outside.DataRecord.Left, outside.DataRecord.Top), QPoint(705, 5));
-    EXPECT_EQ(rig.form->Screen().WidgetOf(outside)->pos(), QPoint(705, 5));
+    // Moved 5 pixels right of the rightmost element inside (a static text takes its text's width).
+    const TSetData& inside = rig.form->PassiveElements().at(0)->DataRecord;
+    const QPoint fitted(inside.Left + inside.Width + 5, 5);
+    EXPECT_EQ(QPoint(outside.DataRecord.Left, outside.DataRecord.Top), fitted);
+    EXPECT_EQ(rig.form->Screen().WidgetOf(outside)->pos(), fitted);
 }
 
 TEST(MainWindow, ButtonsOfEveryKindAreGatedByLevel) {
