@@ -37,6 +37,8 @@ QString CopyDemoProject(const QString& dataDir) {
     return projects + QStringLiteral("/Demo.xml");
 }
 
+inline constexpr TMonotonicMs kAnnouncedMs = 60'000;
+
 // One bus and one program for every row: the search, the demo project, live values.
 class DemoJourney : public ::testing::Test {
 protected:
@@ -50,13 +52,15 @@ protected:
         ASSERT_TRUE(WaitUntil([] { return !form_->SearchForm().Search().searching && TReadyScreenshot::Ready(*form_); },
                               kSearchMs));
         ASSERT_TRUE(form_->Projects().OpenProject(CopyDemoProject(bus_->Files())));
-        // Writes are taken once the boiler knows the PC's address.
+        // Writes are taken once the boiler knows the PC's address: the announcement comes
+        // 3 s after the project opened and again every 20 s (the first one may be lost
+        // while the requests are cleared).
         std::uint32_t pcAddress = 0;
         ASSERT_EQ(GetAddressFromListFile(form_->Session().Data().DeviceList, QStringLiteral("RL_PC_ADDR"), kBoiler,
                                          kMemoryRam, pcAddress),
                   TSymbolLookup::Found);
         const QString peek = QStringLiteral("peek 1 ram %1 1").arg(pcAddress);
-        ASSERT_TRUE(WaitUntil([&] { return bus_->Control(peek) == "ok 0E"; }, kConfirmMs)) << bus_->Control(peek).toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return bus_->Control(peek) == "ok 0E"; }, kAnnouncedMs)) << bus_->Control(peek).toStdString();
     }
     static void TearDownTestSuite() {
         delete form_;
@@ -152,6 +156,8 @@ TEST_F(DemoJourney, TheSetPointEnteredInTheDialogIsStoredByTheController) {
     ASSERT_TRUE(WriteDone());
     EXPECT_EQ(boxes.Shown, QStringList{GetLanguageText(QStringLiteral("Msg_New_Value_Send_OK"))});
     EXPECT_EQ(EepromByte(setPoint), "37");
+    // The program writes the RAM mirror of the parameter itself (the boiler does not).
+    EXPECT_EQ(bus_->Control(QStringLiteral("peek 1 ram %1 1").arg(0x200 + setPoint.DataRecord.Address)), "ok 37");
 }
 
 TEST_F(DemoJourney, AValueOutsideTheLimitsIsRefusedAndNothingIsWritten) {
