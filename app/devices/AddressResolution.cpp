@@ -89,14 +89,16 @@ void ResolveWatch(TDeviceListHost& host, TWatchModel& watch, int busAddress,
     record.Found = found;
     if (host.DeviceChecksum(busAddress) == 0)
         return;
+    // A firmware checksum watch reads the device's checksum: it needs no symbol.
+    const bool needsSymbol = record.WatchType != WatchType::RomChecksum;
     const bool editor = host.EditorMode();
-    if (!found && editor && host.CheckAllWatchesInListFile()) {
+    if (!found && needsSymbol && editor && host.CheckAllWatchesInListFile()) {
         if (list == TElementList::Passive)
             ReportMissingReference(host, ButtonReport(record));
         else if (!record.Locked)
             ReportMissingReference(host, ActiveWatchReport(host, record, busAddress));
     }
-    watch.Enabled = found || editor;
+    watch.Enabled = found || editor || !needsSymbol;
     host.RedrawWatch(watch);
 }
 

@@ -49,6 +49,9 @@ TKSVisualElement* TElementWidgets::Created(TWatchModel& model) {
     widgets_.insert(&model, element);
     element->ProcessNewSettings();
     element->setVisible(model.Visible && VisibleForUserLevel(model.DataRecord, host_.UserLevel()));
+    // A shape is a panel: it stays behind the values on it, whichever list comes first.
+    if (ElementKindOf(model.DataRecord.WatchType) == TElementKind::Shape)
+        element->lower();
     return element;
 }
 

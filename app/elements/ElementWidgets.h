@@ -26,7 +26,7 @@ public:
     TElementWidgets& operator=(const TElementWidgets&) = delete;
 
     // A new element: its widget, settings applied and shown (a value watch shows its
-    // placeholder when ActualValue holds one).
+    // placeholder when ActualValue holds one). A shape goes behind the other elements.
     TKSVisualElement* Created(TWatchModel& model);
     // The record changed: settings applied again. An image whose file changed first
     // takes the picture's natural size plus 4 pixels each way.

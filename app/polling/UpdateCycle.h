@@ -50,6 +50,8 @@ public:
     bool WriteInFlight() const { return write_.InFlight(); }
 
     bool InputEnabled() const { return inputEnabled_; }
+    // The watches' values as formulas (input formulas, buttons) see them.
+    TFormulaVariableSource& Variables() { return variables_; }
 
     void ElementRemoved(const TWatchModel& element) { write_.ElementRemoved(element); }
     // Communication stopped: no watch has live data any more; a write waiting for its

@@ -8,6 +8,7 @@
 #include "lang/TranslateForm.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolders.h"
+#include "ui/MainElementHost.h"
 #include "ui/MainFormPollingHost.h"
 #include "ui/MainFormStartUpHost.h"
 #include "ui/MainFormWindows.h"
@@ -39,7 +40,6 @@ TMainForm::TMainForm(TMainFormOptions options, std::optional<TStartUpEnvironment
     LoadProjectTimer_ = new QTimer(this);
     LoadProjectTimer_->setInterval(kLoadProjectDelayMs);
     LoadProjectTimer_->setSingleShot(true);
-    RLCheckTimer_ = new QTimer(this);  // its bus check comes with the session's supervision
     CreateScreen();
     CreateCommands();
     CreateToolBar();
@@ -62,10 +62,12 @@ TMainForm::TMainForm(TMainFormOptions options, std::optional<TStartUpEnvironment
         *pollingBus_, *pollingHost_, program_->Devices().DeviceList(), ActiveElements(),
         PassiveElements(), Session().Clock(),
         TPollingSinks{pollingHost_.get(), nullptr, windows_->ChartSink(), windows_->LogSink()});
-    // An element that goes takes its pending write (and its input dialog) with it.
+    // An element that goes takes its widget, its input dialog and its pending write with it.
+    elementHost_ = std::make_unique<TMainElementHost>(*this);
+    elementHost_->Install();
     screen_->OnElementDeleting = [this](TWatchModel& element) {
-        if (cycle_)
-            cycle_->ElementRemoved(element);
+        if (elementHost_)
+            elementHost_->ElementDeleting(element);
     };
     screen_->SetPickLists(&ActiveElements(), &PassiveElements());
     screen_->OnModified = [this] { ProjectModified(); };
@@ -102,6 +104,8 @@ TMainForm::~TMainForm() {
     if (runStartUp_)
         startUp_->FormDestroy();
     projects_->Elements().Clear();
+    SetElementSink(nullptr);
+    elementHost_.reset();
     cycle_.reset();
     windows_.reset();
     delete monitor_;

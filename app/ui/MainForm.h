@@ -38,6 +38,7 @@ namespace orvane {
 
 class TBusOverviewForm;
 class TDebugForm;
+class TMainElementHost;
 class TMainFormPollingHost;
 class TMainFormWindows;
 class TMainFormStartUpHost;
@@ -96,6 +97,8 @@ public:
     TDisplayUnits Units() const;
     // The element kinds' sink for the update cycle (nullptr: placeholders show values).
     void SetElementSink(TElementSink* sink);
+    // The screen elements' side of the window: their widgets and the value input dialog.
+    TMainElementHost& Elements() { return *elementHost_; }
     QComboBox& ProjectSelector() { return *cbProjects_; }
     QAction& Command(TCommand command) { return *actions_[static_cast<std::size_t>(command)]; }
     QLabel& PausedNote() { return *pausedNote_; }
@@ -234,12 +237,12 @@ private:
     std::unique_ptr<TSessionPollingBus> pollingBus_;
     std::unique_ptr<TMainFormWindows> windows_;
     std::unique_ptr<TUpdateCycle> cycle_;
+    std::unique_ptr<TMainElementHost> elementHost_;  // its widgets go before the cycle
     bool runStartUp_ = false;
     TMainStatusBar* statusBar_ = nullptr;
     TProjectScreen* screen_ = nullptr;
     QTimer* UpdateTimer_ = nullptr;
     QTimer* LoadProjectTimer_ = nullptr;
-    QTimer* RLCheckTimer_ = nullptr;
     std::array<QAction*, kCommandCount> actions_{};
     QAction* OpenToolAction_ = nullptr;  // Open in the tool bar: editor mode only
     QList<QMenu*> menus_;

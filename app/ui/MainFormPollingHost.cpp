@@ -1,6 +1,7 @@
 #include "ui/MainFormPollingHost.h"
 
 #include "platform/MessageBoxes.h"
+#include "ui/MainElementHost.h"
 #include "ui/MainForm.h"
 
 #include <QLabel>
@@ -41,6 +42,12 @@ void TMainFormPollingHost::ShowInformation(const QString& text, int autoCloseMs)
         MessageBoxes().ShowMessageClosingAfter(text, mtInformation, mbOK, autoCloseMs);
     else
         MessageBoxes().ShowMessage(text, mtInformation, mbOK);
+}
+
+void TMainFormPollingHost::CancelInputDialog(TWatchModel& element) {
+    TInputForm& input = form_.Elements().InputForm();
+    if (input.Element() == &element)
+        input.CancelEntry();
 }
 
 void TMainFormPollingHost::UpdateValue(TWatchModel& element) {

@@ -24,6 +24,7 @@ public:
     void StopCommunication() override;
     void SetUpdateTimerEnabled(bool enabled) override;
     void ShowInformation(const QString& text, int autoCloseMs) override;
+    void CancelInputDialog(TWatchModel& element) override;
 
     // TElementSink
     void UpdateValue(TWatchModel& element) override;

@@ -112,10 +112,14 @@ void TMainForm::ProjectModified() {
     projects_->Host().Modified = true;
 }
 
+// The devices of the new project hear the PC's address (or the unlock) in 3 s, so that
+// its values can be written without waiting for the next 20 s round.
 void TMainForm::ProjectLoaded() {
     windows_->ProjectLoaded();
-    RLCheckTimer_->setInterval(3000);
-    RLCheckTimer_->start();
+    if (!Session().Comm().Connected)
+        return;
+    Session().RLCheckTimer().SetInterval(3000);
+    Session().RLCheckTimer().SetEnabled(true);
 }
 
 void TMainForm::AddProgress(const QString& text) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <cmath>
 
@@ -181,7 +182,9 @@ void TProjectScreen::ElementCreated(TWatchModel& element) {
     PlaceWidget(element, *widget);
 }
 
-void TProjectScreen::ElementChanged(TWatchModel& element, bool) {
+void TProjectScreen::ElementChanged(TWatchModel& element, bool imageFileChanged) {
+    if (OnElementChanged)
+        OnElementChanged(element, imageFileChanged);
     if (QWidget* widget = widgets_.value(&element)) {
         PlaceWidget(element, *widget);
         widget->update();
@@ -189,9 +192,10 @@ void TProjectScreen::ElementChanged(TWatchModel& element, bool) {
 }
 
 void TProjectScreen::ElementDeleting(TWatchModel& element) {
+    const QPointer<QWidget> widget = widgets_.take(&element);
     if (OnElementDeleting)
         OnElementDeleting(element);
-    delete widgets_.take(&element);
+    delete widget.data();
 }
 
 void TProjectScreen::MarkModified() {

@@ -52,7 +52,10 @@ public:
     void ScrollToOrigin();
 
     // Called back by the element operations.
+    // Before the widget goes; a handler may delete the widget itself.
     std::function<void(TWatchModel&)> OnElementDeleting;
+    // The record changed, before the widget is placed again.
+    std::function<void(TWatchModel&, bool imageFileChanged)> OnElementChanged;
     std::function<void()> OnModified;
     std::function<void()> OnRebuildRequests;
 

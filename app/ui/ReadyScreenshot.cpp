@@ -1,5 +1,6 @@
 #include "ui/ReadyScreenshot.h"
 
+#include "polling/WatchStatus.h"
 #include "ui/MainForm.h"
 
 #include <QApplication>
@@ -19,10 +20,7 @@ TReadyScreenshot::TReadyScreenshot(TMainForm& form, QString file, int limitSecon
     }
     if (limitSeconds > 0) {
         limit_.setSingleShot(true);
-        connect(&limit_, &QTimer::timeout, this, [this] {
-            Save();
-            QApplication::exit(0);  // also ends a box's loop that is still open
-        });
+        connect(&limit_, &QTimer::timeout, this, [this] { Finish(TimeLimitStatus()); });
         limit_.start(limitSeconds * 1000);
     }
 }
@@ -44,14 +42,40 @@ bool TReadyScreenshot::Ready(TMainForm& form) {
     return anyConfirmed;
 }
 
+QStringList TReadyScreenshot::WatchesNotGood(TMainForm& form) {
+    QStringList references;
+    for (const TWatchModel* watch : form.ActiveElements())
+        if (watch->Status != WatchStatus::Good)
+            references << QStringLiteral("%1 (%2)").arg(watch->DataRecord.Reference, watch->Status);
+    return references;
+}
+
 void TReadyScreenshot::Poll() {
-    if (!Ready(form_))
+    if (!Ready(form_) || !WatchesNotGood(form_).isEmpty())
         return;
     poll_.stop();
-    QTimer::singleShot(kSettleMs, this, [this] {
-        Save();
-        QApplication::exit(0);  // also ends a box's loop that is still open
-    });
+    QTimer::singleShot(kSettleMs, this, [this] { Finish(0); });
+}
+
+// Without a picture the time limit is the planned end; with one, the picture was
+// taken before everything was ready.
+int TReadyScreenshot::TimeLimitStatus() {
+    if (file_.isEmpty())
+        return 0;
+    if (!Ready(form_)) {
+        std::fprintf(stderr, "orvane: the devices were not confirmed in time\n");
+        return 1;
+    }
+    const QStringList notGood = WatchesNotGood(form_);
+    if (notGood.isEmpty())
+        return 0;
+    std::fprintf(stderr, "orvane: watches without a good value: %s\n", qPrintable(notGood.join(", ")));
+    return 1;
+}
+
+void TReadyScreenshot::Finish(int status) {
+    Save();
+    QApplication::exit(status);  // also ends a box's loop that is still open
 }
 
 void TReadyScreenshot::Save() {

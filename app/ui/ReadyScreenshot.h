@@ -1,11 +1,14 @@
 // Ends an unattended run: saves a PNG of the main window once the device search has
-// finished with communication running and the devices found are confirmed by their
-// checksums (or when the time limit comes first), then ends the program; without a
-// picture to take, ends it at the time limit.
+// finished with communication running, the devices found are confirmed by their
+// checksums and every active watch of the open project shows a good value (or when the
+// time limit comes first: then the watches that were not good are named and the program
+// ends with status 1), then ends the program; without a picture to take, ends it at the
+// time limit.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 namespace orvane {
@@ -25,10 +28,14 @@ public:
 
     // Search over, communication running, every device that answered confirmed.
     static bool Ready(TMainForm& form);
+    // The active watches whose status is not "good" (by reference).
+    static QStringList WatchesNotGood(TMainForm& form);
 
 private:
     void Poll();
     void Save();
+    int TimeLimitStatus();
+    void Finish(int status);
 
     TMainForm& form_;
     QString file_;

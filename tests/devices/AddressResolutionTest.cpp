@@ -89,6 +89,10 @@ TEST(ReloadAddresses, WatchesToFlagsAndReports) {
          kStaleAddress, button},
         {"static text", StaticText, "T_FLOW", 1, 0, false, false, false, true, false, kStaleAddress,
          no},
+        // A firmware checksum reads the device's checksum: it needs no symbol and no report.
+        {"rom checksum", RomChecksum, "-", 1, 0, false, false, true, false, true, kStaleAddress, no},
+        {"rom checksum, editor", RomChecksum, "-", 1, 0, false, true, true, false, true, kStaleAddress,
+         no},
     };
     for (const TWatchCase& c : cases) {
         SCOPED_TRACE(c.name);

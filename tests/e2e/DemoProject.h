@@ -7,6 +7,7 @@
 #pragma once
 
 #include "project/StandaloneProjectHost.h"
+#include "watches/WatchReference.h"
 #include "watches/WatchTypes.h"
 
 #include <QImage>
@@ -160,12 +161,24 @@ inline std::vector<TSetData> DemoPassiveWatches() {
     return {panel, title, note, logo, clearLockout, pumpOn};
 }
 
+// The output formula's x is the watch's own value: its bytes as one number (a word) or
+// its first byte.
+inline void BindOutputToOwnValue(TSetData& record) {
+    const QString formula = record.FormulaOutput.trimmed();
+    if (formula.isEmpty() || formula == QLatin1String("x"))
+        return;
+    record.OutputXRef = MakeWatchReference(record.Reference, record.WatchID);
+    record.OutputXResult = QStringLiteral("Buffer");
+    record.OutputXByteNr = 1;
+}
+
 inline void FillDemoProject(TStandaloneProjectHost& host) {
     for (const TSetData& record : DemoPassiveWatches()) host.CreateElement(record);
     for (const TSetData& record : DemoActiveWatches()) host.CreateElement(record);
     int id = 1;
     for (TWatchList* list : {&host.Passive, &host.Active})
         for (TWatchModel* watch : *list) watch->DataRecord.WatchID = id++;
+    for (TWatchModel* watch : host.Active) BindOutputToOwnValue(watch->DataRecord);
     host.Devices[kDemoBoiler].ProjectActive = true;
     host.Devices[kDemoBoiler].DeviceName = QStringLiteral("Demo boiler");
     host.Devices[kDemoBoiler].ListFile = QStringLiteral("5E1A3C4D.lst");
@@ -176,26 +189,30 @@ inline void FillDemoProject(TStandaloneProjectHost& host) {
     host.ScreenResolution = QStringLiteral("1024x768");
 }
 
+// The demo's logo: a blue ring around an orange dot.
+inline QImage DemoLogo() {
+    QImage image(80, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter logo(&image);
+    logo.setRenderHint(QPainter::Antialiasing);
+    logo.setBrush(QColor(0x20, 0x50, 0x90));
+    logo.setPen(Qt::NoPen);
+    logo.drawEllipse(4, 4, 72, 72);
+    logo.setBrush(Qt::white);
+    logo.drawEllipse(22, 22, 36, 36);
+    logo.setBrush(QColor(0xF0, 0x90, 0x20));
+    logo.drawEllipse(32, 32, 16, 16);
+    return image;
+}
+
 // The demo's own pictures: a flame, lit and out, and the logo.
 inline QImage DemoPicture(const QString& name) {
+    if (name == "logo.bmp")
+        return DemoLogo();
     QImage image(64, 64, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (name == "logo.bmp") {
-        image = QImage(80, 80, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter logo(&image);
-        logo.setRenderHint(QPainter::Antialiasing);
-        logo.setBrush(QColor(0x20, 0x50, 0x90));
-        logo.setPen(Qt::NoPen);
-        logo.drawEllipse(4, 4, 72, 72);
-        logo.setBrush(Qt::white);
-        logo.drawEllipse(22, 22, 36, 36);
-        logo.setBrush(QColor(0xF0, 0x90, 0x20));
-        logo.drawEllipse(32, 32, 16, 16);
-        return image;
-    }
     const bool lit = name == "flame_on.bmp";
     QPainterPath flame;
     flame.moveTo(32, 6);

@@ -12,6 +12,7 @@
 #include "platform/RestartLauncher.h"
 #include "project/StandaloneProjectHost.h"
 #include "project/XMLProject.h"
+#include "ui/MainElementHost.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormWindows.h"
 #include "watches/WatchTypes.h"
@@ -323,8 +324,11 @@ TEST(MainWindow, ElementsOutsideTheSizeMoveOnlyForLevelFourOnYes) {
     rig.form->CheckButtonLevels(4);
     ASSERT_EQ(boxes.Shown.size(), 1);
     EXPECT_TRUE(boxes.Shown.first().startsWith(QStringLiteral("Some watches exceed the screen resolution")));
-    EXPECT_EQ(QPoint(outside.DataRecord.Left, outside.DataRecord.Top), QPoint(705, 5));
-    EXPECT_EQ(rig.form->Screen().WidgetOf(outside)->pos(), QPoint(705, 5));
+    // Moved 5 pixels right of the rightmost element inside (a static text takes its text's width).
+    const TSetData& inside = rig.form->PassiveElements().at(0)->DataRecord;
+    const QPoint fitted(inside.Left + inside.Width + 5, 5);
+    EXPECT_EQ(QPoint(outside.DataRecord.Left, outside.DataRecord.Top), fitted);
+    EXPECT_EQ(rig.form->Screen().WidgetOf(outside)->pos(), fitted);
 }
 
 TEST(MainWindow, ButtonsOfEveryKindAreGatedByLevel) {
@@ -486,6 +490,31 @@ TEST(MainWindow, ScreenshotOfASmallProject) {
     rig.form->Screen().SetLook(look);
     rig.form->resize(1280, 640);
     SaveScreenshot(*rig.form, QStringLiteral("main-window"));
+}
+
+// Clearing the screen (New, Open) deletes the element whose value is being entered and
+// whose value waits to be written: the dialog closes and the value is dropped.
+TEST(MainWindow, ClearingTheScreenEndsTheEntryAndDropsThePendingValue) {
+    TMainWindowRig rig;
+    TSetData setPoint = Watch(WatchType::E2promValue, "P_CH_SETPOINT", {10, 10, 200, 22});
+    setPoint.BusAddress = 1;
+    setPoint.AlterValue = true;
+    const QString path = rig.Project(QStringLiteral("Entry.xml"), {0, QStringLiteral("1024x768"), {setPoint}});
+    test::TScriptedMessageBoxes boxes;
+    ASSERT_TRUE(rig.form->Projects().OpenProject(path));
+    TWatchModel& element = *rig.form->ActiveElements().first();
+    TMainElementHost& elements = rig.form->Elements();
+    ASSERT_NE(elements.Widgets().Find(element), nullptr);
+
+    elements.OpenValueInput(element);
+    ASSERT_TRUE(elements.InputForm().isVisible());
+    ASSERT_TRUE(rig.form->Cycle().SetNewValue(element, QStringLiteral("55")));
+    rig.form->Projects().Elements().Clear();
+    EXPECT_FALSE(elements.InputForm().isVisible());
+    EXPECT_EQ(elements.InputForm().Element(), nullptr);
+    EXPECT_TRUE(rig.form->Cycle().NewValue().isEmpty());
+    EXPECT_EQ(rig.form->Cycle().NewVisual(), nullptr);
+    rig.form->UpdateWatches();  // a run after the clearing touches nothing that is gone
 }
 
 }  // namespace

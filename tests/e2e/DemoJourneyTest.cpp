@@ -1,0 +1,228 @@
+// The whole journey on the simulator's demo bus, offscreen, through the real libbuslink.so:
+// the device search, the demo project from resources/demo, every watch good with changing
+// values, then values entered through the input dialog and the buttons, each confirmed by
+// the controller (or refused) and checked in the simulator's memory.
+#include "devices/DeviceTestHost.h"
+#include "e2e/SimulatedBus.h"
+#include "ui/UiApplication.h"
+
+#include "devices/SymbolLookup.h"
+#include "elements/InputForm.h"
+#include "elements/VisualElement.h"
+#include "lang/LanguageText.h"
+#include "platform/DataFolders.h"
+#include "polling/WatchStatus.h"
+#include "ui/MainElementHost.h"
+#include "ui/MainForm.h"
+#include "ui/ReadyScreenshot.h"
+#include "watches/WatchLocation.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+namespace orvane::testing {
+namespace {
+
+// The demo project copied into the data folder's project folder, as scripts/demo does.
+QString CopyDemoProject(const QString& dataDir) {
+    const QDir source(QStringLiteral(ORVANE_SOURCE_DIR "/resources/demo"));
+    const QString projects = dataDir + QStringLiteral("/Projects");
+    QDir().mkpath(projects);
+    for (const QString& name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), projects + QLatin1Char('/') + name);
+    return projects + QStringLiteral("/Demo.xml");
+}
+
+inline constexpr TMonotonicMs kAnnouncedMs = 60'000;
+
+// One bus and one program for every row: the search, the demo project, live values.
+class DemoJourney : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        bus_ = new TSimulatedBus;
+        ASSERT_TRUE(bus_->Start(QStringLiteral("demo")));
+        SetDataDir(bus_->Files());
+        form_ = new TMainForm(TMainFormOptions{{LibraryDir(), bus_->Files()}, nullptr, {}});
+        form_->show();
+        form_->Start();
+        ASSERT_TRUE(WaitUntil([] { return !form_->SearchForm().Search().searching && TReadyScreenshot::Ready(*form_); },
+                              kSearchMs));
+        ASSERT_TRUE(form_->Projects().OpenProject(CopyDemoProject(bus_->Files())));
+        // Writes are taken once the boiler knows the PC's address: the announcement comes
+        // 3 s after the project opened and again every 20 s (the first one may be lost
+        // while the requests are cleared).
+        std::uint32_t pcAddress = 0;
+        ASSERT_EQ(GetAddressFromListFile(form_->Session().Data().DeviceList, QStringLiteral("RL_PC_ADDR"), kBoiler,
+                                         kMemoryRam, pcAddress),
+                  TSymbolLookup::Found);
+        const QString peek = QStringLiteral("peek 1 ram %1 1").arg(pcAddress);
+        ASSERT_TRUE(WaitUntil([&] { return bus_->Control(peek) == "ok 0E"; }, kAnnouncedMs)) << bus_->Control(peek).toStdString();
+    }
+    static void TearDownTestSuite() {
+        delete form_;
+        form_ = nullptr;
+        delete bus_;
+        bus_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(form_, nullptr);
+        bus_->Control(QStringLiteral("clear-faults 1"));
+        ASSERT_TRUE(WaitUntil([] { return TReadyScreenshot::WatchesNotGood(*form_).isEmpty(); }, kConfirmMs))
+            << TReadyScreenshot::WatchesNotGood(*form_).join(", ").toStdString();
+    }
+
+    static TWatchModel& Watch(const QString& type, const QString& reference) {
+        for (TWatchList* list : {&form_->ActiveElements(), &form_->PassiveElements()})
+            for (TWatchModel* watch : *list)
+                if (watch->DataRecord.WatchType == type && watch->DataRecord.Reference == reference)
+                    return *watch;
+        ADD_FAILURE() << "no watch " << reference.toStdString();
+        return *form_->ActiveElements().first();
+    }
+    static TKSVisualElement& Widget(TWatchModel& watch) {
+        TKSVisualElement* widget = form_->Elements().Widgets().Find(watch);
+        EXPECT_NE(widget, nullptr);
+        return *widget;
+    }
+    // The controller's byte at the watch's EEPROM address, as two hex digits.
+    static QString EepromByte(const TWatchModel& watch) {
+        const QString reply =
+            bus_->Control(QStringLiteral("peek 1 eeprom %1 1").arg(watch.DataRecord.Address));
+        return reply.startsWith(QStringLiteral("ok ")) ? reply.mid(3) : reply;
+    }
+    // Double-clicks the value element: the input dialog opens for it.
+    static TInputForm& OpenInput(TWatchModel& watch) {
+        TKSVisualElement& widget = Widget(watch);
+        QTest::mouseDClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+        TInputForm& input = form_->Elements().InputForm();
+        EXPECT_TRUE(WaitUntil([&] { return input.isVisible() && input.Element() == &watch; }, 2'000));
+        return input;
+    }
+    // The main window with the dialog drawn beside the element it edits (a top-level
+    // window is not part of the main window's picture).
+    static void SaveWithDialog(QWidget& element, QWidget& dialog, const QString& name) {
+        const QByteArray dir = qgetenv("ORVANE_SCREENSHOTS_DIR");
+        if (dir.isEmpty())
+            return;
+        QPixmap picture = form_->grab();
+        QPainter painter(&picture);
+        const QPoint at = element.mapTo(form_, QPoint(element.width() + 12, 0));
+        painter.drawPixmap(at, dialog.grab());
+        painter.setPen(QColor(0x60, 0x60, 0x60));
+        painter.drawRect(QRect(at, dialog.size()).adjusted(-1, -1, 0, 0));
+        painter.end();
+        picture.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+    static void Press(TInputForm& input, const char* button) {
+        QTest::mouseClick(input.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+    }
+    // Waits until the write is over: nothing pending, nothing in flight.
+    static bool WriteDone() {
+        return WaitUntil([] { return form_->Cycle().NewValue().isEmpty() && !form_->Cycle().WriteInFlight(); },
+                         15'000);
+    }
+
+    static TSimulatedBus* bus_;
+    static TMainForm* form_;
+    test::TScriptedMessageBoxes boxes;
+};
+
+TSimulatedBus* DemoJourney::bus_ = nullptr;
+TMainForm* DemoJourney::form_ = nullptr;
+
+TEST_F(DemoJourney, EveryWatchIsGoodAndTheValuesChange) {
+    const TWatchModel& flow = Watch(QStringLiteral("ram value"), QStringLiteral("T_FLOW"));
+    const TWatchModel& fan = Watch(QStringLiteral("ram value"), QStringLiteral("FAN_SPEED"));
+    const QString flowBefore = flow.ActualValue;
+    const QString fanBefore = fan.ActualValue;
+    EXPECT_TRUE(WaitUntil([&] { return flow.ActualValue != flowBefore || fan.ActualValue != fanBefore; }, 20'000))
+        << flowBefore.toStdString();
+    for (const TWatchModel* watch : form_->ActiveElements())
+        EXPECT_NE(watch->ActualValue, QStringLiteral("--")) << watch->DataRecord.Reference.toStdString();
+    SaveScreenshot(*form_, QStringLiteral("main-window-demo"));
+}
+
+TEST_F(DemoJourney, TheSetPointEnteredInTheDialogIsStoredByTheController) {
+    TWatchModel& setPoint = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT"));
+    TInputForm& input = OpenInput(setPoint);
+    input.findChild<QLineEdit*>(QStringLiteral("EditValue"))->setText(QStringLiteral("55"));
+    SaveWithDialog(Widget(setPoint), input, QStringLiteral("input-dialog-demo"));
+    Press(input, "ButtonOk");
+    EXPECT_FALSE(input.isVisible());
+    ASSERT_TRUE(WriteDone());
+    EXPECT_EQ(boxes.Shown, QStringList{GetLanguageText(QStringLiteral("Msg_New_Value_Send_OK"))});
+    EXPECT_EQ(EepromByte(setPoint), "37");
+    // The program writes the RAM mirror of the parameter itself (the boiler does not).
+    EXPECT_EQ(bus_->Control(QStringLiteral("peek 1 ram %1 1").arg(0x200 + setPoint.DataRecord.Address)), "ok 37");
+}
+
+TEST_F(DemoJourney, AValueOutsideTheLimitsIsRefusedAndNothingIsWritten) {
+    TWatchModel& setPoint = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT"));
+    const QString before = EepromByte(setPoint);
+    TInputForm& input = OpenInput(setPoint);
+    input.findChild<QLineEdit*>(QStringLiteral("EditValue"))->setText(QStringLiteral("95"));
+    boxes.Answer(mrOk);
+    Press(input, "ButtonOk");
+    EXPECT_EQ(boxes.Shown, QStringList{GetLanguageText(QStringLiteral("Msg_Error_Range"))});
+    EXPECT_TRUE(input.isVisible());  // the refusal keeps the dialog for a correction
+    EXPECT_TRUE(form_->Cycle().NewValue().isEmpty());
+    Press(input, "ButtonCancel");
+    EXPECT_FALSE(input.isVisible());
+    EXPECT_EQ(EepromByte(setPoint), before);
+}
+
+TEST_F(DemoJourney, ADescriptionPickWritesItsKey) {
+    TWatchModel& boilerType = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_BOILERTYPE"));
+    TInputForm& input = OpenInput(boilerType);
+    auto* list = input.findChild<QListWidget*>(QStringLiteral("ListBoxDescriptions"));
+    const QList<QListWidgetItem*> system = list->findItems(QStringLiteral("System"), Qt::MatchContains);
+    ASSERT_EQ(system.size(), 1);
+    list->setCurrentItem(system.first());
+    Press(input, "ButtonOk");
+    ASSERT_TRUE(WriteDone());
+    EXPECT_EQ(boxes.Shown, QStringList{GetLanguageText(QStringLiteral("Msg_New_Value_Send_OK"))});
+    EXPECT_EQ(EepromByte(boilerType), "01");
+}
+
+TEST_F(DemoJourney, TheFlagButtonSetsThePumpBit) {
+    auto* button = Widget(Watch(QStringLiteral("flag button"), QStringLiteral("b_Pump"))).findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(WriteDone());
+    // The read-back confirmed the byte with the pump's bit set.
+    EXPECT_EQ(boxes.Shown, QStringList{GetLanguageText(QStringLiteral("Msg_New_Value_Send_OK"))});
+}
+
+TEST_F(DemoJourney, AWriteTheControllerRefusesIsReportedAsAnError) {
+    TWatchModel& setPoint = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT"));
+    const QString before = EepromByte(setPoint);
+    TInputForm& input = OpenInput(setPoint);
+    input.findChild<QLineEdit*>(QStringLiteral("EditValue"))->setText(before == "28" ? "41" : "40");
+    ASSERT_EQ(bus_->Control(QStringLiteral("fault 1 nack any 0 always")).left(2), "ok");
+    boxes.Answer(mrOk);
+    Press(input, "ButtonOk");
+    ASSERT_TRUE(WriteDone());
+    bus_->Control(QStringLiteral("clear-faults 1"));
+    EXPECT_EQ(boxes.Shown, QStringList{GetLanguageText(QStringLiteral("Msg_New_Value_Send_Error"))});
+    EXPECT_EQ(EepromByte(setPoint), before);
+}
+
+TEST_F(DemoJourney, NoEntryWhileTheCommunicationIsStopped) {
+    TWatchModel& setPoint = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT"));
+    form_->StopClick();
+    boxes.Answer(mrOk);
+    TKSVisualElement& widget = Widget(setPoint);
+    QTest::mouseDClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+    EXPECT_FALSE(form_->Elements().InputForm().isVisible());
+    EXPECT_EQ(boxes.Shown, QStringList{GetLanguageText(QStringLiteral("Msg_NA_Com_Stopped"))});
+    form_->StartClick();
+    ASSERT_TRUE(WaitUntil([] { return !form_->SearchForm().Search().searching && TReadyScreenshot::Ready(*form_); },
+                          kSearchMs));
+}
+
+}  // namespace
+}  // namespace orvane::testing
