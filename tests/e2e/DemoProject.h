@@ -76,7 +76,7 @@ inline std::vector<TSetData> DemoActiveWatches() {
         DemoRecord({WatchType::Flag, "b_Burner", "Burner", kDemoBoiler, 30, 306}),
     };
     DescribeStates(watches[6], {"0=Off", "1=On"}, {"=0 808080", "=1 00A000"});
-    DescribeStates(watches[7], {"0=Off", "1=Firing"}, {"=0 808080", "=1 0060FF"});
+    DescribeStates(watches[7], {"0=Off", "1=Firing"}, {"=0 808080", "=1 FF6000"});
 
     TSetData gauge =
         DemoRecord({WatchType::Gauge, "MODULATION", "Modulation", kDemoBoiler, 30, 346});
@@ -108,7 +108,7 @@ inline std::vector<TSetData> DemoActiveWatches() {
     TSetData boilerType =
         DemoRecord({WatchType::E2promValue, "P_BOILERTYPE", "Boiler type", kDemoBoiler, 480, 138});
     boilerType.AlterValue = true;
-    DescribeStates(boilerType, {"0=Combi", "1=System", "2=Heat only"}, {}, true);
+    DescribeStates(boilerType, {"0=Combi", "1=System", "2=Heat only", "3=Condensing combi"}, {}, true);
     watches.push_back(boilerType);
 
     watches.push_back(DemoWord({ram, "T_ROOM", "Room temperature \u00B0C", kDemoRoomUnit, 480, 230},
