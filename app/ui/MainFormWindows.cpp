@@ -5,6 +5,7 @@
 #include "maintenance/CommandFrameForm.h"
 #include "maintenance/MaintenanceMenu.h"
 #include "project/DiskLogger.h"
+#include "ui/MainElementHost.h"
 #include "ui/MainForm.h"
 
 #include <QApplication>
@@ -97,11 +98,14 @@ void TMainFormWindows::ConnectMaintenance() {
     on(C::ResetLockout, [menu] { menu().SingleCommand(TSingleCommand::ResetLockout); });
     on(C::RebootDevice, [menu] { menu().SingleCommand(TSingleCommand::Reboot); });
     on(C::RestoreDefault, [menu] { menu().SingleCommand(TSingleCommand::RestoreDefault); });
-    on(C::ClearHistory, [this, menu] {
+    const auto clearHistory = [this, menu] {
         const THistorySettings& history = form_.Projects().Host().History();
         menu().ClearHistory(form_.Life().User.UserLevel, history.HistoryLevel, history.HistoryList,
                             [this] { chart_->hide(); });
-    });
+    };
+    on(C::ClearHistory, clearHistory);
+    // A "clear history button" on the project screen does what the menu entry does.
+    form_.Elements().ClearHistory = [clearHistory](TWatchModel&) { clearHistory(); };
     on(C::SendCommandFrame, [this] { SendCommandFrame(); });
 }
 
