@@ -52,7 +52,10 @@ void TPointStore::SetLimit(std::size_t limit) {
 }
 
 std::size_t TPointStore::LowerBound(double x) const {
-    std::size_t low = 0, high = count_;
+    return LowerBoundIn(0, count_, x);
+}
+
+std::size_t TPointStore::LowerBoundIn(std::size_t low, std::size_t high, double x) const {
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
         if (X(mid) < x)
@@ -131,15 +134,7 @@ std::size_t TPointStore::GallopLowerBound(std::size_t start, std::size_t end, do
         low += step;
         step *= 2;
     }
-    std::size_t high = std::min(low + step, end);
-    while (low < high) {
-        const std::size_t mid = low + (high - low) / 2;
-        if (X(mid) < x)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low;
+    return LowerBoundIn(low, std::min(low + step, end), x);
 }
 
 void TPointStore::Thin(double from, double to, int columns, std::vector<double>& xs, std::vector<double>& ys) const {

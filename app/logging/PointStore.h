@@ -43,6 +43,8 @@ private:
         return at >= xs_.size() ? at - xs_.size() : at;
     }
     std::size_t GallopLowerBound(std::size_t start, std::size_t end, double x) const;
+    // The first point in [low, high) with x >= `x` (binary search), `high` when none.
+    std::size_t LowerBoundIn(std::size_t low, std::size_t high, double x) const;
     void EmitColumn(std::size_t first, std::size_t last, std::vector<double>& xs, std::vector<double>& ys) const;
 
     std::size_t limit_;
