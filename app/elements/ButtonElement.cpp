@@ -37,7 +37,7 @@ void TKSButton::ProcessNewSettings() {
     testLabel_->setFont(font);
     button_->setText(record.Description);
     testLabel_->setText(record.Description);
-    button_->setEnabled(Host().UserLevel() >= record.UserLevel);
+    button_->setEnabled(ButtonEnabled(Host().UserLevel(), record));
     button_->setGeometry(2, 2, width() - 4, height() - 4);
 }
 
@@ -50,15 +50,14 @@ bool TKSButton::eventFilter(QObject* watched, QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     switch (type) {
         case QEvent::MouseButtonPress:
-            // Presses reach the element in the editor, and a right press anywhere.
-            if (!editing && mouse->button() != Qt::RightButton)
+            if (!ButtonPressGoesToElement(editing, mouse->button() == Qt::RightButton))
                 return false;
             Press(mouse->button(), mouse->modifiers(), mouse->position().toPoint() + QPoint(2, 2),
                   mouse->globalPosition().toPoint());
             return true;
         case QEvent::MouseMove:
             if (!editing) {
-                button_->setCursor(Host().UserLevel() >= Record().UserLevel
+                button_->setCursor(ButtonEnabled(Host().UserLevel(), Record())
                                        ? Qt::PointingHandCursor
                                        : Qt::ArrowCursor);
                 return false;

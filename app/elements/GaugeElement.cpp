@@ -14,7 +14,7 @@ TKSGauge::TKSGauge(TWatchModel& model, TVisualElementHost& host, QWidget* parent
 void TKSGauge::ProcessNewSettings() {
     const TSetData& record = Record();
     gauge_->ForeColor = ElementColor(record.Font.Color, *this);
-    gauge_->Kind = static_cast<TGaugeKind>(std::clamp(record.Pen.Width, 0, 4));
+    gauge_->Kind = GaugeKindOf(record.Pen);
     gauge_->ShowText = record.DisplayLBF;
     gauge_->setFont(DrawnFont(record.Font));
     if (Model().Enabled && !record.Locked) {

@@ -7,13 +7,6 @@
 
 namespace orvane {
 
-int GaugePercentOf(int progress, int minValue, int maxValue) {
-    if (maxValue == minValue)
-        return 0;
-    return static_cast<int>(static_cast<long long>(progress - minValue) * 100 /
-                            (maxValue - minValue));
-}
-
 TMyGauge::TMyGauge(QWidget* parent) : QWidget(parent) {}
 
 void TMyGauge::SetProgress(int progress) {

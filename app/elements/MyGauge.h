@@ -2,15 +2,12 @@
 // a needle, with the percentage written over it in inverted pixels.
 #pragma once
 
+#include "elements/ElementLook.h"
+
 #include <QColor>
 #include <QWidget>
 
 namespace orvane {
-
-enum class TGaugeKind : int { Text = 0, HorizontalBar = 1, VerticalBar = 2, Pie = 3, Needle = 4 };
-
-// percent = trunc((progress − min) × 100 / (max − min)); 0 when max equals min.
-int GaugePercentOf(int progress, int minValue, int maxValue);
 
 class TMyGauge : public QWidget {
 public:

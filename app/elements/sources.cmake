@@ -3,4 +3,5 @@
 target_sources(orvane_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ElementContent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ElementEditing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ElementLook.cpp
 )

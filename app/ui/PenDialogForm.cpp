@@ -1,5 +1,6 @@
 #include "ui/PenDialogForm.h"
 
+#include "elements/ElementLook.h"
 #include "project/ColorNames.h"
 #include "ui/ColorDialog.h"
 
@@ -32,21 +33,6 @@ std::vector<int> PenExampleLines(int areaWidth, int penWidth) {
     for (int i = 0; i < penWidth; ++i)
         lines.push_back(middle - i);
     return lines;
-}
-
-Qt::PenStyle DrawnPenStyle(int style) {
-    switch (style) {
-    case 1:
-        return Qt::DashLine;
-    case 2:
-        return Qt::DotLine;
-    case 3:
-        return Qt::DashDotLine;
-    case 4:
-        return Qt::DashDotDotLine;
-    default:
-        return Qt::SolidLine;
-    }
 }
 
 TPenDialogForm::TPenDialogForm(QWidget* parent) : QDialog(parent), chooseColor_(ChooseSystemColor) {

@@ -18,9 +18,6 @@ namespace orvane {
 // The x positions of the example's lines: width w gives w lines at round(area ÷ 2) − i.
 std::vector<int> PenExampleLines(int areaWidth, int penWidth);
 
-// Pen styles 0 to 4 as drawn.
-Qt::PenStyle DrawnPenStyle(int style);
-
 class TPenDialogForm : public QDialog {
     Q_OBJECT
 
