@@ -65,7 +65,7 @@ int main(int argc, char* argv[]) {
         TMainForm form(TMainFormOptions{{ExecutableDir(), DataDir()}, nullptr, {}},
                        StartUpEnvironment(placement));
         InstallMessageForm(&form);  // leaves the seam as the window goes
-        new TReadyScreenshot(form, options->Screenshot, options->QuitAfterSeconds);
+        auto* unattended = new TReadyScreenshot(form, options->Screenshot, options->QuitAfterSeconds);
         form.show();
         form.Start(projectFile);
         const TSplashInfo splash{QApplication::applicationVersion(), QApplication::applicationFilePath(),
@@ -73,7 +73,10 @@ int main(int argc, char* argv[]) {
                                  SystemInfo().UserName()};
         if (options->Screenshot.isEmpty())
             SplashForm::ShowAtStart(splash, &form);
-        status = QApplication::exec();
+        if (!unattended->Finished())
+            status = QApplication::exec();
+        if (unattended->Finished())
+            status = unattended->Status();
         form.Exit();
         form.ProgramEnd();
     }

@@ -3,8 +3,12 @@
 
 find_program(ORVANE_CCACHE ccache)
 if(ORVANE_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${ORVANE_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${ORVANE_CCACHE})
+  # Precompiled headers are cached only with this sloppiness (ccache's own rule).
+  set(ORVANE_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${ORVANE_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${ORVANE_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ORVANE_CCACHE_LAUNCHER})
 endif()
 
 if(ORVANE_SANITIZE)
@@ -54,7 +58,7 @@ endfunction()
 # orvane_add_bench(name SOURCES ... [LIBS ...])
 function(orvane_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
-  if(NOT ORVANE_BUILD_BENCH OR ORVANE_SANITIZE)
+  if(NOT ORVANE_BUILD_BENCH)
     return()
   endif()
   find_package(benchmark REQUIRED)

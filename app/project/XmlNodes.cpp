@@ -3,6 +3,7 @@
 #include "project/ColorNames.h"
 #include "project/ProjectValueText.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
 #include <charconv>
@@ -32,6 +33,12 @@ std::string_view ElementUtf8(pugi::xml_node element, std::string& joined) {
 }
 
 QString ToQString(std::string_view utf8) {
+    // QString::fromUtf8 drops a leading byte order mark, which inside a text is a character
+    // of the value: keep it, or every save would cut one off.
+    if (utf8.substr(0, 3) == std::string_view("\xEF\xBB\xBF")) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    }
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 

@@ -74,6 +74,12 @@ int TReadyScreenshot::TimeLimitStatus() {
 }
 
 void TReadyScreenshot::Finish(int status) {
+    if (finished_)
+        return;
+    finished_ = true;
+    status_ = status;
+    poll_.stop();
+    limit_.stop();
     Save();
     QApplication::exit(status);  // also ends a box's loop that is still open
 }

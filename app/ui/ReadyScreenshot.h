@@ -31,6 +31,11 @@ public:
     // The active watches whose status is not "good" (by reference).
     static QStringList WatchesNotGood(TMainForm& form);
 
+    // Whether the run has ended and with which status. The end may come while a box's
+    // loop runs before the program's own loop has started: the status still holds.
+    bool Finished() const { return finished_; }
+    int Status() const { return status_; }
+
 private:
     void Poll();
     void Save();
@@ -42,6 +47,8 @@ private:
     QTimer poll_;
     QTimer limit_;
     bool saved_ = false;
+    bool finished_ = false;
+    int status_ = 0;
 };
 
 }  // namespace orvane

@@ -439,6 +439,80 @@ TEST(ProgramOnDemoBus, TheProgramSavesItsScreenshotOnceTheDevicesAreConfirmed) {
     EXPECT_FALSE(picture.isNull());
 }
 
+// An installed program's folder takes no files: the program runs from a read-only copy of
+// itself with its library and language files, keeps its INI (owner only) in the per-user data folder, finds
+// the bus and leaves its own folder as it was. As root a plain read-only folder is still
+// writable, so the program then runs in a user namespace of its own, where it is not.
+TEST(ProgramOnDemoBus, AReadOnlyProgramFolderKeepsEverythingInThePerUserFolder) {
+    QTemporaryDir root;
+    const QString program = root.filePath(QStringLiteral("program"));
+    ASSERT_TRUE(QDir().mkpath(program));
+    for (const QString& file : {QStringLiteral(ORVANE_PROGRAM), QStringLiteral(BUSLINK_LIBRARY)})
+        ASSERT_TRUE(QFile::copy(file, program + "/" + QFileInfo(file).fileName()));
+    const QDir languages(QFileInfo(QStringLiteral(ORVANE_PROGRAM)).absolutePath() + "/Language");
+    ASSERT_TRUE(QDir(program).mkdir(QStringLiteral("Language")));
+    for (const QString& file : languages.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(languages.filePath(file), program + "/Language/" + file));
+    const QStringList installed = QDir(program).entryList(QDir::Files);
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner |
+                                                   QFile::ReadGroup | QFile::ExeGroup));
+    struct TWritableAgain {
+        QString folder;
+        ~TWritableAgain() {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    } writableAgain{program};
+
+    TSimulatedBus bus;
+    ASSERT_TRUE(bus.Start(QStringLiteral("demo")));
+    // The per-user folder is where the simulator wrote the device lists and list files.
+    const QString xdg = root.filePath(QStringLiteral("xdg"));
+    ASSERT_TRUE(QDir().mkpath(xdg));
+    ASSERT_TRUE(QFile::link(bus.Files(), xdg + "/orvane"));
+
+    QProcessEnvironment environment = OffscreenEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), xdg);
+    QString command = program + "/" + QFileInfo(QStringLiteral(ORVANE_PROGRAM)).fileName();
+    QStringList arguments{"--screenshot", root.filePath("orvane.png"), "--quit-after", "120"};
+    if (::geteuid() == 0) {
+        arguments.prepend(command);
+        arguments.prepend(QStringLiteral("-U"));
+        command = QStringLiteral("unshare");
+    }
+    QProcess orvane;
+    orvane.setProcessEnvironment(environment);
+    orvane.start(command, arguments);
+    ASSERT_TRUE(orvane.waitForFinished(150'000));
+    const QString errors = QString::fromLocal8Bit(orvane.readAllStandardError());
+    if (::geteuid() == 0 && errors.startsWith(QStringLiteral("unshare:")))
+        GTEST_SKIP() << "no user namespace here: " << errors.toStdString();
+    EXPECT_EQ(orvane.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(QImage(root.filePath("orvane.png")).isNull());
+
+    EXPECT_EQ(QDir(program).entryList(QDir::Files), installed);
+    const QFileInfo ini(bus.Files() + "/" + QFileInfo(QStringLiteral(ORVANE_PROGRAM)).fileName() +
+                        ".ini");
+    ASSERT_TRUE(ini.exists());
+    EXPECT_EQ(ini.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                                   QFile::WriteOther),
+              QFile::Permissions());
+}
+
+// A program without its language files stops at a box before its own loop runs; the time
+// limit still ends it, and with the failure's status.
+TEST(ProgramOptions, TheTimeLimitEndsARunHeldByABoxAtStart) {
+    QTemporaryDir folder;
+    for (const QString& file : {QStringLiteral(ORVANE_PROGRAM), QStringLiteral(BUSLINK_LIBRARY)})
+        ASSERT_TRUE(QFile::copy(file, folder.filePath(QFileInfo(file).fileName())));
+    QProcess orvane;
+    orvane.setProcessEnvironment(OffscreenEnvironment());
+    orvane.start(folder.filePath(QFileInfo(QStringLiteral(ORVANE_PROGRAM)).fileName()),
+                 {"--screenshot", folder.filePath("orvane.png"), "--quit-after", "2"});
+    ASSERT_TRUE(orvane.waitForFinished(60'000));
+    EXPECT_EQ(orvane.exitCode(), 1);
+    EXPECT_TRUE(orvane.readAllStandardError().contains("not confirmed in time"));
+}
+
 TEST(ProgramOptions, AnUnknownOptionEndsTheProgramWithStatus2) {
     QProcess orvane;
     orvane.setProcessEnvironment(OffscreenEnvironment());

@@ -1,8 +1,10 @@
 #include "ProjectFixture.h"
 #include "ProjectTestSupport.h"
+#include "project/GeneralFile.h"
 #include "project/ProjectKey.h"
 #include "project/ProjectLevelFile.h"
 #include "project/XMLProject.h"
+#include "project/XmlFile.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -223,6 +225,30 @@ TEST_F(ProjectFileTest, GeneralFileIsRewrittenOnlyWhenReadWhole) {
     QDir(dir_.path()).mkdir("empty");
     ASSERT_TRUE(project.SaveProjectFiles(Path("empty/Boiler.xml")));
     EXPECT_FALSE(QFile::exists(Path("empty/General.xaml")));
+}
+
+// A byte order mark inside a text is part of the value, not a file marker: a save must
+// not cut it off.
+TEST_F(ProjectFileTest, TextsKeepALeadingByteOrderMark) {
+    const QString bom = QString(QChar(0xFEFF));
+    const QByteArray file = "<General><ValueDescriptionList><ValueDescription><ID>5</ID>"
+                            "<ColorList><Value>\xEF\xBB\xBF\xEF\xBB\xBF=2 00FF00</Value></ColorList>"
+                            "</ValueDescription></ValueDescriptionList></General>";
+    TValueDescriptionLists lists;
+    pugi::xml_document document;
+    ASSERT_TRUE(ParseXml(file, document));
+    ASSERT_TRUE(ReadGeneralDocument(document, lists));
+    ASSERT_EQ(lists.Lists().size(), 1u);
+    EXPECT_EQ(lists.Lists()[0]->ColorList, QStringList{bom + bom + QStringLiteral("=2 00FF00")});
+
+    pugi::xml_document written;
+    BuildGeneralDocument(written, lists);
+    pugi::xml_document reparsed;
+    ASSERT_TRUE(ParseXml(SerializeXml(written), reparsed));
+    TValueDescriptionLists again;
+    ASSERT_TRUE(ReadGeneralDocument(reparsed, again));
+    ASSERT_EQ(again.Lists().size(), 1u);
+    EXPECT_EQ(again.Lists()[0]->ColorList, lists.Lists()[0]->ColorList);
 }
 
 }  // namespace
