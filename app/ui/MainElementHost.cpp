@@ -75,10 +75,10 @@ void TMainElementHost::ScrollToOrigin() {
     form_.ScrollToOrigin();
 }
 
-void TMainElementHost::AddUndoRecord(int group, const QString& description, const QString& changed,
-                                     const TSetData& record) {
+void TMainElementHost::AddUndoRecord(int group, const QString& description, TWatchModel& element,
+                                     const QString& changed, const TSetData& record) {
     if (group != -1)
-        form_.Projects().Undo.AddUndoRecord(group, description, changed, record);
+        form_.Projects().Undo.AddUndoRecord(group, description, element, changed, record);
 }
 
 void TMainElementHost::MarkModified() {

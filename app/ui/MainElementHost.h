@@ -44,8 +44,8 @@ public:
     bool FormatPainting() override;
     TScreenBounds ScreenBounds() override;
     void ScrollToOrigin() override;
-    void AddUndoRecord(int group, const QString& description, const QString& changed,
-                       const TSetData& record) override;
+    void AddUndoRecord(int group, const QString& description, TWatchModel& element,
+                       const QString& changed, const TSetData& record) override;
     void MarkModified() override;
     void RepaintObjects() override;
     TInputState InputState() override;
