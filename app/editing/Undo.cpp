@@ -118,6 +118,8 @@ void TUndo::RedoGroups(int count) {
 void TUndo::DeleteAllGroups() {
     undo_.clear();
     redo_.clear();
+    handles_.clear();
+    handleOf_.clear();
     openGroup_ = -1;
     host_.HistoriesChanged();
 }

@@ -67,6 +67,7 @@ public:
     void AddUndoRecord(int group, const QString& description, TWatchModel& element,
                        const QString& changed, const TSetData& record) override;
     void ElementDeleted(TWatchModel& element) override;
+    void ElementsCleared() override { DeleteAllGroups(); }
 
     // False when the group is not there or one of its elements is missing; then
     // nothing of it is applied.
@@ -109,5 +110,16 @@ private:
 
 // The highest group number in a list, -1 when empty.
 int LastGroupOf(const std::vector<TUndoRecord>& list);
+
+}  // namespace orvane
+
+namespace orvane {
+
+// The undo window's rows for one list: row n holds the description of group n (the last
+// record of the group wins, missing groups stay empty rows).
+QStringList GroupRows(const std::vector<TUndoRecord>& list);
+// Five rows per record in list order: "Array index: ", "Group: ", "Descr: ", "Ref: ",
+// "List: ".
+QStringList RecordRows(const std::vector<TUndoRecord>& list);
 
 }  // namespace orvane

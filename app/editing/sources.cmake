@@ -6,4 +6,5 @@ target_sources(orvane_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Stacking.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Undo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UndoExchange.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UndoRows.cpp
 )

@@ -47,6 +47,10 @@ public:
         if (Target)
             Target->ElementDeleted(element);
     }
+    void ElementsCleared() override {
+        if (Target)
+            Target->ElementsCleared();
+    }
 };
 
 class TProjectFlow {

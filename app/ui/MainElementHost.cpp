@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "polling/ButtonPress.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormEditing.h"
 
 #include <QDateTime>
 #include <QScrollBar>
@@ -79,6 +80,14 @@ void TMainElementHost::AddUndoRecord(int group, const QString& description, TWat
                                      const QString& changed, const TSetData& record) {
     if (group != -1)
         form_.Projects().Undo.AddUndoRecord(group, description, element, changed, record);
+}
+
+void TMainElementHost::UpdateSelectedObjectCoordInfo() {
+    form_.Editing().UpdateSelectedObjectCoordInfo();
+}
+
+int TMainElementHost::GetLastUndoGroup() {
+    return form_.Editing().Undo().GetLastGroup(QStringLiteral("Undo"));
 }
 
 void TMainElementHost::MarkModified() {

@@ -43,6 +43,8 @@ public:
     bool SnapGrid() override;
     bool FormatPainting() override;
     TScreenBounds ScreenBounds() override;
+    void UpdateSelectedObjectCoordInfo() override;
+    int GetLastUndoGroup() override;
     void ScrollToOrigin() override;
     void AddUndoRecord(int group, const QString& description, TWatchModel& element,
                        const QString& changed, const TSetData& record) override;

@@ -153,6 +153,7 @@ void TWatchElements::Clear() {
     active_.clear();
     passive_.clear();
     owned_.clear();
+    undo_.ElementsCleared();
 }
 
 }  // namespace orvane

@@ -22,6 +22,8 @@ public:
                                const QString& changed, const TSetData& record) = 0;
     // The element is freed now (deleted, with or without undo, or the project cleared).
     virtual void ElementDeleted(TWatchModel& element) { (void)element; }
+    // Every element went without undo (a new or opened project).
+    virtual void ElementsCleared() {}
 };
 
 struct TScrollPosition {

@@ -1,0 +1,71 @@
+// The main window's screen editor: the undo manager and its histories (tool buttons with
+// drop-downs, menu entries, Ctrl+Z / Ctrl+Y, the undo window), Select all, the arrow keys
+// and the coordinate fields. The rules are the core's (app/editing); this joins them to
+// the window's selection, commands and fields.
+#pragma once
+
+#include "editing/ScreenEditor.h"
+#include "editing/Undo.h"
+#include "mainwindow/CommandGating.h"
+
+#include <QObject>
+
+class QKeyEvent;
+class QLineEdit;
+
+namespace orvane {
+
+class TFormUndo;
+class TMainForm;
+class TUndoHistoryList;
+
+class TMainFormEditing : public QObject, public TUndoHost {
+public:
+    explicit TMainFormEditing(TMainForm& form);
+    ~TMainFormEditing() override;
+
+    // The commands this makes available to the gating.
+    static TCommandSet Commands();
+    void Connect();
+
+    TUndo& Undo() { return undo_; }
+    TScreenEditor& Editor() { return editor_; }
+    TFormUndo& FormUndo() { return *formUndo_; }
+    TUndoHistoryList& ListBoxUndo() { return *listUndo_; }
+    TUndoHistoryList& ListBoxRedo() { return *listRedo_; }
+
+    // The arrow keys and Ctrl+Alt+F12 in the editor; true when taken.
+    bool KeyPressed(const QKeyEvent& key);
+    void SelectAllElements();
+    void DeselectAllElements();
+    void UpdateSelectedObjectCoordInfo();
+    void UndoClick();
+    void RedoClick();
+    // The drop-down of the Undo (or Redo) button: the history under the button.
+    void ShowHistory(bool redo);
+    void ToggleUndoForm();
+
+    // TUndoHost
+    bool EditorMode() override;
+    void GroupApplied(const std::vector<TWatchModel*>& touched) override;
+    void HistoriesChanged() override;
+
+private:
+    TWatchList SelectedModels() const;
+    bool CoordinateFieldFocused() const;
+    void EnterCoordinate(TCoordinate which, QLineEdit& field);
+    void RefreshHistories();
+    void InstallDropDown(TCommand command, const char* buttonName, const char* menuName, bool redo);
+    void ResolveWatches(const std::vector<TWatchModel*>& touched);
+    void Restack();
+
+    TMainForm& form_;
+    TUndo undo_;
+    TScreenEditor editor_;
+    TUndoHistoryList* listUndo_ = nullptr;
+    TUndoHistoryList* listRedo_ = nullptr;
+    TFormUndo* formUndo_ = nullptr;
+    bool refreshPending_ = false;
+};
+
+}  // namespace orvane

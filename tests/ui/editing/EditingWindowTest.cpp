@@ -1,0 +1,143 @@
+// The screen editor in the real main window: two selected elements moved with an arrow
+// key, taken back with Ctrl+Z and done again with Ctrl+Y; the histories and the undo
+// window as the user sees them.
+#include "UiApplication.h"
+#include "bus/SessionFixture.h"
+
+#include "editing/UndoForm.h"
+#include "editing/UndoHistoryList.h"
+#include "elements/VisualElement.h"
+#include "ui/MainElementHost.h"
+#include "ui/MainForm.h"
+#include "ui/MainFormEditing.h"
+#include "watches/WatchTypes.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace orvane::testing {
+namespace {
+
+using C = TCommand;
+
+TSetData Watch(const QString& type, const QString& description, QRect place) {
+    TSetData record;
+    record.WatchType = type;
+    record.Reference = description;
+    record.Description = description;
+    record.Left = place.x();
+    record.Top = place.y();
+    record.Width = place.width();
+    record.Height = place.height();
+    return record;
+}
+
+struct EditingWindowTest : ::testing::Test {
+    EditingWindowTest() {
+        UiApplication();
+        // The histories show the language's texts.
+        QDir().mkpath(QDir(data.path()).filePath("Language"));
+        QFile::copy(QStringLiteral(ORVANE_SOURCE_DIR "/resources/Language/English.plf"),
+                    QDir(data.path()).filePath("Language/English.plf"));
+        TSessionSeams seams{&clock, timers.Factory(), std::make_unique<TVirtualWaiter>(clock)};
+        form = std::make_unique<TMainForm>(
+            TMainFormOptions{{QString(), data.path()}, std::make_unique<TFakeLibrarySource>(bus), std::move(seams)});
+        form->resize(1000, 700);
+        form->Life().User = TCurrentUser{QStringLiteral("Editor"), 4, true};
+        form->Languages().SelectLanguage(QStringLiteral("English"));
+        form->UpdateEditorMode();
+        TProjectScreen::TLook look = form->Screen().Look();
+        look.ShowGrid = true;
+        form->Screen().SetLook(look);
+        form->UpdateToolBars();
+        form->Command(C::MoveWatches).setChecked(true);
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    ~EditingWindowTest() override { form.reset(); }
+
+    TWatchModel* Add(const QString& type, const QString& text, QRect place) {
+        return form->Projects().Elements().CreateObject(Watch(type, text, place), -1);
+    }
+    QWidget& Widget(TWatchModel& model) { return *form->Elements().Widgets().Find(model); }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(form.get(), static_cast<Qt::Key>(key), modifiers);
+    }
+
+    TTraceRecorder trace;
+    QTemporaryDir data;
+    TFakeBus bus;
+    TManualClock clock;
+    TManualTimers timers;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(EditingWindowTest, ArrowMovesTheSelectionAndCtrlZCtrlYTakeItBackAndForth) {
+    TWatchModel* text = Add(WatchType::StaticText, "Supply:", {40, 40, 120, 22});
+    TWatchModel* shape = Add(WatchType::Shape, "Frame", {40, 80, 200, 60});
+    Add(WatchType::StaticText, "Unselected", {300, 40, 120, 22});
+    ASSERT_FALSE(form->Command(C::Undo).isEnabled());
+
+    form->Elements().SelectedElements() << form->Elements().Widgets().Find(*text)
+                                        << form->Elements().Widgets().Find(*shape);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Widget(*text).pos(), QPoint(41, 41));  // a text takes its label's size
+    EXPECT_EQ(Widget(*shape).geometry(), QRect(41, 81, 200, 60));
+    EXPECT_EQ(form->findChild<QLineEdit*>("EditLeft")->text(), QStringLiteral("41"));
+    QTRY_VERIFY(form->Command(C::Undo).isEnabled());
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Widget(*text).pos(), QPoint(41, 40));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Widget(*shape).geometry(), QRect(40, 80, 200, 60));
+    QTRY_VERIFY(!form->Command(C::Undo).isEnabled());
+    EXPECT_TRUE(form->Command(C::Redo).isEnabled());
+
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(text->DataRecord.Left, 41);
+    EXPECT_EQ(Widget(*shape).geometry(), QRect(41, 80, 200, 60));
+    EXPECT_TRUE(form->Projects().Modified());
+}
+
+TEST_F(EditingWindowTest, SelectAllAndTheHistoriesAsTheUserSeesThem) {
+    TWatchModel* a = Add(WatchType::StaticText, "Flow temperature:", {40, 40, 160, 22});
+    Add(WatchType::StaticText, "Return:", {40, 70, 160, 22});
+    TWatchModel* panel = Add(WatchType::Shape, "Panel", {20, 20, 260, 90});
+    form->Command(C::SelectAll).trigger();
+    ASSERT_EQ(form->Elements().SelectedElements().size(), 3);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    form->Editing().Editor().ChangeLock({a}, TLockChange::Lock);
+    SaveScreenshot(*form, QStringLiteral("editor-multi-selection"));
+
+    TMainFormEditing& editing = form->Editing();
+    editing.ShowHistory(false);
+    TUndoHistoryList& history = editing.ListBoxUndo();
+    ASSERT_TRUE(history.isVisible());
+    EXPECT_EQ(history.count(), 3);
+    SaveScreenshot(*form, QStringLiteral("editor-undo-history"));
+
+    // The second row takes the two newest actions back.
+    QTest::mouseClick(history.viewport(), Qt::LeftButton, {}, history.visualItemRect(history.item(1)).center());
+    EXPECT_FALSE(history.isVisible());
+    EXPECT_FALSE(a->DataRecord.Locked);
+    EXPECT_EQ(panel->DataRecord.Width, 260);
+    EXPECT_EQ(a->DataRecord.Left, 41);
+    EXPECT_EQ(editing.Undo().History(true).size(), 2);
+
+    editing.ToggleUndoForm();
+    TFormUndo& window = editing.FormUndo();
+    ASSERT_TRUE(window.isVisible());
+    auto* records = window.findChild<QListWidget*>("ListBoxUndoRecords");
+    EXPECT_EQ(records->count(), 5 * 3);
+    SaveScreenshot(window, QStringLiteral("undo-form"));
+}
+
+}  // namespace
+}  // namespace orvane::testing
