@@ -90,6 +90,12 @@ int TMainElementHost::GetLastUndoGroup() {
     return form_.Editing().Undo().GetLastGroup(QStringLiteral("Undo"));
 }
 
+void TMainElementHost::PopupMenuCommand(TPopupMenuKind menu, const QString& entry, bool,
+                                        TKSVisualElement& element) {
+    if (menu == TPopupMenuKind::Object)
+        form_.Editing().PopupCommand(entry, element);
+}
+
 void TMainElementHost::MarkModified() {
     form_.ProjectModified();
 }

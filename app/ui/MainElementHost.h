@@ -45,6 +45,8 @@ public:
     TScreenBounds ScreenBounds() override;
     void UpdateSelectedObjectCoordInfo() override;
     int GetLastUndoGroup() override;
+    void PopupMenuCommand(TPopupMenuKind menu, const QString& entry, bool checked,
+                          TKSVisualElement& element) override;
     void ScrollToOrigin() override;
     void AddUndoRecord(int group, const QString& description, TWatchModel& element,
                        const QString& changed, const TSetData& record) override;

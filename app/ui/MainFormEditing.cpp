@@ -4,6 +4,7 @@
 #include "editing/Stacking.h"
 #include "editing/UndoForm.h"
 #include "editing/UndoHistoryList.h"
+#include "elements/ElementLook.h"
 #include "elements/VisualElement.h"
 #include "platform/MessageBoxes.h"
 #include "ui/MainElementHost.h"
@@ -11,6 +12,7 @@
 #include "watches/WatchTypes.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -136,6 +138,10 @@ bool TMainFormEditing::KeyPressed(const QKeyEvent& key) {
     if (key.key() == Qt::Key_F12 && modifiers == (Qt::ControlModifier | Qt::AltModifier)) {
         ToggleUndoForm();
         form_.ShowHideDebugForm();
+        return true;
+    }
+    if (key.key() == Qt::Key_L && (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier)) {
+        ChangeLock(modifiers & Qt::ShiftModifier ? TLockChange::Unlock : TLockChange::Lock);
         return true;
     }
     const std::optional<TArrow> arrow = ArrowOf(key.key());
@@ -277,6 +283,67 @@ void TMainFormEditing::Restack() {
         element->raise();
         element->setAttribute(Qt::WA_TransparentForMouseEvents, PassesClicks(*model, editOn));
     }
+}
+
+void TMainFormEditing::ChangeLock(TLockChange change) {
+    editor_.ChangeLock(SelectedModels(), change);
+    form_.RepaintObjects();
+}
+
+void TMainFormEditing::PopupCommand(const QString& entry, TKSVisualElement& element) {
+    if (entry == QLatin1String("Locked")) {
+        if (form_.Elements().SelectedElements().isEmpty())
+            editor_.ChangeLock({&element.Model()}, TLockChange::Invert);
+        else
+            ChangeLock(TLockChange::Invert);
+    } else if (entry == QLatin1String("Move to foreground") || entry == QLatin1String("Move to background")) {
+        const bool front = entry.endsWith(QLatin1String("foreground"));
+        TWatchList selected = SelectedModels();
+        if (selected.isEmpty())
+            selected << &element.Model();
+        if ((front ? MoveToForeground : MoveToBackground)(form_.ActiveElements(), form_.PassiveElements(), selected))
+            form_.ProjectModified();
+        Restack();
+    } else if (!Arrange(entry, element)) {
+        return;
+    }
+    UpdateSelectedObjectCoordInfo();
+    form_.RepaintObjects();
+}
+
+bool TMainFormEditing::Arrange(const QString& entry, TKSVisualElement& element) {
+    const TGrid grid{form_.Life().Settings.GridSize, form_.Life().Settings.SnapGrid};
+    const TWatchList selected = SelectedModels();
+    const QString command = entry.section(QLatin1Char('/'), 0, 0);
+    const QString what = entry.section(QLatin1Char('/'), 1);
+    const TDirection direction = what == QLatin1String("Vertical") ? TDirection::Vertical : TDirection::Horizontal;
+    if (command == QLatin1String("Space equally"))
+        return editor_.Space(selected, direction);
+    if (command == QLatin1String("Pack together"))
+        return editor_.Pack(selected, direction);
+    if (command != QLatin1String("Align to"))
+        return false;
+    if (what == QLatin1String("Colon"))
+        return AlignColons(element);
+    const QStringList names{"Left", "Right", "Top", "Bottom"};
+    return names.contains(what) && editor_.AlignSelection(selected, static_cast<TAlign>(names.indexOf(what)), grid);
+}
+
+// Descriptions are drawn from the element's inner margin in the element's own font.
+bool TMainFormEditing::AlignColons(TKSVisualElement& element) {
+    constexpr int kLabelLeft = 2;
+    const TWatchList selected = SelectedModels();
+    TKSVisualElement* active = form_.Elements().ActiveControl();
+    const int activeIndex = static_cast<int>(selected.indexOf(&(active ? *active : element).Model()));
+    std::vector<TColonItem> items;
+    for (const TWatchModel* model : selected) {
+        const TSetData& r = model->DataRecord;
+        items.push_back({QRect(r.Left, r.Top, r.Width, r.Height), kLabelLeft, r.Description, r.Font});
+    }
+    const TTextMeasurer measure = [](const QString& text, const TFontData& font) {
+        return QFontMetrics(DrawnFont(font)).horizontalAdvance(text);
+    };
+    return editor_.AlignColons(selected, items, activeIndex, measure);
 }
 
 }  // namespace orvane

@@ -16,6 +16,7 @@ class QLineEdit;
 namespace orvane {
 
 class TFormUndo;
+class TKSVisualElement;
 class TMainForm;
 class TUndoHistoryList;
 
@@ -44,6 +45,10 @@ public:
     // The drop-down of the Undo (or Redo) button: the history under the button.
     void ShowHistory(bool redo);
     void ToggleUndoForm();
+    // An entry of the element's object menu ("Align to/Left", "Pack together/Vertical",
+    // "Move to foreground", "Locked", ...); `element` is the one pressed.
+    void PopupCommand(const QString& entry, TKSVisualElement& element);
+    void ChangeLock(TLockChange change);
 
     // TUndoHost
     bool EditorMode() override;
@@ -58,6 +63,8 @@ private:
     void InstallDropDown(TCommand command, const char* buttonName, const char* menuName, bool redo);
     void ResolveWatches(const std::vector<TWatchModel*>& touched);
     void Restack();
+    bool Arrange(const QString& entry, TKSVisualElement& element);
+    bool AlignColons(TKSVisualElement& element);
 
     TMainForm& form_;
     TUndo undo_;

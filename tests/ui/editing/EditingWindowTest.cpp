@@ -139,5 +139,26 @@ TEST_F(EditingWindowTest, SelectAllAndTheHistoriesAsTheUserSeesThem) {
     SaveScreenshot(window, QStringLiteral("undo-form"));
 }
 
+TEST_F(EditingWindowTest, ObjectMenuArrangesAndCtrlLLocksAsOneStepEach) {
+    TWatchModel* a = Add(WatchType::Shape, "A", {40, 40, 100, 30});
+    TWatchModel* b = Add(WatchType::Shape, "B", {75, 90, 60, 30});
+    form->Command(C::SelectAll).trigger();
+    TKSVisualElement& pressed = *form->Elements().Widgets().Find(*b);
+    form->Elements().PopupMenuCommand(TPopupMenuKind::Object, "Align to/Right", false, pressed);
+    EXPECT_EQ(a->DataRecord.Left, 40);
+    EXPECT_EQ(b->DataRecord.Left, 80);
+    form->Elements().PopupMenuCommand(TPopupMenuKind::Object, "Pack together/Vertical", false, pressed);
+    EXPECT_EQ(b->DataRecord.Top, 70);
+    form->Elements().PopupMenuCommand(TPopupMenuKind::Object, "Move to foreground", false, pressed);
+    Key(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(a->DataRecord.Locked && b->DataRecord.Locked);
+    EXPECT_EQ(form->Editing().Undo().History(false), (QStringList{"Lock", "Move", "Move"}));
+
+    form->Editing().Undo().UndoGroups(3);
+    EXPECT_FALSE(a->DataRecord.Locked);
+    EXPECT_EQ(b->DataRecord.Left, 75);
+    EXPECT_EQ(b->DataRecord.Top, 90);
+}
+
 }  // namespace
 }  // namespace orvane::testing
