@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QRubberBand>
 #include <QScrollBar>
 #include <QSet>
 #include <QTimer>
@@ -63,6 +65,9 @@ TMainFormEditing::TMainFormEditing(TMainForm& form)
         form_.RepaintObjects();
     };
     formUndo_ = new TFormUndo(&form_);
+    band_ = new QRubberBand(QRubberBand::Rectangle, &form_.Screen().Canvas());
+    band_->setObjectName(QStringLiteral("RubberBand"));
+    form_.Screen().Canvas().installEventFilter(this);
 }
 
 TMainFormEditing::~TMainFormEditing() {
@@ -344,6 +349,66 @@ bool TMainFormEditing::AlignColons(TKSVisualElement& element) {
         return QFontMetrics(DrawnFont(font)).horizontalAdvance(text);
     };
     return editor_.AlignColons(selected, items, activeIndex, measure);
+}
+
+bool TMainFormEditing::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &form_.Screen().Canvas())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            return BandPress(static_cast<QMouseEvent&>(*event));
+        case QEvent::MouseMove:
+            listUndo_->hide();
+            listRedo_->hide();
+            if (bandStart_)
+                band_->setGeometry(BandRect(*bandStart_, static_cast<QMouseEvent&>(*event).position().toPoint()));
+            return bandStart_.has_value();
+        case QEvent::MouseButtonRelease:
+            if (!bandStart_)
+                return false;
+            BandRelease(static_cast<QMouseEvent&>(*event).position().toPoint());
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A left press on the background starts the band; without Shift the selection goes first.
+bool TMainFormEditing::BandPress(const QMouseEvent& mouse) {
+    const QPoint at = mouse.position().toPoint();
+    if (!form_.EditorMode() || mouse.button() != Qt::LeftButton || form_.Screen().PickWidget(at) != nullptr)
+        return false;
+    if (!(mouse.modifiers() & Qt::ShiftModifier)) {
+        DeselectAllElements();
+        form_.Elements().SetActiveControl(nullptr);
+    }
+    bandStart_ = at;
+    band_->setGeometry(QRect(at, QSize()));
+    band_->show();
+    return true;
+}
+
+// Every element lying wholly inside the band joins the selection; released at the start's
+// x it selects nothing.
+void TMainFormEditing::BandRelease(QPoint end) {
+    const QPoint start = *bandStart_;
+    bandStart_.reset();
+    band_->hide();
+    if (BandCancelled(start, end))
+        return;
+    const QRect band = BandRect(start, end);
+    QList<TKSVisualElement*>& selected = form_.Elements().SelectedElements();
+    for (TWatchList* list : {&form_.ActiveElements(), &form_.PassiveElements()})
+        for (TWatchModel* model : *list) {
+            TKSVisualElement* element = form_.Elements().Widgets().Find(*model);
+            if (element == nullptr || selected.contains(element) || !element->isVisible() ||
+                !InsideBand(band, element->geometry()))
+                continue;
+            selected.append(element);
+            element->SetBorder(true);
+        }
+    form_.RepaintObjects();
+    UpdateSelectedObjectCoordInfo();
 }
 
 }  // namespace orvane

@@ -9,9 +9,13 @@
 #include "mainwindow/CommandGating.h"
 
 #include <QObject>
+#include <QPoint>
+#include <optional>
 
 class QKeyEvent;
 class QLineEdit;
+class QMouseEvent;
+class QRubberBand;
 
 namespace orvane {
 
@@ -50,6 +54,9 @@ public:
     void PopupCommand(const QString& entry, TKSVisualElement& element);
     void ChangeLock(TLockChange change);
 
+    // The background of the screen: the rubber band, and hiding the histories.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // TUndoHost
     bool EditorMode() override;
     void GroupApplied(const std::vector<TWatchModel*>& touched) override;
@@ -65,6 +72,8 @@ private:
     void Restack();
     bool Arrange(const QString& entry, TKSVisualElement& element);
     bool AlignColons(TKSVisualElement& element);
+    bool BandPress(const QMouseEvent& mouse);
+    void BandRelease(QPoint end);
 
     TMainForm& form_;
     TUndo undo_;
@@ -73,6 +82,8 @@ private:
     TUndoHistoryList* listRedo_ = nullptr;
     TFormUndo* formUndo_ = nullptr;
     bool refreshPending_ = false;
+    QRubberBand* band_ = nullptr;
+    std::optional<QPoint> bandStart_;  // while the band is dragged, in canvas coordinates
 };
 
 }  // namespace orvane

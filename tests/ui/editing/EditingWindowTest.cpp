@@ -13,6 +13,7 @@
 #include "watches/WatchTypes.h"
 
 #include <QAction>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -137,6 +138,28 @@ TEST_F(EditingWindowTest, SelectAllAndTheHistoriesAsTheUserSeesThem) {
     auto* records = window.findChild<QListWidget*>("ListBoxUndoRecords");
     EXPECT_EQ(records->count(), 5 * 3);
     SaveScreenshot(window, QStringLiteral("undo-form"));
+}
+
+TEST_F(EditingWindowTest, RubberBandSelectsWhatLiesInsideInAnyDirection) {
+    TWatchModel* a = Add(WatchType::Shape, "A", {40, 40, 100, 30});
+    TWatchModel* b = Add(WatchType::Shape, "B", {60, 100, 60, 30});
+    Add(WatchType::Shape, "Outside", {400, 40, 60, 30});
+    QWidget& canvas = form->Screen().Canvas();
+    const auto drag = [&](QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mousePress(&canvas, Qt::LeftButton, modifiers, from);
+        QMouseEvent move(QEvent::MouseMove, to, canvas.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(&canvas, &move);
+        QTest::mouseRelease(&canvas, Qt::LeftButton, modifiers, to);
+    };
+    drag({300, 200}, {20, 20});  // up and left
+    EXPECT_EQ(form->Elements().SelectedElements().size(), 2);
+    drag({30, 20}, {30, 300});  // no horizontal movement: nothing
+    EXPECT_TRUE(form->Elements().SelectedElements().isEmpty());
+    drag({30, 30}, {150, 80});
+    drag({50, 90}, {130, 140}, Qt::ShiftModifier);  // Shift adds
+    ASSERT_EQ(form->Elements().SelectedElements().size(), 2);
+    EXPECT_EQ(&form->Elements().SelectedElements().front()->Model(), a);
+    EXPECT_EQ(&form->Elements().SelectedElements().back()->Model(), b);
 }
 
 TEST_F(EditingWindowTest, ObjectMenuArrangesAndCtrlLLocksAsOneStepEach) {
