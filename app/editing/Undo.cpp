@@ -6,10 +6,10 @@
 
 namespace orvane {
 
-int LastGroupOf(const std::vector<TUndoRecord>& list) {
-    return list.empty() ? -1 : std::max_element(list.begin(), list.end(), [](const auto& a, const auto& b) {
-                                   return a.UndoGroup < b.UndoGroup;
-                               })->UndoGroup;
+// Groups only grow along a list: records are appended under the next number, and taking
+// a group out numbers the later ones down by one.
+int LastGroupOf(const TUndoList& list) {
+    return list.empty() ? -1 : list.back().UndoGroup;
 }
 
 void TUndo::SetUndoDepth(int depth) {
@@ -57,7 +57,7 @@ void TUndo::TrimTo(int keptGroups) {
     const int removed = LastGroupOf(undo_) + 1 - keptGroups;
     if (removed <= 0)
         return;
-    std::erase_if(undo_, [removed](const TUndoRecord& r) { return r.UndoGroup < removed; });
+    while (!undo_.empty() && undo_.front().UndoGroup < removed) undo_.pop_front();
     for (TUndoRecord& record : undo_) record.UndoGroup -= removed;
 }
 
@@ -69,13 +69,23 @@ void TUndo::StartAction(int group) {
     storedGroup_ = LastGroupOf(undo_) + 1;
 }
 
-TUndoRecord TUndo::Snapshot(const TSetData& record) const {
+bool PlaceAndSizeOnly(const QString& changed) {
+    QString rest = changed.toLower();
+    for (const char* name : {"left", "top", "width", "height", ",", " "}) rest.remove(QLatin1String(name));
+    return rest.isEmpty() && !changed.isEmpty();
+}
+
+TUndoRecord TUndo::Snapshot(const TSetData& record, const QString& changed) const {
     TUndoRecord snapshot;
-    snapshot.UndoObjectData = record;
-    snapshot.UndoObjectData.GeneralValueDescriptionList =
-        TDescriptionListLink::Own(*record.GeneralValueDescriptionList);
     const TScrollPosition scroll = elements_.Scroll();
     snapshot.ProjectPos = QPoint(record.Left + scroll.X, record.Top + scroll.Y);
+    snapshot.Size = QSize(record.Width, record.Height);
+    snapshot.Reference = record.Reference;
+    if (PlaceAndSizeOnly(changed))
+        return snapshot;
+    snapshot.UndoObjectData = std::make_unique<TSetData>(record);
+    snapshot.UndoObjectData->GeneralValueDescriptionList =
+        TDescriptionListLink::Own(*record.GeneralValueDescriptionList);
     return snapshot;
 }
 
@@ -85,12 +95,13 @@ void TUndo::AddUndoRecord(int group, const QString& description, TWatchModel& el
         return;
     if (group != openGroup_)
         StartAction(group);
-    TUndoRecord entry = Snapshot(record);
+    TUndoRecord entry = Snapshot(record, changed);
     entry.UndoGroup = storedGroup_;
     entry.UndoDescription = description;
     entry.UndoObject = HandleOf(element);
     entry.UndoChangedList = changed;
-    entry.ListIndex = elements_.ListIndexOf(element);
+    if (KindOf(changed, true) == TUndoKind::Create)
+        entry.ListIndex = elements_.ListIndexOf(element);  // where undoing the deletion puts it
     undo_.push_back(std::move(entry));
     host_.HistoriesChanged();
 }
@@ -125,7 +136,7 @@ void TUndo::DeleteAllGroups() {
 }
 
 QStringList TUndo::History(bool redo) const {
-    const std::vector<TUndoRecord>& list = redo ? redo_ : undo_;
+    const TUndoList& list = redo ? redo_ : undo_;
     QStringList rows;
     int group = -1;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
@@ -138,7 +149,7 @@ QStringList TUndo::History(bool redo) const {
 
 // Walks the group as Apply will (last record first) and follows which elements exist:
 // a record that creates needs its element gone, every other one needs it there.
-bool TUndo::Applicable(const std::vector<TUndoRecord>& list, int group, bool undo) const {
+bool TUndo::Applicable(const TUndoList& list, int group, bool undo) const {
     QHash<int, bool> live;
     bool any = false;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
@@ -154,7 +165,7 @@ bool TUndo::Applicable(const std::vector<TUndoRecord>& list, int group, bool und
     return any;
 }
 
-bool TUndo::Apply(std::vector<TUndoRecord>& from, std::vector<TUndoRecord>& to, int group,
+bool TUndo::Apply(TUndoList& from, TUndoList& to, int group,
                   bool undo) {
     if (group < 0 || !host_.EditorMode() || !Applicable(from, group, undo))
         return false;
@@ -188,7 +199,7 @@ void TUndo::ApplyOne(TUndoRecord& record, TUndoKind kind, std::vector<TWatchMode
 
 // The element comes back at its former place in its list and under its old handle.
 TWatchModel* TUndo::Recreate(TUndoRecord& record) {
-    TSetData data = record.UndoObjectData;
+    TSetData data = *record.UndoObjectData;
     const TScrollPosition scroll = elements_.Scroll();
     data.Left = record.ProjectPos.x() - scroll.X;
     data.Top = record.ProjectPos.y() - scroll.Y;
@@ -205,30 +216,27 @@ void TUndo::Remove(TUndoRecord& record) {
     TWatchModel& element = *Element(record);
     TSetData now;
     GetRecord(element, now);
-    TUndoRecord fresh = Snapshot(now);
+    TUndoRecord fresh = Snapshot(now, QStringLiteral("Deleted"));
     record.UndoObjectData = std::move(fresh.UndoObjectData);
     record.ProjectPos = fresh.ProjectPos;
+    record.Size = fresh.Size;
+    record.Reference = fresh.Reference;
     record.ListIndex = elements_.ListIndexOf(element);
     elements_.DeleteObject(element, -1);
 }
 
 // From the end of `from` backwards: the group's records land in `to` in reverse order,
 // under the next number there; later groups in `from` move down by one.
-void TUndo::MoveGroup(std::vector<TUndoRecord>& from, std::vector<TUndoRecord>& to, int group) {
+void TUndo::MoveGroup(TUndoList& from, TUndoList& to, int group) {
     const int target = LastGroupOf(to) + 1;
-    std::vector<TUndoRecord> kept;
-    std::vector<TUndoRecord> moved;
-    kept.reserve(from.size());
-    for (TUndoRecord& record : from)
-        (record.UndoGroup == group ? moved : kept).push_back(std::move(record));
-    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+    const auto first = std::find_if(from.begin(), from.end(), [group](const TUndoRecord& r) { return r.UndoGroup == group; });
+    const auto last = std::find_if(first, from.end(), [group](const TUndoRecord& r) { return r.UndoGroup != group; });
+    for (auto it = last; it != first;) {
+        --it;
         it->UndoGroup = target;
         to.push_back(std::move(*it));
     }
-    for (TUndoRecord& record : kept)
-        if (record.UndoGroup > group)
-            --record.UndoGroup;
-    from = std::move(kept);
+    for (auto later = from.erase(first, last); later != from.end(); ++later) --later->UndoGroup;
 }
 
 TUndoKind KindOf(const QString& changed, bool undo) {

@@ -12,9 +12,12 @@
 
 #include <QHash>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace orvane {
@@ -23,11 +26,21 @@ struct TUndoRecord {
     int UndoGroup = 0;
     QString UndoDescription;
     int UndoObject = -1;  // the element's handle
-    TSetData UndoObjectData;
     QString UndoChangedList;
-    QPoint ProjectPos;  // the snapshot's left and top on the whole project screen
+    // The snapshot: place and size always (the place on the whole project screen), the
+    // whole record unless only place and size changed (moves keep a long list small).
+    QPoint ProjectPos;
+    QSize Size;
+    QString Reference;
+    std::unique_ptr<TSetData> UndoObjectData;
     int ListIndex = -1;  // where a recreated element goes in its list
 };
+
+// True when the changed list names only "Left", "Top", "Width" and "Height".
+bool PlaceAndSizeOnly(const QString& changed);
+
+// Oldest first; groups are numbered from 0 and lie next to each other.
+using TUndoList = std::deque<TUndoRecord>;
 
 // What applying a record does: make its element again, delete it, or exchange fields.
 enum class TUndoKind { Create, Remove, Exchange };
@@ -78,8 +91,8 @@ public:
     void RedoGroups(int count);
     void DeleteAllGroups();
 
-    const std::vector<TUndoRecord>& UndoList() const { return undo_; }
-    const std::vector<TUndoRecord>& RedoList() const { return redo_; }
+    const TUndoList& UndoList() const { return undo_; }
+    const TUndoList& RedoList() const { return redo_; }
     // One row per group, newest first: the description of the group's last record.
     QStringList History(bool redo) const;
     // The element a record refers to, nothing when it is gone.
@@ -89,19 +102,19 @@ private:
     int HandleOf(TWatchModel& element);
     void StartAction(int group);
     void TrimTo(int keptGroups);
-    bool Apply(std::vector<TUndoRecord>& from, std::vector<TUndoRecord>& to, int group, bool undo);
-    bool Applicable(const std::vector<TUndoRecord>& list, int group, bool undo) const;
+    bool Apply(TUndoList& from, TUndoList& to, int group, bool undo);
+    bool Applicable(const TUndoList& list, int group, bool undo) const;
     void ApplyOne(TUndoRecord& record, TUndoKind kind, std::vector<TWatchModel*>& touched);
     TWatchModel* Recreate(TUndoRecord& record);
     void Remove(TUndoRecord& record);
-    void MoveGroup(std::vector<TUndoRecord>& from, std::vector<TUndoRecord>& to, int group);
-    TUndoRecord Snapshot(const TSetData& record) const;
+    void MoveGroup(TUndoList& from, TUndoList& to, int group);
+    TUndoRecord Snapshot(const TSetData& record, const QString& changed) const;
 
     TWatchElements& elements_;
     TUndoHost& host_;
     int depth_ = kMinimumDepth;
-    std::vector<TUndoRecord> undo_;
-    std::vector<TUndoRecord> redo_;
+    TUndoList undo_;
+    TUndoList redo_;
     std::vector<TWatchModel*> handles_;  // handle → live element (nullptr: deleted)
     QHash<const TWatchModel*, int> handleOf_;
     int openGroup_ = -1;    // the group number the running action passes
@@ -109,7 +122,7 @@ private:
 };
 
 // The highest group number in a list, -1 when empty.
-int LastGroupOf(const std::vector<TUndoRecord>& list);
+int LastGroupOf(const TUndoList& list);
 
 }  // namespace orvane
 
@@ -117,9 +130,9 @@ namespace orvane {
 
 // The undo window's rows for one list: row n holds the description of group n (the last
 // record of the group wins, missing groups stay empty rows).
-QStringList GroupRows(const std::vector<TUndoRecord>& list);
+QStringList GroupRows(const TUndoList& list);
 // Five rows per record in list order: "Array index: ", "Group: ", "Descr: ", "Ref: ",
 // "List: ".
-QStringList RecordRows(const std::vector<TUndoRecord>& list);
+QStringList RecordRows(const TUndoList& list);
 
 }  // namespace orvane

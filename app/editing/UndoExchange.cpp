@@ -1,5 +1,7 @@
 #include "editing/UndoExchange.h"
 
+#include <QRect>
+
 namespace orvane {
 namespace {
 
@@ -42,26 +44,50 @@ bool LocationChanged(const TSetData& before, const TSetData& after) {
            before.WatchType != after.WatchType || before.XRamTable != after.XRamTable;
 }
 
+// Positions are kept on the whole project screen: scrolling in between does not move the
+// element elsewhere.
+QRect PlaceOf(const TSetData& record) {
+    return {record.Left, record.Top, record.Width, record.Height};
+}
+
+// `before` is the element's place and size before this exchange, `reference` its reference.
+void ExchangePlaceAndSize(TUndoRecord& record, TSetData& target, QRect before, const QString& reference,
+                          TScrollPosition scroll) {
+    const QString& changed = record.UndoChangedList;
+    const QPoint pos = record.ProjectPos;
+    const QSize size = record.Size;
+    record.ProjectPos = QPoint(before.x() + scroll.X, before.y() + scroll.Y);
+    record.Size = before.size();
+    record.Reference = reference;
+    if (Names(changed, "Left"))
+        target.Left = pos.x() - scroll.X;
+    if (Names(changed, "Top"))
+        target.Top = pos.y() - scroll.Y;
+    if (Names(changed, "Width"))
+        target.Width = size.width();
+    if (Names(changed, "Height"))
+        target.Height = size.height();
+}
+
 void ExchangeNamedFields(TUndoRecord& record, TWatchModel& element, TWatchElements& elements) {
     const TScrollPosition scroll = elements.Scroll();
-    TSetData current;
-    GetRecord(element, current);
-    const QPoint currentPos(current.Left + scroll.X, current.Top + scroll.Y);
-    const QString& changed = record.UndoChangedList;
     TSetData& target = element.DataRecord;
-    CopyNamedFields(target, record.UndoObjectData, changed);
-    // Positions are kept on the whole project screen: scrolling in between does not move
-    // the element elsewhere.
-    if (Names(changed, "Left"))
-        target.Left = record.ProjectPos.x() - scroll.X;
-    if (Names(changed, "Top"))
-        target.Top = record.ProjectPos.y() - scroll.Y;
-    ExchangeLists(target, record.UndoObjectData, changed, elements.SharedLists());
-    if (LocationChanged(current, target))
+    if (!record.UndoObjectData) {
+        ExchangePlaceAndSize(record, target, PlaceOf(target), target.Reference, scroll);
+        elements.SettingsChanged(element);
+        return;
+    }
+    auto current = std::make_unique<TSetData>();
+    GetRecord(element, *current);
+    const QString& changed = record.UndoChangedList;
+    const TSetData& snapshot = *record.UndoObjectData;
+    CopyNamedFields(target, snapshot, changed);
+    ExchangeLists(target, snapshot, changed, elements.SharedLists());
+    ExchangePlaceAndSize(record, target, PlaceOf(*current), current->Reference, scroll);
+    if (LocationChanged(*current, target))
         element.AddressLoaded = false;
     elements.SettingsChanged(element);
     record.UndoObjectData = std::move(current);
-    record.ProjectPos = currentPos;
 }
 
 }  // namespace orvane

@@ -2,7 +2,7 @@
 
 namespace orvane {
 
-QStringList GroupRows(const std::vector<TUndoRecord>& list) {
+QStringList GroupRows(const TUndoList& list) {
     QStringList rows;
     for (const TUndoRecord& record : list) {
         while (rows.size() <= record.UndoGroup) rows << QString();
@@ -11,13 +11,13 @@ QStringList GroupRows(const std::vector<TUndoRecord>& list) {
     return rows;
 }
 
-QStringList RecordRows(const std::vector<TUndoRecord>& list) {
+QStringList RecordRows(const TUndoList& list) {
     QStringList rows;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const TUndoRecord& record = list[i];
         rows << QStringLiteral("Array index: %1").arg(i) << QStringLiteral("Group: %1").arg(record.UndoGroup)
              << QStringLiteral("Descr: ") + record.UndoDescription
-             << QStringLiteral("Ref: ") + record.UndoObjectData.Reference
+             << QStringLiteral("Ref: ") + record.Reference
              << QStringLiteral("List: ") + record.UndoChangedList;
     }
     return rows;

@@ -9,6 +9,7 @@
 #include "platform/MessageBoxes.h"
 #include "ui/MainElementHost.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormWindows.h"
 #include "watches/WatchTypes.h"
 
 #include <QAction>
@@ -256,6 +257,7 @@ void TMainFormEditing::GroupApplied(const std::vector<TWatchModel*>& touched) {
     form_.ProjectModified();
     ResolveWatches(touched);
     form_.Fill_DLL_Requests();
+    form_.Windows().ProjectLoaded();  // the logging list and the chart's selection box
     UpdateSelectedObjectCoordInfo();
 }
 

@@ -5,7 +5,7 @@ namespace {
 
 // The histories show the language texts; without a language file those are the keys.
 
-int Groups(const std::vector<TUndoRecord>& list) {
+int Groups(const TUndoList& list) {
     return LastGroupOf(list) + 1;
 }
 
