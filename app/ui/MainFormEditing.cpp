@@ -90,7 +90,7 @@ void TMainFormEditing::Connect() {
         formUndo_->show();
         formUndo_->raise();
     });
-    connect(&form_.Command(C::MoveWatches), &QAction::toggled, this, [this] { Restack(); });
+    connect(&form_.Command(C::MoveWatches), &QAction::toggled, this, [this] { MoveAllPassiveElementsToBackground(); });
     InstallDropDown(C::Undo, "ToolButtonUndo", "PopupMenuUndo", false);
     InstallDropDown(C::Redo, "ToolButtonRedo", "PopupMenuRedo", true);
     for (int i = 0; i < 4; ++i) {
@@ -258,6 +258,7 @@ void TMainFormEditing::GroupApplied(const std::vector<TWatchModel*>& touched) {
     ResolveWatches(touched);
     form_.Fill_DLL_Requests();
     form_.Windows().ProjectLoaded();  // the logging list and the chart's selection box
+    MoveAllPassiveElementsToBackground();
     UpdateSelectedObjectCoordInfo();
 }
 
@@ -280,10 +281,9 @@ void TMainFormEditing::RefreshHistories() {
     form_.UpdateCommands();
 }
 
-// Decorations pass clicks outside the editor; the widgets follow the stacking order.
-void TMainFormEditing::Restack() {
+void TMainFormEditing::MoveAllPassiveElementsToBackground(bool restore) {
     const bool editOn = form_.Elements().EditOn();
-    for (TWatchModel* model : StackingOrder(form_.ActiveElements(), form_.PassiveElements(), false)) {
+    for (TWatchModel* model : StackingOrder(form_.ActiveElements(), form_.PassiveElements(), restore)) {
         TKSVisualElement* element = form_.Elements().Widgets().Find(*model);
         if (element == nullptr)
             continue;
@@ -310,7 +310,7 @@ void TMainFormEditing::PopupCommand(const QString& entry, TKSVisualElement& elem
             selected << &element.Model();
         if ((front ? MoveToForeground : MoveToBackground)(form_.ActiveElements(), form_.PassiveElements(), selected))
             form_.ProjectModified();
-        Restack();
+        MoveAllPassiveElementsToBackground();
     } else if (!Arrange(entry, element)) {
         return;
     }

@@ -53,6 +53,10 @@ public:
     // "Move to foreground", "Locked", ...); `element` is the one pressed.
     void PopupCommand(const QString& entry, TKSVisualElement& element);
     void ChangeLock(TLockChange change);
+    // The widgets take the stacking order (restoring: decorations at the back); outside the
+    // editor decorations let clicks through. After loading, pasting, adding, undo and redo
+    // and whenever the Move watches tool is toggled.
+    void MoveAllPassiveElementsToBackground(bool restore = false);
 
     // The background of the screen: the rubber band, and hiding the histories.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,7 +73,6 @@ private:
     void RefreshHistories();
     void InstallDropDown(TCommand command, const char* buttonName, const char* menuName, bool redo);
     void ResolveWatches(const std::vector<TWatchModel*>& touched);
-    void Restack();
     bool Arrange(const QString& entry, TKSVisualElement& element);
     bool AlignColons(TKSVisualElement& element);
     bool BandPress(const QMouseEvent& mouse);

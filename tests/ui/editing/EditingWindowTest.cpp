@@ -162,6 +162,17 @@ TEST_F(EditingWindowTest, RubberBandSelectsWhatLiesInsideInAnyDirection) {
     EXPECT_EQ(&form->Elements().SelectedElements().back()->Model(), b);
 }
 
+TEST_F(EditingWindowTest, OutsideTheMoveToolDecorationsPassClicksAndButtonsStayPressable) {
+    TWatchModel* label = Add(WatchType::StaticText, "Label", {40, 40, 100, 30});
+    TWatchModel* button = Add(WatchType::RamButton, "Go", {40, 40, 100, 30});
+    form->Command(C::MoveWatches).setChecked(false);
+    EXPECT_TRUE(Widget(*label).testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_FALSE(Widget(*button).testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(Widget(*button).isEnabled());
+    form->Command(C::MoveWatches).setChecked(true);
+    EXPECT_FALSE(Widget(*label).testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
 TEST_F(EditingWindowTest, ObjectMenuArrangesAndCtrlLLocksAsOneStepEach) {
     TWatchModel* a = Add(WatchType::Shape, "A", {40, 40, 100, 30});
     TWatchModel* b = Add(WatchType::Shape, "B", {75, 90, 60, 30});
