@@ -189,8 +189,12 @@ TEST_F(UndoFixture, OutsideTheEditorNothingIsRecordedOrApplied) {
     screen.editorMode = true;
     EXPECT_EQ(undo.GetLastGroup("Undo"), 0);
     EXPECT_EQ(undo.GetLastGroup("other"), -1);
-    undo.DeleteAllGroups();
+    editor.Reshape({a}, {{30, 10, 40, 20}});
+    undo.UndoGroups(1);
+    ASSERT_FALSE(undo.RedoList().empty());
+    elements.Clear();  // a new or opened project
     EXPECT_TRUE(undo.UndoList().empty());
+    EXPECT_TRUE(undo.RedoList().empty());
     EXPECT_EQ(undo.History(false), QStringList());
 }
 
