@@ -297,18 +297,27 @@ void TMainFormEditing::ChangeLock(TLockChange change) {
     form_.RepaintObjects();
 }
 
+// The selection, or the pressed element when nothing is selected.
+TWatchList TMainFormEditing::SelectionOr(TKSVisualElement& element) const {
+    TWatchList selected = SelectedModels();
+    if (selected.isEmpty())
+        selected << &element.Model();
+    return selected;
+}
+
 void TMainFormEditing::PopupCommand(const QString& entry, TKSVisualElement& element) {
+    const QStringList axes{"Y-Axis-L", "Y-Axis-R", "Y-Axis 3"};
     if (entry == QLatin1String("Locked")) {
-        if (form_.Elements().SelectedElements().isEmpty())
-            editor_.ChangeLock({&element.Model()}, TLockChange::Invert);
-        else
-            ChangeLock(TLockChange::Invert);
+        editor_.ChangeLock(SelectionOr(element), TLockChange::Invert);
+        form_.Windows().ProjectLoaded();
+    } else if (axes.contains(entry) || entry.compare(QLatin1String("Log off"), Qt::CaseInsensitive) == 0) {
+        const bool log = axes.contains(entry);
+        editor_.SetLog(SelectionOr(element), log, log ? axes.indexOf(entry) + 1 : element.Model().DataRecord.ChartYAxis);
+        form_.Windows().ProjectLoaded();
     } else if (entry == QLatin1String("Move to foreground") || entry == QLatin1String("Move to background")) {
         const bool front = entry.endsWith(QLatin1String("foreground"));
-        TWatchList selected = SelectedModels();
-        if (selected.isEmpty())
-            selected << &element.Model();
-        if ((front ? MoveToForeground : MoveToBackground)(form_.ActiveElements(), form_.PassiveElements(), selected))
+        if ((front ? MoveToForeground : MoveToBackground)(form_.ActiveElements(), form_.PassiveElements(),
+                                                          SelectionOr(element)))
             form_.ProjectModified();
         MoveAllPassiveElementsToBackground();
     } else if (!Arrange(entry, element)) {

@@ -68,6 +68,7 @@ public:
 
 private:
     TWatchList SelectedModels() const;
+    TWatchList SelectionOr(TKSVisualElement& element) const;
     bool CoordinateFieldFocused() const;
     void EnterCoordinate(TCoordinate which, QLineEdit& field);
     void RefreshHistories();

@@ -188,7 +188,13 @@ TEST_F(EditingWindowTest, ObjectMenuArrangesAndCtrlLLocksAsOneStepEach) {
     EXPECT_TRUE(a->DataRecord.Locked && b->DataRecord.Locked);
     EXPECT_EQ(form->Editing().Undo().History(false), (QStringList{"Lock", "Move", "Move"}));
 
-    form->Editing().Undo().UndoGroups(3);
+    form->Elements().PopupMenuCommand(TPopupMenuKind::Object, "Y-Axis-R", true, pressed);
+    EXPECT_TRUE(a->DataRecord.Log);
+    EXPECT_EQ(b->DataRecord.ChartYAxis, 2);
+
+    form->Editing().Undo().UndoGroups(4);
+    EXPECT_FALSE(a->DataRecord.Log);
+    EXPECT_EQ(b->DataRecord.ChartYAxis, 1);
     EXPECT_FALSE(a->DataRecord.Locked);
     EXPECT_EQ(b->DataRecord.Left, 75);
     EXPECT_EQ(b->DataRecord.Top, 90);
