@@ -173,6 +173,23 @@ TEST_F(EditingWindowTest, OutsideTheMoveToolDecorationsPassClicksAndButtonsStayP
     EXPECT_FALSE(Widget(*label).testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
+TEST_F(EditingWindowTest, UndoingACreationTakesTheElementOutOfTheSelection) {
+    TMainFormEditing& editing = form->Editing();
+    TWatchModel* made = form->Projects().Elements().CreateObject(
+        Watch(WatchType::Shape, "New", {40, 40, 80, 30}), editing.Undo().BeginGroup());
+    form->Elements().SetActiveControl(form->Elements().Widgets().Find(*made));
+    form->Command(C::SelectAll).trigger();
+    ASSERT_EQ(form->Elements().SelectedElements().size(), 1);
+    editing.UndoClick();
+    EXPECT_TRUE(form->Elements().SelectedElements().isEmpty());
+    EXPECT_EQ(form->Elements().ActiveControl(), nullptr);
+    EXPECT_TRUE(form->PassiveElements().isEmpty());
+    EXPECT_TRUE(form->findChild<QLineEdit*>("EditLeft")->text().isEmpty());
+    editing.RedoClick();
+    ASSERT_EQ(form->PassiveElements().size(), 1);
+    EXPECT_EQ(Widget(*form->PassiveElements().front()).geometry(), QRect(40, 40, 80, 30));
+}
+
 TEST_F(EditingWindowTest, ObjectMenuArrangesAndCtrlLLocksAsOneStepEach) {
     TWatchModel* a = Add(WatchType::Shape, "A", {40, 40, 100, 30});
     TWatchModel* b = Add(WatchType::Shape, "B", {75, 90, 60, 30});
