@@ -3,6 +3,7 @@
 // window as the user sees them.
 #include "UiApplication.h"
 #include "bus/SessionFixture.h"
+#include "devices/DeviceTestHost.h"
 
 #include "editing/UndoForm.h"
 #include "editing/UndoHistoryList.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,7 +120,7 @@ TEST_F(EditingWindowTest, SelectAllAndTheHistoriesAsTheUserSeesThem) {
     SaveScreenshot(*form, QStringLiteral("editor-multi-selection"));
 
     TMainFormEditing& editing = form->Editing();
-    editing.ShowHistory(false);
+    emit form->findChild<QMenu*>("PopupMenuUndo")->aboutToShow();  // the button's arrow
     TUndoHistoryList& history = editing.ListBoxUndo();
     ASSERT_TRUE(history.isVisible());
     EXPECT_EQ(history.count(), 3);
@@ -188,6 +190,29 @@ TEST_F(EditingWindowTest, UndoingACreationTakesTheElementOutOfTheSelection) {
     editing.RedoClick();
     ASSERT_EQ(form->PassiveElements().size(), 1);
     EXPECT_EQ(Widget(*form->PassiveElements().front()).geometry(), QRect(40, 40, 80, 30));
+}
+
+TEST_F(EditingWindowTest, CoordinateFieldsSetTheSelectionOrSayWhatIsWrong) {
+    test::TScriptedMessageBoxes boxes;
+    TWatchModel* a = Add(WatchType::Shape, "A", {40, 40, 100, 30});
+    TWatchModel* b = Add(WatchType::Shape, "B", {60, 100, 60, 30});
+    form->Command(C::SelectAll).trigger();
+    auto& width = *form->findChild<QLineEdit*>("EditWidth");
+    EXPECT_EQ(width.text(), QStringLiteral("100"));
+    const auto enter = [&](QLineEdit& field, const QString& text) {
+        field.setText(text);
+        QTest::keyClick(&field, Qt::Key_Return);
+    };
+    enter(width, "3");
+    EXPECT_EQ(boxes.Shown, QStringList{"Bad value of coordinate (width): 3"});
+    enter(width, "70");
+    EXPECT_EQ(a->DataRecord.Width, 70);
+    EXPECT_EQ(b->DataRecord.Width, 70);
+    enter(*form->findChild<QLineEdit*>("EditTop"), "x1");
+    EXPECT_EQ(boxes.Shown.last(), QStringLiteral("Bad value of coordinate (top): x1"));
+    form->Editing().UndoClick();
+    EXPECT_EQ(a->DataRecord.Width, 100);
+    EXPECT_EQ(b->DataRecord.Width, 60);
 }
 
 TEST_F(EditingWindowTest, ObjectMenuArrangesAndCtrlLLocksAsOneStepEach) {
