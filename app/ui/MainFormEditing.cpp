@@ -12,7 +12,9 @@
 #include "ui/MainFormWindows.h"
 #include "watches/WatchTypes.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QApplication>
 #include <QKeyEvent>
@@ -132,9 +134,13 @@ TWatchList TMainFormEditing::SelectedModels() const {
     return models;
 }
 
-bool TMainFormEditing::CoordinateFieldFocused() const {
+// Arrows belong to a field, list or selector that has the focus (the coordinate fields
+// among them), not to the project screen.
+bool TMainFormEditing::TextEntryFocused() const {
     const QWidget* focus = QApplication::focusWidget();
-    return focus != nullptr && focus->parentWidget() == &form_.CoordinatePanel();
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(focus);
+    return qobject_cast<const QLineEdit*>(focus) != nullptr || qobject_cast<const QComboBox*>(focus) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(focus) != nullptr || (area != nullptr && area != &form_.Screen());
 }
 
 bool TMainFormEditing::KeyPressed(const QKeyEvent& key) {
@@ -151,7 +157,7 @@ bool TMainFormEditing::KeyPressed(const QKeyEvent& key) {
         return true;
     }
     const std::optional<TArrow> arrow = ArrowOf(key.key());
-    if (!arrow || CoordinateFieldFocused() || form_.Elements().SelectedElements().isEmpty() ||
+    if (!arrow || TextEntryFocused() || form_.Elements().SelectedElements().isEmpty() ||
         (modifiers & ~Qt::ShiftModifier) != Qt::NoModifier)
         return false;
     const QSize size = form_.Screen().viewport()->size();

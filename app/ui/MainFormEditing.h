@@ -69,7 +69,7 @@ public:
 private:
     TWatchList SelectedModels() const;
     TWatchList SelectionOr(TKSVisualElement& element) const;
-    bool CoordinateFieldFocused() const;
+    bool TextEntryFocused() const;
     void EnterCoordinate(TCoordinate which, QLineEdit& field);
     void RefreshHistories();
     void InstallDropDown(TCommand command, const char* buttonName, const char* menuName, bool redo);
