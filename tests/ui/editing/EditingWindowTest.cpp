@@ -14,6 +14,7 @@
 #include "watches/WatchTypes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QDir>
 #include <QFile>
@@ -213,6 +214,25 @@ TEST_F(EditingWindowTest, CoordinateFieldsSetTheSelectionOrSayWhatIsWrong) {
     form->Editing().UndoClick();
     EXPECT_EQ(a->DataRecord.Width, 100);
     EXPECT_EQ(b->DataRecord.Width, 60);
+}
+
+TEST_F(EditingWindowTest, AMouseDragIsOneUndoStep) {
+    TWatchModel* a = Add(WatchType::Shape, "A", {40, 40, 100, 30});
+    QWidget& widget = Widget(*a);
+    const auto send = [&](QEvent::Type type, QPoint pos) {
+        QMouseEvent event(type, QPointF(pos), widget.mapToGlobal(QPointF(pos)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    };
+    send(QEvent::MouseButtonPress, {50, 15});
+    send(QEvent::MouseMove, {80, 45});
+    send(QEvent::MouseButtonRelease, {80, 45});
+    ASSERT_EQ(a->DataRecord.Left, 70);
+    form->Editing().UndoClick();
+    EXPECT_EQ(widget.pos(), QPoint(40, 40));
+    form->Editing().RedoClick();
+    EXPECT_EQ(widget.pos(), QPoint(70, 70));
 }
 
 TEST_F(EditingWindowTest, ObjectMenuArrangesAndCtrlLLocksAsOneStepEach) {
