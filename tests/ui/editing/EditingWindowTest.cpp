@@ -125,6 +125,11 @@ TEST_F(EditingWindowTest, SelectAllAndTheHistoriesAsTheUserSeesThem) {
     TUndoHistoryList& history = editing.ListBoxUndo();
     ASSERT_TRUE(history.isVisible());
     EXPECT_EQ(history.count(), 3);
+    const QPoint second = history.visualItemRect(history.item(1)).center();
+    QMouseEvent hover(QEvent::MouseMove, second, history.viewport()->mapToGlobal(second), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(history.viewport(), &hover);
+    EXPECT_EQ(history.OldMenuIndex, 1);
     SaveScreenshot(*form, QStringLiteral("editor-undo-history"));
 
     // The second row takes the two newest actions back.
