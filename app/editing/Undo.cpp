@@ -197,16 +197,24 @@ void TUndo::ApplyOne(TUndoRecord& record, TUndoKind kind, std::vector<TWatchMode
     }
 }
 
-// The element comes back at its former place in its list and under its old handle.
+// The element comes back at its former place in its list and under its old handle. A new
+// element takes its record's position as one on the whole project screen.
 TWatchModel* TUndo::Recreate(TUndoRecord& record) {
     TSetData data = *record.UndoObjectData;
-    const TScrollPosition scroll = elements_.Scroll();
-    data.Left = record.ProjectPos.x() - scroll.X;
-    data.Top = record.ProjectPos.y() - scroll.Y;
+    data.Left = record.ProjectPos.x();
+    data.Top = record.ProjectPos.y();
     TWatchModel* element = elements_.CreateObject(data, -1, record.ListIndex);
-    if (element != nullptr) {
-        handles_[static_cast<std::size_t>(record.UndoObject)] = element;
-        handleOf_.insert(element, record.UndoObject);
+    if (element == nullptr)
+        return nullptr;
+    handles_[static_cast<std::size_t>(record.UndoObject)] = element;
+    handleOf_.insert(element, record.UndoObject);
+    const TScrollPosition scroll = elements_.Scroll();
+    const QPoint onScreen = record.ProjectPos - QPoint(scroll.X, scroll.Y);
+    TSetData& placed = element->DataRecord;
+    if (placed.Left != onScreen.x() || placed.Top != onScreen.y()) {
+        placed.Left = onScreen.x();
+        placed.Top = onScreen.y();
+        elements_.SettingsChanged(*element);
     }
     return element;
 }

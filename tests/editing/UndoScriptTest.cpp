@@ -1,5 +1,6 @@
 // Random editing scripts against the element lists: undoing everything gives the first
-// screen, redoing everything the last, whatever was created, moved, changed and deleted.
+// screen, redoing everything the last, whatever was created, moved, changed, deleted,
+// scrolled, undone and redone in between.
 #include "UndoFixture.h"
 
 #include <random>
@@ -40,7 +41,7 @@ struct UndoScriptTest : UndoFixture {
 
     void Act(std::mt19937& random) {
         const TWatchList picked = Pick(random);
-        switch (random() % 7) {
+        switch (random() % 9) {
             case 0: {
                 const int group = undo.BeginGroup();
                 for (unsigned i = 0, n = 1 + random() % 3; i < n; ++i)
@@ -67,6 +68,12 @@ struct UndoScriptTest : UndoFixture {
             case 5:
                 ScrollTo(static_cast<int>(random() % 100), static_cast<int>(random() % 100));
                 break;
+            case 6:
+                undo.UndoGroups(static_cast<int>(random() % 3));
+                break;
+            case 7:
+                undo.RedoGroups(static_cast<int>(random() % 2));
+                break;
             default:
                 for (TWatchModel* e : picked) {
                     TSetData old;
@@ -83,7 +90,7 @@ struct UndoScriptTest : UndoFixture {
 
 TEST_F(UndoScriptTest, UndoAllGivesTheFirstScreenAndRedoAllTheLast) {
     undo.SetUndoDepth(100);
-    for (unsigned seed = 1; seed <= 20; ++seed) {
+    for (unsigned seed = 1; seed <= 50; ++seed) {
         std::mt19937 random(seed);
         elements.Clear();
         undo.DeleteAllGroups();
@@ -91,6 +98,7 @@ TEST_F(UndoScriptTest, UndoAllGivesTheFirstScreenAndRedoAllTheLast) {
         for (int i = 0; i < 4; ++i) elements.CreateObject(Watch(50 * i), -1);
         const QStringList first = ScreenOf(active, passive);
         for (int step = 0; step < 40; ++step) Act(random);
+        undo.RedoGroups(1000);
         ScrollTo(0, 0);
         const QStringList last = ScreenOf(active, passive);
 

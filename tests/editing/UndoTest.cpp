@@ -178,6 +178,13 @@ TEST_F(UndoFixture, PositionsAreKeptOnTheProjectScreenAcrossScrolling) {
     ScrollTo(0, 0);
     ASSERT_TRUE(undo.DoRedo(undo.GetLastGroup("Redo")));
     EXPECT_EQ(a->DataRecord.Left, 150);
+
+    // Deleted while scrolled, brought back at another scroll position.
+    ScrollTo(100, 0);
+    elements.DeleteObject(*a, undo.BeginGroup());
+    ScrollTo(30, 0);
+    ASSERT_TRUE(undo.DoUndo(undo.GetLastGroup("Undo")));
+    EXPECT_EQ(active.front()->DataRecord.Left, 120);
 }
 
 TEST_F(UndoFixture, OutsideTheEditorNothingIsRecordedOrApplied) {
