@@ -14,7 +14,31 @@ const QStringList kAxisEntries{"Y-Axis-L", "Y-Axis-R", "Y-Axis 3"};
 const QStringList kCheckableEntries{"Y-Axis-L", "Y-Axis-R", "Y-Axis 3", "Log off", "Log Off",
                                     "Locked"};
 
+// The editor's arranging commands: each entry's object name is "<sub-menu>/<entry>".
+const QList<std::pair<QString, QStringList>> kArrangeMenus{
+    {"Align to", {"Left", "Right", "Top", "Bottom", "Colon"}},
+    {"Space equally", {"Vertical", "Horizontal"}},
+    {"Pack together", {"Vertical", "Horizontal"}},
+};
+
+void AddArrangeMenus(QMenu& menu, const TPopupMenuItems& items) {
+    const auto align = items.Items.constFind(QStringLiteral("Align to"));
+    const bool enabled = align == items.Items.constEnd() || align->Enabled;
+    for (const auto& [title, entries] : kArrangeMenus) {
+        QMenu* sub = menu.addMenu(title);
+        sub->setObjectName(title);
+        sub->setEnabled(enabled);
+        for (const QString& entry : entries) sub->addAction(entry)->setObjectName(title + QLatin1Char('/') + entry);
+    }
+    for (const char* entry : {"Move to foreground", "Move to background"})
+        menu.addAction(QString::fromLatin1(entry))->setObjectName(QString::fromLatin1(entry));
+}
+
 void AddEntry(QMenu& menu, const QString& caption, const TPopupMenuItems& items) {
+    if (caption == QLatin1String("Align to")) {
+        AddArrangeMenus(menu, items);
+        return;
+    }
     QAction* action = menu.addAction(caption);
     action->setObjectName(caption);
     action->setCheckable(kCheckableEntries.contains(caption));

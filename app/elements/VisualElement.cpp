@@ -358,7 +358,7 @@ void TKSVisualElement::RecordDrag(int group, const char* descriptionKey, const Q
         // The undo record holds the element as it was before the drag.
         const QRect now = element->geometry();
         element->SetGeometryAndRecord(element->hasOldRect_ ? element->oldRect_ : now);
-        host_.AddUndoRecord(group, description, changed, element->Record());
+        host_.AddUndoRecord(group, description, element->Model(), changed, element->Record());
         element->SetGeometryAndRecord(now);
     }
     ReDraw();

@@ -48,9 +48,9 @@ public:
     virtual void ScrollToOrigin() {}
     // Undo: the last group's number and one record in a group (the record to restore).
     virtual int GetLastUndoGroup() { return 0; }
-    virtual void AddUndoRecord(int group, const QString& description, const QString& changed,
-                               const TSetData& record) {
-        (void)group, (void)description, (void)changed, (void)record;
+    virtual void AddUndoRecord(int group, const QString& description, TWatchModel& element,
+                               const QString& changed, const TSetData& record) {
+        (void)group, (void)description, (void)element, (void)changed, (void)record;
     }
     virtual void MarkModified() {}
     virtual void RepaintObjects() {}

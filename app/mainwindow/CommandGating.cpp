@@ -125,6 +125,8 @@ void GateSelection(const TGatingState& state, TCommandStates& states) {
     At(states, C::Copy).Enabled = state.SelectedCount > 0;
     At(states, C::Paste).Enabled = state.ClipboardHoldsElements;
     At(states, C::FormatPainter).Enabled = state.SelectedCount == 1;
+    At(states, C::Undo).Enabled = state.CanUndo;
+    At(states, C::Redo).Enabled = state.CanRedo;
 }
 
 void CheckSettings(const TGatingState& state, TCommandStates& states) {

@@ -68,6 +68,8 @@ struct TGatingState {
     bool MakerDomain = false;  // the domain test of the start-up
     int SelectedCount = 0;
     bool ClipboardHoldsElements = false;  // CopyAllowed
+    bool CanUndo = false;                 // the undo list holds records
+    bool CanRedo = false;
     bool ProjectOpen = false;             // a file name is the save target
     bool WorkingOnProject = false;
     int TemperatureSetting = 0;  // 0 Celsius, 1 Fahrenheit

@@ -38,10 +38,18 @@ public:
 class TUndoRelay : public TUndoSink {
 public:
     TUndoSink* Target = nullptr;
-    void AddUndoRecord(int group, const QString& description, const QString& changed,
-                       const TSetData& record) override {
+    void AddUndoRecord(int group, const QString& description, TWatchModel& element,
+                       const QString& changed, const TSetData& record) override {
         if (Target)
-            Target->AddUndoRecord(group, description, changed, record);
+            Target->AddUndoRecord(group, description, element, changed, record);
+    }
+    void ElementDeleted(TWatchModel& element) override {
+        if (Target)
+            Target->ElementDeleted(element);
+    }
+    void ElementsCleared() override {
+        if (Target)
+            Target->ElementsCleared();
     }
 };
 

@@ -23,7 +23,7 @@ struct TPreferencesRange {
 // The ranges of the dialog's number fields. A setting is held to its range where it is
 // used; the file keeps what it holds until the user changes the value here.
 inline constexpr TPreferencesRange kSplashTimeRange{1, 10};
-inline constexpr TPreferencesRange kUndoDepthRange{1, 100};
+inline constexpr TPreferencesRange kUndoDepthRange{20, 100};  // fewer undo steps are not kept
 inline constexpr TPreferencesRange kLogoOffsetRange{-255, 255};
 inline constexpr TPreferencesRange kChartStoreRange{36000, 1728000};
 inline constexpr TPreferencesRange kActiveTimeRange{0, 999};

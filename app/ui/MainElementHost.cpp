@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "polling/ButtonPress.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormEditing.h"
 
 #include <QDateTime>
 #include <QScrollBar>
@@ -75,10 +76,24 @@ void TMainElementHost::ScrollToOrigin() {
     form_.ScrollToOrigin();
 }
 
-void TMainElementHost::AddUndoRecord(int group, const QString& description, const QString& changed,
-                                     const TSetData& record) {
+void TMainElementHost::AddUndoRecord(int group, const QString& description, TWatchModel& element,
+                                     const QString& changed, const TSetData& record) {
     if (group != -1)
-        form_.Projects().Undo.AddUndoRecord(group, description, changed, record);
+        form_.Projects().Undo.AddUndoRecord(group, description, element, changed, record);
+}
+
+void TMainElementHost::UpdateSelectedObjectCoordInfo() {
+    form_.Editing().UpdateSelectedObjectCoordInfo();
+}
+
+int TMainElementHost::GetLastUndoGroup() {
+    return form_.Editing().Undo().GetLastGroup(QStringLiteral("Undo"));
+}
+
+void TMainElementHost::PopupMenuCommand(TPopupMenuKind menu, const QString& entry, bool,
+                                        TKSVisualElement& element) {
+    if (menu == TPopupMenuKind::Object)
+        form_.Editing().PopupCommand(entry, element);
 }
 
 void TMainElementHost::MarkModified() {

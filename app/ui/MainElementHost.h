@@ -43,9 +43,13 @@ public:
     bool SnapGrid() override;
     bool FormatPainting() override;
     TScreenBounds ScreenBounds() override;
+    void UpdateSelectedObjectCoordInfo() override;
+    int GetLastUndoGroup() override;
+    void PopupMenuCommand(TPopupMenuKind menu, const QString& entry, bool checked,
+                          TKSVisualElement& element) override;
     void ScrollToOrigin() override;
-    void AddUndoRecord(int group, const QString& description, const QString& changed,
-                       const TSetData& record) override;
+    void AddUndoRecord(int group, const QString& description, TWatchModel& element,
+                       const QString& changed, const TSetData& record) override;
     void MarkModified() override;
     void RepaintObjects() override;
     TInputState InputState() override;

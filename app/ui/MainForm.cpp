@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramFolders.h"
 #include "ui/MainElementHost.h"
+#include "ui/MainFormEditing.h"
 #include "ui/MainFormPollingHost.h"
 #include "ui/MainFormStartUpHost.h"
 #include "ui/MainFormWindows.h"
@@ -65,6 +66,7 @@ TMainForm::TMainForm(TMainFormOptions options, std::optional<TStartUpEnvironment
     // An element that goes takes its widget, its input dialog and its pending write with it.
     elementHost_ = std::make_unique<TMainElementHost>(*this);
     elementHost_->Install();
+    editing_ = std::make_unique<TMainFormEditing>(*this);
     screen_->OnElementDeleting = [this](TWatchModel& element) {
         if (elementHost_)
             elementHost_->ElementDeleting(element);
@@ -86,6 +88,7 @@ TMainForm::TMainForm(TMainFormOptions options, std::optional<TStartUpEnvironment
     connect(LoadProjectTimer_, &QTimer::timeout, this, &TMainForm::LoadProjectTimerTimer);
     connect(statusBar_, &TMainStatusBar::PanelClicked, this, &TMainForm::StatusPanelClicked);
     ConnectCommands();
+    editing_->Connect();
     windows_->Connect();
     qApp->installEventFilter(this);
     if (runStartUp_)

@@ -2,6 +2,7 @@
 // the gating applied whenever a menu opens or the state changes, the keyboard map, and
 // the handlers of the commands that open windows.
 #include "ui/MainForm.h"
+#include "ui/MainFormEditing.h"
 #include "ui/MainFormWindows.h"
 
 #include "bus/DebugForm.h"
@@ -258,6 +259,11 @@ TGatingState TMainForm::GatingState() const {
     state.TemperatureSetting = startUp_->Settings.TemperatureSetting;
     state.PressureSetting = startUp_->Settings.PressureSetting;
     state.FlowSetting = startUp_->Settings.FlowSetting;
+    if (editing_) {
+        state.Available |= TMainFormEditing::Commands();
+        state.CanUndo = !editing_->Undo().UndoList().empty();
+        state.CanRedo = !editing_->Undo().RedoList().empty();
+    }
     if (windows_) {
         state.Available |= TMainFormWindows::Commands();
         state.Logging = windows_->LoggingOn();
@@ -361,7 +367,8 @@ bool TMainForm::KeyboardMapActive() const {
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && KeyboardMapActive()) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == this && HandleShellKey(static_cast<QKeyEvent&>(*event)))
+        const auto& key = static_cast<QKeyEvent&>(*event);
+        if (widget != nullptr && widget->window() == this && (editing_->KeyPressed(key) || HandleShellKey(key)))
             return true;
     }
     return QMainWindow::eventFilter(watched, event);

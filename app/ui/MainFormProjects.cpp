@@ -1,6 +1,7 @@
 // The main window's project screen and selector: the project list in the selector, the
 // load timer, switching, the screen's size, repainting and fitting elements in.
 #include "ui/MainForm.h"
+#include "ui/MainFormEditing.h"
 #include "ui/MainFormWindows.h"
 
 #include "lang/LanguageText.h"
@@ -116,6 +117,7 @@ void TMainForm::ProjectModified() {
 // its values can be written without waiting for the next 20 s round.
 void TMainForm::ProjectLoaded() {
     windows_->ProjectLoaded();
+    editing_->MoveAllPassiveElementsToBackground();
     if (!Session().Comm().Connected)
         return;
     Session().RLCheckTimer().SetInterval(3000);

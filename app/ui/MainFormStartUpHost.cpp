@@ -8,6 +8,7 @@
 #include "project/ProjectList.h"
 #include "project/StartUpLogo.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormEditing.h"
 #include "ui/MessageForm.h"
 
 #include <QApplication>
@@ -72,6 +73,12 @@ QString TMainFormStartUpHost::BusLibraryVersion() const {
 
 void TMainFormStartUpHost::SetVersionLabel(const QString& text) {
     form_.versionLabel_->setText(text);
+}
+
+// The show sequence (again after a change of language) starts with empty histories.
+void TMainFormStartUpHost::CreateUndoManager() {
+    if (form_.editing_)
+        form_.editing_->Undo().DeleteAllGroups();
 }
 
 void TMainFormStartUpHost::ResetDeviceTables() {

@@ -35,7 +35,7 @@ public:
     void RegisterClipboardFormat() override {}
     void CreateLongLivedObjects() override {}
     void ResetDeviceTables() override;
-    void CreateUndoManager() override {}
+    void CreateUndoManager() override;
     void ApplyLanguage(const QString& languageName) override;
     void GetLanguageFiles() override {}
     void LoadLogo() override;

@@ -42,17 +42,21 @@ struct TComparedField {
     const char* name;
     const char* separator;
     std::function<bool(const TSetData&, const TSetData&)> differs;
+    std::function<void(TSetData&, const TSetData&)> copy;
 };
 
 template <typename Member>
 TComparedField Field(const char* name, Member member, const char* separator = ", ") {
     return {name, separator,
-            [member](const TSetData& a, const TSetData& b) { return a.*member != b.*member; }};
+            [member](const TSetData& a, const TSetData& b) { return a.*member != b.*member; },
+            [member](TSetData& to, const TSetData& from) { to.*member = from.*member; }};
 }
 
+// A field inside the pen, brush or font; `get` hands out a reference to it.
 template <typename Getter>
 TComparedField Derived(const char* name, Getter get) {
-    return {name, ", ", [get](const TSetData& a, const TSetData& b) { return get(a) != get(b); }};
+    return {name, ", ", [get](const TSetData& a, const TSetData& b) { return get(a) != get(b); },
+            [get](TSetData& to, const TSetData& from) { get(to) = get(from); }};
 }
 
 #define ORVANE_BINDING_FIELDS(Prefix)                         \
@@ -122,16 +126,16 @@ const std::vector<TComparedField>& ComparedFields() {
         Field("Top", &R::Top),
         Field("Width", &R::Width),
         Field("Height", &R::Height),
-        Derived("Pen color", [](const R& r) { return r.Pen.Color; }),
-        Derived("Pen Width", [](const R& r) { return r.Pen.Width; }),
-        Derived("Pen Style", [](const R& r) { return r.Pen.Style; }),
-        Derived("Brush color", [](const R& r) { return r.Brush.Color; }),
-        Derived("Brush Style", [](const R& r) { return r.Brush.Style; }),
-        Derived("Font Name", [](const R& r) { return r.Font.Name; }),
-        Derived("Font Height", [](const R& r) { return r.Font.Height; }),
-        Derived("Font Size", [](const R& r) { return r.Font.Size; }),
-        Derived("Font Color", [](const R& r) { return r.Font.Color; }),
-        Derived("Font Style", [](const R& r) { return r.Font.Style; }),
+        Derived("Pen color", [](auto& r) -> auto& { return r.Pen.Color; }),
+        Derived("Pen Width", [](auto& r) -> auto& { return r.Pen.Width; }),
+        Derived("Pen Style", [](auto& r) -> auto& { return r.Pen.Style; }),
+        Derived("Brush color", [](auto& r) -> auto& { return r.Brush.Color; }),
+        Derived("Brush Style", [](auto& r) -> auto& { return r.Brush.Style; }),
+        Derived("Font Name", [](auto& r) -> auto& { return r.Font.Name; }),
+        Derived("Font Height", [](auto& r) -> auto& { return r.Font.Height; }),
+        Derived("Font Size", [](auto& r) -> auto& { return r.Font.Size; }),
+        Derived("Font Color", [](auto& r) -> auto& { return r.Font.Color; }),
+        Derived("Font Style", [](auto& r) -> auto& { return r.Font.Style; }),
         Field("InformUserDeviceReboot", &R::InformUserDeviceReboot),
         Field("VerticalViewOfMultipleBytes", &R::VerticalViewOfMultipleBytes),
         Field("TextBox_WordWrap", &R::TextBox_WordWrap),
@@ -165,7 +169,19 @@ QString CompareDescriptionLists(const TSetData& a, const TSetData& b) {
     return text;
 }
 
+bool IsPositionField(const char* name) {
+    return qstrcmp(name, "Left") == 0 || qstrcmp(name, "Top") == 0;
+}
+
 }  // namespace
+
+void CopyNamedFields(TSetData& target, const TSetData& source, const QString& names) {
+    for (const TComparedField& field : ComparedFields()) {
+        if (!IsPositionField(field.name) &&
+            names.contains(QLatin1String(field.name), Qt::CaseInsensitive))
+            field.copy(target, source);
+    }
+}
 
 QString CompareRecord(const TSetData& oldRecord, const TSetData& newRecord) {
     QString text;

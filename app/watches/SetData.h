@@ -151,4 +151,9 @@ void SetDefaultWatchForCopyWatch(TSetData& record);
 // case; empty when nothing changed. Labels undo entries.
 QString CompareRecord(const TSetData& oldRecord, const TSetData& newRecord);
 
+// Copies from `source` every field whose CompareRecord name occurs anywhere in `names`
+// (any case, so "BusAddress" brings Address along). Left and Top are left to the caller
+// (they depend on the scroll position), the value description list too.
+void CopyNamedFields(TSetData& target, const TSetData& source, const QString& names);
+
 }  // namespace orvane

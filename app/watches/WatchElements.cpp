@@ -75,13 +75,20 @@ TWatchElements::~TWatchElements() {
     }
 }
 
-void TWatchElements::Record(int group, const char* descriptionKey, const QString& changed,
-                            const TSetData& record) {
+void TWatchElements::Record(int group, const char* descriptionKey, TWatchModel& element,
+                            const QString& changed, const TSetData& record) {
     if (group != -1)
-        undo_.AddUndoRecord(group, GetLanguageText(QLatin1String(descriptionKey)), changed, record);
+        undo_.AddUndoRecord(group, GetLanguageText(QLatin1String(descriptionKey)), element,
+                            changed, record);
 }
 
-TWatchModel* TWatchElements::CreateObject(const TSetData& record, int undoGroup) {
+int TWatchElements::ListIndexOf(const TWatchModel& element) const {
+    auto* key = const_cast<TWatchModel*>(&element);
+    const int active = static_cast<int>(active_.indexOf(key));
+    return active >= 0 ? active : static_cast<int>(passive_.indexOf(key));
+}
+
+TWatchModel* TWatchElements::CreateObject(const TSetData& record, int undoGroup, int listIndex) {
     const TElementKind kind = ElementKindOf(record.WatchType);
     if (kind == TElementKind::None)
         return nullptr;
@@ -93,17 +100,22 @@ TWatchModel* TWatchElements::CreateObject(const TSetData& record, int undoGroup)
     if (element->DataRecord.WatchID == -1)
         element->DataRecord.WatchID = GenerateWatchID();
     TWatchModel& created = *element;
-    (IsActiveWatchType(record.WatchType) ? active_ : passive_).append(&created);
+    TWatchList& list = IsActiveWatchType(record.WatchType) ? active_ : passive_;
+    if (listIndex < 0 || listIndex > list.size())
+        list.append(&created);
+    else
+        list.insert(listIndex, &created);
     owned_.push_back(std::move(element));
     host_.ElementCreated(created);
-    Record(undoGroup, "Msg_Undo_Create_Object", QStringLiteral("Created"), created.DataRecord);
+    Record(undoGroup, "Msg_Undo_Create_Object", created, QStringLiteral("Created"),
+           created.DataRecord);
     host_.MarkModified();
     return &created;
 }
 
 bool TWatchElements::UpdateObject(TWatchModel& element, const TSetData& newRecord, int undoGroup,
                                   const QString& changedFields, const TSetData& oldRecord) {
-    Record(undoGroup, "Msg_Undo_Change_Objects", changedFields, oldRecord);
+    Record(undoGroup, "Msg_Undo_Change_Objects", element, changedFields, oldRecord);
     const bool imageFileChanged = newRecord.WatchType == WatchType::Image &&
                                   newRecord.Description != element.DataRecord.Description;
     SetRecord(element, newRecord, shared_, host_.Scroll());
@@ -123,19 +135,25 @@ bool TWatchElements::DeleteObject(TWatchModel& element, int undoGroup) {
                                     [&](const auto& owned) { return owned.get() == &element; });
     if (list == nullptr || owner == owned_.end())
         return false;
-    Record(undoGroup, "Msg_Undo_Delete_Objects", QStringLiteral("Deleted"), element.DataRecord);
+    Record(undoGroup, "Msg_Undo_Delete_Objects", element, QStringLiteral("Deleted"),
+           element.DataRecord);
     host_.ElementDeleting(element);
     list->removeAt(list->lastIndexOf(&element));
+    undo_.ElementDeleted(element);
     owned_.erase(owner);
     host_.RefreshLoggingSelection();
     return true;
 }
 
 void TWatchElements::Clear() {
-    for (const auto& element : owned_) host_.ElementDeleting(*element);
+    for (const auto& element : owned_) {
+        host_.ElementDeleting(*element);
+        undo_.ElementDeleted(*element);
+    }
     active_.clear();
     passive_.clear();
     owned_.clear();
+    undo_.ElementsCleared();
 }
 
 }  // namespace orvane

@@ -16,10 +16,14 @@ namespace orvane {
 class TUndoSink {
 public:
     virtual ~TUndoSink() = default;
-    // One undo record in `group`: the description text, the changed fields (or the
-    // detail "Created" / "Deleted") and the record to restore.
-    virtual void AddUndoRecord(int group, const QString& description, const QString& changed,
-                               const TSetData& record) = 0;
+    // One undo record in `group` for `element`: the description text, the changed fields
+    // (or the detail "Created" / "Deleted") and the record to restore.
+    virtual void AddUndoRecord(int group, const QString& description, TWatchModel& element,
+                               const QString& changed, const TSetData& record) = 0;
+    // The element is freed now (deleted, with or without undo, or the project cleared).
+    virtual void ElementDeleted(TWatchModel& element) { (void)element; }
+    // Every element went without undo (a new or opened project).
+    virtual void ElementsCleared() {}
 };
 
 struct TScrollPosition {
@@ -79,17 +83,27 @@ public:
 
     int GenerateWatchID() const { return orvane::GenerateWatchID(active_, passive_); }
 
-    // The element of the record's type, or nothing for a type that is no watch type.
-    TWatchModel* CreateObject(const TSetData& record, int undoGroup);
+    // The element of the record's type, or nothing for a type that is no watch type. It
+    // goes to `listIndex` of its list (clamped), or to the end for -1.
+    TWatchModel* CreateObject(const TSetData& record, int undoGroup, int listIndex = -1);
     bool UpdateObject(TWatchModel& element, const TSetData& newRecord, int undoGroup,
                       const QString& changedFields, const TSetData& oldRecord);
     bool DeleteObject(TWatchModel& element, int undoGroup);
     // Every element deleted without undo (a new or opened project).
     void Clear();
 
+    // The element's place in its list (active or passive), -1 when it is in neither.
+    int ListIndexOf(const TWatchModel& element) const;
+    // The record changed outside UpdateObject (undo, the editor's geometry): the screen
+    // applies it again.
+    void SettingsChanged(TWatchModel& element) { host_.ElementChanged(element, false); }
+    TScrollPosition Scroll() const { return host_.Scroll(); }
+    const TValueDescriptionLists& SharedLists() const { return shared_; }
+    TElementHost& Host() const { return host_; }
+
 private:
-    void Record(int group, const char* descriptionKey, const QString& changed,
-                const TSetData& record);
+    void Record(int group, const char* descriptionKey, TWatchModel& element,
+                const QString& changed, const TSetData& record);
 
     TWatchList& active_;
     TWatchList& passive_;

@@ -11,8 +11,8 @@ namespace {
 
 class TRecordingUndo : public TUndoSink {
 public:
-    void AddUndoRecord(int group, const QString& description, const QString& changed,
-                       const TSetData& record) override {
+    void AddUndoRecord(int group, const QString& description, TWatchModel&,
+                       const QString& changed, const TSetData& record) override {
         Records << QStringLiteral("%1|%2|%3|%4").arg(group).arg(description, changed).arg(record.WatchID);
     }
     QStringList Records;

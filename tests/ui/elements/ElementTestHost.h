@@ -47,8 +47,8 @@ public:
     bool SnapGrid() override { return snapGrid; }
     TScreenBounds ScreenBounds() override { return bounds; }
     int GetLastUndoGroup() override { return lastGroup; }
-    void AddUndoRecord(int group, const QString& description, const QString& changed,
-                       const TSetData& record) override {
+    void AddUndoRecord(int group, const QString& description, TWatchModel&,
+                       const QString& changed, const TSetData& record) override {
         undo.push_back({group, description, changed, record});
     }
     void MarkModified() override { ++modified; }

@@ -106,7 +106,7 @@ TEST_F(PreferencesFormTest, RangesHoldTheFieldsAndFileValuesStayUntilChanged) {
         int typed;
         int held;
     } rows[] = {
-        {"SpinUndoDepth", 100, 0, 1},
+        {"SpinUndoDepth", 100, 0, 20},
         {"SpinSplashTime", 1, 11, 10},
         {"SpinActiveTime", 80, 1000, 999},
         {"SpinMaxFrameLength", 32, 100, 99},
@@ -127,7 +127,7 @@ TEST_F(PreferencesFormTest, RangesHoldTheFieldsAndFileValuesStayUntilChanged) {
     Control<QSpinBox>(form, "SpinLogFileSize").setValue(1024);
     ClickOk(form);
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(settings_.UndoDepth, 1);
+    EXPECT_EQ(settings_.UndoDepth, 20);
     EXPECT_EQ(settings_.SplashTime, 10);
     EXPECT_EQ(log_.LogFileSize, 100);
     EXPECT_EQ(settings_.GridSize, 1);
