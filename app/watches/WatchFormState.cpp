@@ -175,22 +175,19 @@ int& BindingByteNr(TSetData& record, TBinding binding) {
     return ORVANE_PICK(record, binding, ByteNr);
 }
 
-QStringList DeviceEntries(const TDeviceTable& devices, std::uint32_t busAddress, bool echo) {
+QStringList DeviceEntries(const TDeviceTable& devices, std::optional<std::uint32_t> own,
+                          bool echo) {
     if (echo)
         return {QStringLiteral("echo")};
     QStringList entries;
-    bool ownListed = false;
     for (int address = 0; address < ksBusAddrInternal; ++address) {
         const TDeviceRecord& device = devices[address];
-        const bool own = std::uint32_t(address) == busAddress;
-        if (own || (!device.DeviceName.isEmpty() && device.ProjectActive)) {
+        if (own == std::uint32_t(address) || (!device.DeviceName.isEmpty() && device.ProjectActive))
             entries.append(QString::number(address) + QLatin1Char(':') + device.DeviceName);
-            ownListed = ownListed || own;
-        }
     }
     entries.append(QString::number(ksBusAddrInternal) + QStringLiteral(":Internal variables"));
-    if (!ownListed && busAddress > std::uint32_t(ksBusAddrInternal))
-        entries.append(QString::number(busAddress) + QLatin1Char(':'));
+    if (own && *own > std::uint32_t(ksBusAddrInternal))
+        entries.append(QString::number(*own) + QLatin1Char(':'));
     return entries;
 }
 
@@ -228,7 +225,10 @@ TWatchFormState OpenWatchForm(const TSetData& work, const TWatchFormContext& con
     ApplyForcedValues(state.Record);
     state.Echo = context.EchoProtocol;
     if (context.Devices != nullptr && context.EditorMode)
-        state.DeviceEntries = DeviceEntries(*context.Devices, work.BusAddress, state.Echo);
+        state.DeviceEntries =
+            DeviceEntries(*context.Devices,
+                          context.ExistingElement ? std::optional(work.BusAddress) : std::nullopt,
+                          state.Echo);
     for (int i = 0; i < state.DeviceEntries.size(); ++i)
         if (DeviceAddressOf(state.DeviceEntries[i]) == int(work.BusAddress))
             state.DeviceIndex = i;

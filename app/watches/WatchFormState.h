@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace orvane {
 
@@ -93,9 +94,10 @@ struct TWatchFormContext {
 TWatchFormState OpenWatchForm(const TSetData& work, const TWatchFormContext& context);
 
 // The device selector: every named and enabled device, then 256 "Internal variables";
-// the record's own address is listed even when it is not among them. Under the echo
-// protocol only "echo".
-QStringList DeviceEntries(const TDeviceTable& devices, std::uint32_t busAddress, bool echo);
+// an edited watch's own address is listed even when it is not among them, so "Ok" does
+// not move it. Under the echo protocol only "echo".
+QStringList DeviceEntries(const TDeviceTable& devices, std::optional<std::uint32_t> own,
+                          bool echo);
 // The number before ":" of an entry; -1 when there is none.
 int DeviceAddressOf(const QString& entry);
 
