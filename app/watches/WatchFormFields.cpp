@@ -154,3 +154,31 @@ int RamTypeForReference(const QString& reference) {
 }
 
 }  // namespace orvane
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace orvane {
+
+std::optional<QString> ImageFileInProject(const QString& chosenPath, const QString& projectDir) {
+    const QFileInfo chosen(chosenPath);
+    const QString suffix = chosen.suffix().toLower();
+    if (suffix != QLatin1String("bmp") && suffix != QLatin1String("jpg"))
+        return std::nullopt;
+    if (projectDir.isEmpty() ||
+        QDir::cleanPath(chosen.absolutePath()) != QDir::cleanPath(QDir(projectDir).absolutePath()))
+        return std::nullopt;
+    return chosen.fileName();
+}
+
+TPreviewSize PreviewSize(int width, int height) {
+    constexpr int kBox = 265;
+    if (width <= 0 || height <= 0)
+        return {};
+    if (width <= kBox && height <= kBox)
+        return {width, height};
+    const double scale = std::min(double(kBox) / width, double(kBox) / height);
+    return {std::max(1, int(width * scale)), std::max(1, int(height * scale))};
+}
+
+}  // namespace orvane

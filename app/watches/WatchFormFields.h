@@ -57,3 +57,20 @@ QString TestModePattern(int number);
 int RamTypeForReference(const QString& reference);
 
 }  // namespace orvane
+
+namespace orvane {
+
+// "Browse": the dialog's title key, filter and default extension, and the file name a
+// chosen path gives: only a picture (".bmp", ".jpg", any letter case) directly in the
+// project folder; nothing otherwise ("Msg_Error_Image").
+inline const QString kImageFilter =
+    QStringLiteral("Image files (*.Bmp;*.Jpg)|*.Bmp;*.Jpg|All files (*.*)|*.*");
+std::optional<QString> ImageFileInProject(const QString& chosenPath, const QString& projectDir);
+// The picture scaled to fit 265 x 265 with its proportions, never enlarged.
+struct TPreviewSize {
+    int Width = 0;
+    int Height = 0;
+};
+TPreviewSize PreviewSize(int width, int height);
+
+}  // namespace orvane

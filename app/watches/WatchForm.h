@@ -1,0 +1,75 @@
+// The watch editor "Watch property editor": ten pages over TWatchFormState. The widgets
+// only show the state and forward the user's changes; the rules are in WatchForm*.h of
+// the core. A fresh dialog is made for every opening.
+#pragma once
+
+#include "watches/WatchFormActions.h"
+#include "watches/WatchFormOk.h"
+
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QTabWidget;
+class QWidget;
+
+namespace orvane {
+
+struct TWatchFormEnvironment {
+    TWatchFormContext Context;
+    const TWatchList* Active = nullptr;
+    const TWatchList* Passive = nullptr;
+    QString ProjectDir;
+    TColor ScreenBackground = kColorWhite;
+    TValueDescriptionList* DefaultList = nullptr;  // "Default" empties it
+    TWatchFormHost* Host = nullptr;
+};
+
+class TWatchForm : public QDialog {
+    Q_OBJECT
+public:
+    TWatchForm(const TSetData& work, const TWatchFormEnvironment& environment, QWidget* parent);
+
+    const TWatchFormState& State() const { return state_; }
+    const TWatchFormOk& Outcome() const { return outcome_; }
+    QTabWidget& Pages() { return *pages_; }
+    void ShowPage(TWatchFormPage page);
+
+    void OkClick();
+    void DefaultClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class TWatchFormBuilder;
+    void Open(const TSetData& work);
+    void Refresh();  // every control from the state
+    void ApplyTypeConfig();
+    void RefillLabels();
+    void PickLine(int row, bool always);
+    void ReferenceTyped(const QString& text);
+    void ReferenceDone();
+    void PageSwitched();
+    void FocusField(const QString& objectName);
+
+    TWatchFormEnvironment env_;
+    TSetData work_;
+    TWatchFormState state_;
+    TWatchFormOk outcome_;
+    TWatchTypeConfig config_;
+    QTabWidget* pages_ = nullptr;
+    std::vector<QWidget*> pageWidgets_;
+    std::vector<std::function<void()>> loaders_;
+    QListWidget* labels_ = nullptr;
+    QStringList labelLines_;
+    bool sorted_ = false;
+    bool refreshing_ = false;
+};
+
+}  // namespace orvane
