@@ -4,6 +4,9 @@
 #include "platform/MessageBoxes.h"
 #include "polling/ButtonPress.h"
 #include "ui/MainForm.h"
+#include "elements/VisualElement.h"
+
+#include <QGuiApplication>
 
 #include <QDateTime>
 #include <QScrollBar>
@@ -87,6 +90,17 @@ void TMainElementHost::MarkModified() {
 
 void TMainElementHost::RepaintObjects() {
     form_.RepaintObjects();
+}
+
+void TMainElementHost::PopupMenuCommand(TPopupMenuKind menu, const QString& entry, bool checked,
+                                        TKSVisualElement& element) {
+    (void)menu, (void)checked;
+    if (entry == QLatin1String("Edit Object")) {
+        activeControl_ = &element;
+        watchEditor_.EditObject(element.Model());
+    } else if (entry == QLatin1String("Add object")) {
+        watchEditor_.AddObject(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+    }
 }
 
 TInputState TMainElementHost::InputState() {

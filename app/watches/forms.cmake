@@ -4,3 +4,4 @@ target_sources(orvane_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/WatchFormBuilder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WatchFormBuilderPages.cpp
 )
+target_sources(orvane_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MainWatchEditor.cpp)

@@ -389,3 +389,23 @@ TEST(WatchFormActionsTest, SharedLists) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(WatchFormFieldsTest, ImageChoiceAndPreview) {
+    struct TCase {
+        QString path;
+        QString file;  // empty: refused
+    } const cases[] = {{"/p/proj/boiler.bmp", "boiler.bmp"}, {"/p/proj/Boiler.JPG", "Boiler.JPG"},
+                       {"/p/proj/sub/boiler.bmp", ""},      {"/p/other/boiler.bmp", ""},
+                       {"/p/proj/boiler.png", ""}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(ImageFileInProject(c.path, "/p/proj").value_or(""), c.file) << c.path.toStdString();
+    EXPECT_EQ(PreviewSize(100, 50).Width, 100);
+    EXPECT_EQ(PreviewSize(530, 265).Width, 265);
+    EXPECT_EQ(PreviewSize(530, 265).Height, 132);
+}
+
+}  // namespace
+}  // namespace orvane
