@@ -18,28 +18,16 @@
 
 namespace orvane {
 
-namespace {
-
-// Shows or hides a control together with its caption.
-void ShowRow(QWidget* widget, bool shown) {
-    if (widget == nullptr)
-        return;
-    auto* form = qobject_cast<QFormLayout*>(widget->parentWidget()->layout());
-    if (form != nullptr)
-        form->setRowVisible(widget, shown);
-}
-
-}  // namespace
-
 TWatchForm::TWatchForm(const TSetData& work, const TWatchFormEnvironment& environment,
                        QWidget* parent)
     : QDialog(parent), env_(environment) {
     setObjectName(QStringLiteral("WatchForm"));
     setModal(true);
-    TWatchFormBuilder(*this).Build();
+    builder_ = std::make_unique<TWatchFormBuilder>(*this);
+    builder_->Build();
     auto* buttons = new QHBoxLayout;
     for (const char* caption : {"Ok", "Default", "Cancel"}) {
-        auto* button = new QPushButton(QLatin1String(caption));
+        auto* button = new QPushButton(QLatin1String(caption), this);
         button->setObjectName(QStringLiteral("Button") + QLatin1String(caption));
         button->setAutoDefault(false);
         buttons->addWidget(button);
@@ -55,6 +43,13 @@ TWatchForm::TWatchForm(const TSetData& work, const TWatchFormEnvironment& enviro
     layout->addLayout(buttons);
     connect(pages_, &QTabWidget::currentChanged, this, [this] { PageSwitched(); });
     Open(work);
+}
+
+// The controls go first: their last signals (a field left on closing) still find the
+// state and the builder alive.
+TWatchForm::~TWatchForm() {
+    for (QWidget* child : findChildren<QWidget*>()) child->blockSignals(true);
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void TWatchForm::Open(const TSetData& work) {
@@ -108,12 +103,12 @@ void TWatchForm::Refresh() {
     enable("EditFormulaOffset", c.OffsetEnabled);
     enable("CheckAlterValue", !c.AlterValueLocked);
     enable("EditFormulaInput", r.AlterValue);
-    ShowRow(findChild<QWidget*>(QStringLiteral("CheckInputTimestamp")), c.TimestampInputShown);
-    ShowRow(findChild<QWidget*>(QStringLiteral("SpinInputSince")), c.TimestampInputShown);
-    ShowRow(findChild<QWidget*>(QStringLiteral("ComboAlignment")), c.AlignmentShown);
-    ShowRow(findChild<QWidget*>(QStringLiteral("ComboMultiByteView")), c.MultiByteViewShown);
-    ShowRow(findChild<QWidget*>(QStringLiteral("ButtonBackground")), c.BackgroundShown);
-    ShowRow(findChild<QWidget*>(QStringLiteral("CheckWordWrap")), c.WordWrapShown);
+    ShowFormRow(findChild<QWidget*>(QStringLiteral("CheckInputTimestamp")), c.TimestampInputShown);
+    ShowFormRow(findChild<QWidget*>(QStringLiteral("SpinInputSince")), c.TimestampInputShown);
+    ShowFormRow(findChild<QWidget*>(QStringLiteral("ComboAlignment")), c.AlignmentShown);
+    ShowFormRow(findChild<QWidget*>(QStringLiteral("ComboMultiByteView")), c.MultiByteViewShown);
+    ShowFormRow(findChild<QWidget*>(QStringLiteral("ButtonBackground")), c.BackgroundShown);
+    ShowFormRow(findChild<QWidget*>(QStringLiteral("CheckWordWrap")), c.WordWrapShown);
     refreshing_ = false;
 }
 
@@ -185,6 +180,11 @@ void TWatchForm::ReferenceDone() {
 void TWatchForm::PageSwitched() {
     if (DefaultOutputX(state_))
         Refresh();
+}
+
+void TWatchForm::ChoosePreset(bool output, int index) {
+    output ? ApplyOutputPreset(state_, index) : ApplyInputPreset(state_, index);
+    Refresh();
 }
 
 void TWatchForm::FocusField(const QString& objectName) {

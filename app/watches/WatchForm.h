@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -30,16 +31,21 @@ struct TWatchFormEnvironment {
     TWatchFormHost* Host = nullptr;
 };
 
+class TWatchFormBuilder;
+
 class TWatchForm : public QDialog {
     Q_OBJECT
 public:
     TWatchForm(const TSetData& work, const TWatchFormEnvironment& environment, QWidget* parent);
+    ~TWatchForm() override;
 
     const TWatchFormState& State() const { return state_; }
     const TWatchFormOk& Outcome() const { return outcome_; }
     QTabWidget& Pages() { return *pages_; }
     void ShowPage(TWatchFormPage page);
 
+    // A formula preset of the output (or input) field's pop-up menu.
+    void ChoosePreset(bool output, int index);
     void OkClick();
     void DefaultClick();
 
@@ -58,6 +64,7 @@ private:
     void PageSwitched();
     void FocusField(const QString& objectName);
 
+    std::unique_ptr<TWatchFormBuilder> builder_;  // the controls' handlers refer to it
     TWatchFormEnvironment env_;
     TSetData work_;
     TWatchFormState state_;

@@ -33,6 +33,13 @@ QString BindingName(TBinding binding) {
 
 }  // namespace
 
+void ShowFormRow(QWidget* widget, bool shown) {
+    if (widget == nullptr || widget->parentWidget() == nullptr)
+        return;
+    if (auto* form = qobject_cast<QFormLayout*>(widget->parentWidget()->layout()))
+        form->setRowVisible(widget, shown);
+}
+
 QFormLayout* TWatchFormBuilder::Page(TWatchFormPage page) {
     QWidget* widget = form_.pageWidgets_.at(static_cast<std::size_t>(page));
     return static_cast<QFormLayout*>(widget->layout());
@@ -183,9 +190,7 @@ void TWatchFormBuilder::Presets(QLineEdit* formula, bool output) {
                          QAction* taken = menu.exec(formula->mapToGlobal(at));
                          if (taken == nullptr)
                              return;
-                         const int index = captions.indexOf(taken->text());
-                         output ? ApplyOutputPreset(state_, index) : ApplyInputPreset(state_, index);
-                         Changed();
+                         form_.ChoosePreset(output, int(captions.indexOf(taken->text())));
                      });
 }
 

@@ -18,6 +18,9 @@ class QSpinBox;
 
 namespace orvane {
 
+// Shows or hides a control together with its caption on its page.
+void ShowFormRow(QWidget* widget, bool shown);
+
 class TWatchFormBuilder {
 public:
     explicit TWatchFormBuilder(TWatchForm& form) : form_(form), state_(form.state_) {}

@@ -218,8 +218,8 @@ void TWatchFormBuilder::InputLimits(QFormLayout* page) {
     QLineEdit* value = Line(page, "", "EditSecondValue", Text(state_.SecondValueText), SetText(state_.SecondValueText));
     Loader([this, second, value] {
         const bool shown = SecondConditionShown(state_.Record.limitEditingFirstCondition);
-        second->setVisible(shown);
-        value->setVisible(shown);
+        ShowFormRow(second, shown);
+        ShowFormRow(value, shown);
     });
     Check(page, "Device needs reboot to apply new value", "CheckReboot", [&r] { return r.InformUserDeviceReboot; },
           [&r](bool on) { r.InformUserDeviceReboot = on; });
@@ -256,7 +256,7 @@ void TWatchFormBuilder::Output() {
                              [&r](bool on) { r.Timestamp24hourFormat = on; });
     Loader([&r, since, local, hours] {
         for (QWidget* w : {static_cast<QWidget*>(since), static_cast<QWidget*>(local), static_cast<QWidget*>(hours)})
-            w->setVisible(r.OutputIsTimestamp);
+            ShowFormRow(w, r.OutputIsTimestamp);
     });
 }
 

@@ -233,7 +233,8 @@ TWatchFormState OpenWatchForm(const TSetData& work, const TWatchFormContext& con
         if (DeviceAddressOf(state.DeviceEntries[i]) == int(work.BusAddress))
             state.DeviceIndex = i;
     state.DeviceEnabled = !state.Echo;
-    state.SelectedDeviceAddr = int(work.BusAddress);
+    const int chosen = DeviceAddressOf(state.DeviceEntries.value(state.DeviceIndex));
+    state.SelectedDeviceAddr = chosen >= 0 ? chosen : int(work.BusAddress);
     OpenPages(state);
     OpenTexts(state);
     OpenUnits(state);
