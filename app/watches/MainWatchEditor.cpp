@@ -1,5 +1,6 @@
 #include "watches/MainWatchEditor.h"
 
+#include "devices/AddressResolution.h"
 #include "elements/VisualElementHost.h"
 #include "platform/SystemInfo.h"
 #include "project/UsersService.h"
@@ -22,7 +23,7 @@ void TMainWatchEditor::AddObject(bool shift) {
     work.WatchID = form_.Projects().Elements().GenerateWatchID();
     work.GeneralValueDescriptionList = TDescriptionListLink::Own(defaultList_);
     edited_ = nullptr;
-    Run(false);
+    Resolve(Run(false));
     if (!form_.ActiveElements().isEmpty())
         EnableDevice(form_.ActiveElements().last()->DataRecord.BusAddress);
     form_.RepaintObjects();
@@ -32,13 +33,21 @@ void TMainWatchEditor::EditObject(TWatchModel& element) {
     TSetData& work = form_.Projects().Host().Work;
     GetRecord(element, work);
     edited_ = &element;
-    Run(true);
+    Resolve(Run(true));
     edited_ = nullptr;
     EnableDevice(work.BusAddress);
     form_.RepaintObjects();
 }
 
-void TMainWatchEditor::Run(bool existing) {
+// A created or changed watch finds its address again.
+void TMainWatchEditor::Resolve(TWatchModel* saved) {
+    if (saved == nullptr)
+        return;
+    saved->AddressLoaded = false;
+    ReloadAddressesForNewWatch(form_.Program().Devices(), *saved);
+}
+
+TWatchModel* TMainWatchEditor::Run(bool existing) {
     TMainProjectHost& project = form_.Projects().Host();
     TWatchFormEnvironment environment;
     environment.Context.Devices = &project.DeviceList();
@@ -55,6 +64,8 @@ void TMainWatchEditor::Run(bool existing) {
     environment.Host = this;
     TWatchForm dialog(project.Work, environment, &form_);
     dialog.exec();
+    const TWatchFormOk& outcome = dialog.Outcome();
+    return outcome.Outcome == TWatchFormOutcome::Saved ? outcome.Element : nullptr;
 }
 
 void TMainWatchEditor::EnableDevice(std::uint32_t busAddress) {

@@ -30,7 +30,9 @@ public:
     void SetInitialSize(TWatchModel& textBox) override;
 
 private:
-    void Run(bool existing);
+    // Opens the editor; the element "Ok" created or changed, else nothing.
+    TWatchModel* Run(bool existing);
+    void Resolve(TWatchModel* saved);
     void EnableDevice(std::uint32_t busAddress);
 
     TMainForm& form_;
