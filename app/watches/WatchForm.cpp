@@ -9,7 +9,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -131,9 +132,7 @@ void TWatchForm::RefillLabels() {
     labelLines_ = env_.Context.Devices == nullptr
                       ? QStringList()
                       : LabelLines(*env_.Context.Devices, state_.SelectedDeviceAddr, config_.Labels, sorted_);
-    const QSignalBlocker blocker(labels_);
-    labels_->clear();
-    labels_->addItems(labelLines_);
+    labelModel_->setStringList(labelLines_);
 }
 
 void TWatchForm::PickLine(int row, bool always) {
@@ -146,8 +145,17 @@ void TWatchForm::PickLine(int row, bool always) {
     const TAddressTexts address = AddressFromDec(pick.Dec);
     state_.DecText = address.Dec;
     state_.HexText = address.Hex;
-    const QSignalBlocker blocker(labels_);
-    labels_->setCurrentRow(row);
+    SelectLabelRow(row);
+}
+
+int TWatchForm::LabelRow() const {
+    return labels_->currentIndex().isValid() ? labels_->currentIndex().row() : -1;
+}
+
+void TWatchForm::SelectLabelRow(int row) {
+    const QModelIndex index = labelModel_->index(row);
+    labels_->setCurrentIndex(index);
+    labels_->scrollTo(index);
 }
 
 void TWatchForm::ReferenceTyped(const QString& text) {
@@ -158,8 +166,7 @@ void TWatchForm::ReferenceTyped(const QString& text) {
     const int row = FindLabelLine(labelLines_, text);
     if (row < 0)
         return;
-    const QSignalBlocker blocker(labels_);
-    labels_->setCurrentRow(row);
+    SelectLabelRow(row);
     const TAddressTexts address = AddressFromDec(QString::number(LabelAddressOf(labelLines_[row]).value_or(0)));
     state_.DecText = address.Dec;
     state_.HexText = address.Hex;
@@ -167,7 +174,7 @@ void TWatchForm::ReferenceTyped(const QString& text) {
 }
 
 void TWatchForm::ReferenceDone() {
-    const int row = labels_->currentRow();
+    const int row = LabelRow();
     if (row >= 0 && row < labelLines_.size() && state_.Record.Reference != state_.OldReference) {
         const QString completed = CompleteReference(state_.Record.Reference, labelLines_[row]);
         if (completed != state_.Record.Reference || state_.Record.Description.isEmpty())

@@ -14,7 +14,8 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class QStringListModel;
 class QPlainTextEdit;
 class QTabWidget;
 class QWidget;
@@ -73,7 +74,10 @@ private:
     QTabWidget* pages_ = nullptr;
     std::vector<QWidget*> pageWidgets_;
     std::vector<std::function<void()>> loaders_;
-    QListWidget* labels_ = nullptr;
+    QListView* labels_ = nullptr;  // a plain view: list files hold tens of thousands of labels
+    QStringListModel* labelModel_ = nullptr;
+    int LabelRow() const;
+    void SelectLabelRow(int row);
     QStringList labelLines_;
     bool sorted_ = false;
     bool refreshing_ = false;

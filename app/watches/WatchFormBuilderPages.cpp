@@ -11,7 +11,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -130,23 +131,27 @@ void TWatchFormBuilder::GeneralAddress(QFormLayout* page) {
 }
 
 void TWatchFormBuilder::GeneralLabels(QFormLayout* page) {
-    form_.labels_ = new QListWidget;
+    form_.labels_ = new QListView;
     form_.labels_->setObjectName("ListLabels");
+    form_.labels_->setUniformItemSizes(true);
+    form_.labels_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    form_.labelModel_ = new QStringListModel(form_.labels_);
+    form_.labels_->setModel(form_.labelModel_);
     page->addRow(form_.labels_);
-    QObject::connect(form_.labels_, &QListWidget::itemClicked, form_.labels_, [this](QListWidgetItem* item) {
-        form_.PickLine(form_.labels_->row(item), false);
+    QObject::connect(form_.labels_, &QListView::clicked, form_.labels_, [this](const QModelIndex& index) {
+        form_.PickLine(index.row(), false);
         Changed();
     });
-    QObject::connect(form_.labels_, &QListWidget::itemDoubleClicked, form_.labels_,
-                     [this](QListWidgetItem* item) {
-                         form_.PickLine(form_.labels_->row(item), true);
+    QObject::connect(form_.labels_, &QListView::doubleClicked, form_.labels_,
+                     [this](const QModelIndex& index) {
+                         form_.PickLine(index.row(), true);
                          Changed();
                      });
     Check(page, "Sort list alphabetically", "CheckSort", [this] { return form_.sorted_; },
           [this](bool on) { form_.sorted_ = on; });
     Button(page, "Apply", "ButtonApply", [this] { form_.ApplyTypeConfig(); });
     Button(page, "Next", "ButtonNext", [this] {
-        const int row = FindNextLabelLine(form_.labelLines_, state_.LastTyped, form_.labels_->currentRow());
+        const int row = FindNextLabelLine(form_.labelLines_, state_.LastTyped, form_.LabelRow());
         if (row >= 0)
             form_.PickLine(row, false);
     });

@@ -9,7 +9,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -90,7 +90,7 @@ TEST_F(WatchFormTest, TypingAnExactLabelPicksItAndOkCreatesTheWatch) {
     reference->clear();
     reference->setFocus();
     QTest::keyClicks(reference, "flow_t");
-    EXPECT_EQ(Child<QListWidget>(*form, "ListLabels")->currentRow(), 1);
+    EXPECT_EQ(Child<QListView>(*form, "ListLabels")->currentIndex().row(), 1);
     QTest::keyClick(reference, Qt::Key_Return);  // takes the label, does not close
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(reference->text(), "FLOW_T");
