@@ -1,6 +1,7 @@
 #include "watches/WatchForm.h"
 
 #include "lang/LanguageText.h"
+#include "lang/TranslateForm.h"
 #include "platform/MessageBoxes.h"
 #include "watches/WatchFormBuilder.h"
 #include "watches/WatchFormLabels.h"
@@ -43,6 +44,7 @@ TWatchForm::TWatchForm(const TSetData& work, const TWatchFormEnvironment& enviro
     layout->addWidget(pages_);
     layout->addLayout(buttons);
     connect(pages_, &QTabWidget::currentChanged, this, [this] { PageSwitched(); });
+    TranslateForm(*this);
     Open(work);
 }
 
