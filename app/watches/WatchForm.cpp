@@ -11,10 +11,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QStringListModel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -102,7 +102,8 @@ void TWatchForm::Refresh() {
     enable("ComboFormat", !c.FormatFixed && !r.InterpretArrAsNr);
     enable("ComboOrder", c.OrderEnabled);
     enable("SpinBytes", c.ByteCountEnabled);
-    for (const char* name : {"ComboArrayPointer", "EditArrayFormula", "CheckArrAsNr"}) enable(name, c.OptionsEnabled);
+    for (const char* name : {"ComboArrayPointer", "EditArrayFormula", "CheckArrAsNr"})
+        enable(name, c.OptionsEnabled);
     enable("EditFormulaOffset", c.OffsetEnabled);
     enable("CheckAlterValue", !c.AlterValueLocked);
     enable("EditFormulaInput", r.AlterValue);
@@ -131,9 +132,10 @@ void TWatchForm::ApplyTypeConfig() {
 }
 
 void TWatchForm::RefillLabels() {
-    labelLines_ = env_.Context.Devices == nullptr
-                      ? QStringList()
-                      : LabelLines(*env_.Context.Devices, state_.SelectedDeviceAddr, config_.Labels, sorted_);
+    labelLines_ =
+        env_.Context.Devices == nullptr
+            ? QStringList()
+            : LabelLines(*env_.Context.Devices, state_.SelectedDeviceAddr, config_.Labels, sorted_);
     labelModel_->setStringList(labelLines_);
 }
 
@@ -169,7 +171,8 @@ void TWatchForm::ReferenceTyped(const QString& text) {
     if (row < 0)
         return;
     SelectLabelRow(row);
-    const TAddressTexts address = AddressFromDec(QString::number(LabelAddressOf(labelLines_[row]).value_or(0)));
+    const TAddressTexts address =
+        AddressFromDec(QString::number(LabelAddressOf(labelLines_[row]).value_or(0)));
     state_.DecText = address.Dec;
     state_.HexText = address.Hex;
     Refresh();
@@ -212,8 +215,8 @@ void TWatchForm::OkClick() {
             accept();
             return;
         case TWatchFormOutcome::CheckFailed:
-            MessageBoxes().ShowMessageModal(error + QStringLiteral(" : ") + outcome_.Failure->Section,
-                                            mtError, mbOK);
+            MessageBoxes().ShowMessageModal(
+                error + QStringLiteral(" : ") + outcome_.Failure->Section, mtError, mbOK);
             break;
         case TWatchFormOutcome::ReadFailed:
             MessageBoxes().ShowMessage(error, mtError, mbOK);
@@ -223,8 +226,8 @@ void TWatchForm::OkClick() {
                                             mtError, mbOK);
             return;
         case TWatchFormOutcome::CreateFailed:
-            MessageBoxes().ShowMessageModal(GetLanguageText(QStringLiteral("Msg_Error_Create_Watch")),
-                                            mtError, mbOK);
+            MessageBoxes().ShowMessageModal(
+                GetLanguageText(QStringLiteral("Msg_Error_Create_Watch")), mtError, mbOK);
             return;
     }
     ShowPage(outcome_.Failure->Page);

@@ -22,18 +22,36 @@ struct TPreset {
 const TPreset kOutputPresets[] = {
     {"Clear All", "x", 0, 1, {"", "", ""}, 7},
     {"Temperature  (x/2)-10", "(x/2)-10  temperature", 1, 1, {"", "", ""}, 0},
-    {"2 byte temperature  (256*x+y)/512-10", "(256*x+y)/512-10  temperature", 3, 2, {"", "", ""}, 0},
+    {"2 byte temperature  (256*x+y)/512-10",
+     "(256*x+y)/512-10  temperature",
+     3,
+     2,
+     {"", "", ""},
+     0},
     {"Inverse fanspeed  (x>0)*(255-x)*60", "(x>0)*(255-x)*60", 1, 1, {"HALL_P_SEC", "", ""}, 0},
-    {"Ignition fanspeed  (((x-y)/255)*z + y)*60", "(((x-y)/255)*z + y)*60", 7, 1,
-     {"FR_MAX", "FR_MIN", "FR_IGN"}, 0},
+    {"Ignition fanspeed  (((x-y)/255)*z + y)*60",
+     "(((x-y)/255)*z + y)*60",
+     7,
+     1,
+     {"FR_MAX", "FR_MIN", "FR_IGN"},
+     0},
     {"Target fanspeed  (z>0)* (round((( (x-y) *z / 255)) + y))*60",
-     "(z>0)* (round((( (x-y) *z / 255)) + y))*60", 7, 1, {"FR_MAX", "FR_MIN", "TARGET_FREQ"}, 0},
+     "(z>0)* (round((( (x-y) *z / 255)) + y))*60",
+     7,
+     1,
+     {"FR_MAX", "FR_MIN", "TARGET_FREQ"},
+     0},
 };
 
 const TPreset kInputPresets[] = {
     {"Clear All", "x", 0, 1, {"", "", ""}, 6},
     {"Temperature  (x+10)*2", "(x+10)*2  temperature", 0, 1, {"", "", ""}, 0},
-    {"Ignition fanspeed  (x/60-z)/(y-z)*255", "(x/60-z)/(y-z)*255", 6, 1, {"", "FR_MAX", "FR_MIN"}, 0},
+    {"Ignition fanspeed  (x/60-z)/(y-z)*255",
+     "(x/60-z)/(y-z)*255",
+     6,
+     1,
+     {"", "FR_MAX", "FR_MIN"},
+     0},
 };
 
 QStringList Captions(const TPreset* presets, std::size_t count) {
@@ -185,7 +203,8 @@ void AppendInputKeyword(TWatchFormState& state, bool delta) {
 
 void OutputFormulaChanged(TWatchFormState& state, const QString& formula) {
     state.Record.FormulaOutput = formula;
-    for (const TUnitSwitch unit : {TUnitSwitch::Temperature, TUnitSwitch::Pressure, TUnitSwitch::Flow}) {
+    for (const TUnitSwitch unit :
+         {TUnitSwitch::Temperature, TUnitSwitch::Pressure, TUnitSwitch::Flow}) {
         const bool ticked = UnitSwitchTicked(unit, formula);
         if (ticked != SwitchOf(state, unit))
             SwitchUnit(state, unit, ticked);

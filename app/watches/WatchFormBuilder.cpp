@@ -153,8 +153,9 @@ void TWatchFormBuilder::Binding(QFormLayout* page, TBinding binding) {
     const QString name = BindingName(binding);
     const int i = static_cast<int>(binding);
     QComboBox* reference = ReferenceCombo(
-        page, name.right(1).toLower() + QStringLiteral(" :"), QStringLiteral("Combo") + name + "Ref",
-        BindingRef(state_.Record, binding), [this, binding](const QString& text) {
+        page, name.right(1).toLower() + QStringLiteral(" :"),
+        QStringLiteral("Combo") + name + "Ref", BindingRef(state_.Record, binding),
+        [this, binding](const QString& text) {
             const TWatchList none;
             ChooseReference(state_, binding, text, form_.env_.Active ? *form_.env_.Active : none);
         });
@@ -171,12 +172,19 @@ void TWatchFormBuilder::Binding(QFormLayout* page, TBinding binding) {
                              ClearReference(state_, binding);
                          Changed();
                      });
-    Combo(page, QStringLiteral("result"), QStringLiteral("Combo") + name + "Result", ResultEntries(),
-          [this, binding] { return int(std::max<qsizetype>(0, ResultEntries().indexOf(BindingResult(state_.Record, binding)))); },
-          [this, binding](int index) { BindingResult(state_.Record, binding) = ResultEntries()[index]; });
-    QLineEdit* byteNr = Line(page, QStringLiteral("byte nr"), QStringLiteral("Edit") + name + "ByteNr",
-                             [this, i] { return state_.ByteNrText[i]; },
-                             [this, i](const QString& text) { state_.ByteNrText[i] = text; });
+    Combo(
+        page, QStringLiteral("result"), QStringLiteral("Combo") + name + "Result", ResultEntries(),
+        [this, binding] {
+            return int(std::max<qsizetype>(
+                0, ResultEntries().indexOf(BindingResult(state_.Record, binding))));
+        },
+        [this, binding](int index) {
+            BindingResult(state_.Record, binding) = ResultEntries()[index];
+        });
+    QLineEdit* byteNr = Line(
+        page, QStringLiteral("byte nr"), QStringLiteral("Edit") + name + "ByteNr",
+        [this, i] { return state_.ByteNrText[i]; },
+        [this, i](const QString& text) { state_.ByteNrText[i] = text; });
     Loader([this, byteNr, i] { byteNr->setEnabled(!state_.ByteNrLocked[i]); });
 }
 

@@ -12,11 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QStringListModel>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringListModel>
 
 #include "lang/LanguageText.h"
 #include "platform/FileDialogs.h"
@@ -71,18 +71,19 @@ void TWatchFormBuilder::General() {
     TSetData& r = state_.Record;
     QLineEdit* reference = Line(page, "Reference : ", "EditReference", Text(r.Reference),
                                 [this](const QString& text) { form_.ReferenceTyped(text); });
-    QObject::connect(reference, &QLineEdit::editingFinished, reference, [this] { form_.ReferenceDone(); });
+    QObject::connect(reference, &QLineEdit::editingFinished, reference,
+                     [this] { form_.ReferenceDone(); });
     auto* id = new QLabel;
     id->setObjectName("LabelWatchID");
     page->addRow("Watch id : ", id);
     Loader([this, id] { id->setText(QString::number(state_.Record.WatchID)); });
     Line(page, "Description : ", "EditDescription", Text(r.Description), SetText(r.Description));
-    QComboBox* device = Combo(page, "Device selection:", "ComboDevice", {}, Int(state_.DeviceIndex),
-                              [this](int index) {
-                                  state_.DeviceIndex = index;
-                                  state_.SelectedDeviceAddr = DeviceAddressOf(state_.DeviceEntries.value(index));
-                                  form_.RefillLabels();
-                              });
+    QComboBox* device = Combo(
+        page, "Device selection:", "ComboDevice", {}, Int(state_.DeviceIndex), [this](int index) {
+            state_.DeviceIndex = index;
+            state_.SelectedDeviceAddr = DeviceAddressOf(state_.DeviceEntries.value(index));
+            form_.RefillLabels();
+        });
     Loader([this, device] {
         if (device->count() != state_.DeviceEntries.size()) {
             device->clear();
@@ -91,21 +92,24 @@ void TWatchFormBuilder::General() {
         device->setCurrentIndex(state_.DeviceIndex);
     });
     GeneralAddress(page);
-    QComboBox* type = Combo(page, "Watch type:", "ComboWatchType", WatchTypeItems(),
-                            [this] {
-                                for (int i = 0; i < WatchTypeItems().size(); ++i)
-                                    if (WatchTypeItems()[i].toLower() == state_.Record.WatchType)
-                                        return i;
-                                return -1;
-                            },
-                            [this](int index) {
-                                state_.Record.WatchType = WatchTypeItems()[index].toLower();
-                                ApplyForcedValues(state_.Record);
-                                form_.ApplyTypeConfig();
-                            });
+    QComboBox* type = Combo(
+        page, "Watch type:", "ComboWatchType", WatchTypeItems(),
+        [this] {
+            for (int i = 0; i < WatchTypeItems().size(); ++i)
+                if (WatchTypeItems()[i].toLower() == state_.Record.WatchType)
+                    return i;
+            return -1;
+        },
+        [this](int index) {
+            state_.Record.WatchType = WatchTypeItems()[index].toLower();
+            ApplyForcedValues(state_.Record);
+            form_.ApplyTypeConfig();
+        });
     Loader([this, type] { type->setEnabled(!state_.ExistingElement); });
-    Combo(page, "Ram type", "ComboRamType", {"Ram", "X Ram"}, Int(r.AddressType), SetInt(r.AddressType));
-    Combo(page, "Ram table", "ComboRamTable", {"Ram", "X Ram"}, Bool(r.XRamTable), SetBool(r.XRamTable));
+    Combo(page, "Ram type", "ComboRamType", {"Ram", "X Ram"}, Int(r.AddressType),
+          SetInt(r.AddressType));
+    Combo(page, "Ram table", "ComboRamTable", {"Ram", "X Ram"}, Bool(r.XRamTable),
+          SetBool(r.XRamTable));
     Combo(page, "Settable device addr", "ComboSettable", {"Off", "On"}, Int(r.SettableDeviceAddr),
           SetInt(r.SettableDeviceAddr));
     GeneralLabels(page);
@@ -138,17 +142,19 @@ void TWatchFormBuilder::GeneralLabels(QFormLayout* page) {
     form_.labelModel_ = new QStringListModel(form_.labels_);
     form_.labels_->setModel(form_.labelModel_);
     page->addRow(form_.labels_);
-    QObject::connect(form_.labels_, &QListView::clicked, form_.labels_, [this](const QModelIndex& index) {
-        form_.PickLine(index.row(), false);
-        Changed();
-    });
+    QObject::connect(form_.labels_, &QListView::clicked, form_.labels_,
+                     [this](const QModelIndex& index) {
+                         form_.PickLine(index.row(), false);
+                         Changed();
+                     });
     QObject::connect(form_.labels_, &QListView::doubleClicked, form_.labels_,
                      [this](const QModelIndex& index) {
                          form_.PickLine(index.row(), true);
                          Changed();
                      });
-    Check(page, "Sort list alphabetically", "CheckSort", [this] { return form_.sorted_; },
-          [this](bool on) { form_.sorted_ = on; });
+    Check(
+        page, "Sort list alphabetically", "CheckSort", [this] { return form_.sorted_; },
+        [this](bool on) { form_.sorted_ = on; });
     Button(page, "Apply", "ButtonApply", [this] { form_.ApplyTypeConfig(); });
     Button(page, "Next", "ButtonNext", [this] {
         const int row = FindNextLabelLine(form_.labelLines_, state_.LastTyped, form_.LabelRow());
@@ -159,17 +165,24 @@ void TWatchFormBuilder::GeneralLabels(QFormLayout* page) {
 
 void TWatchFormBuilder::GeneralHiding(QFormLayout* page) {
     TSetData& r = state_.Record;
-    Check(page, "Hide watch when reference not found in list file.", "CheckHideWithoutReference",
-          [&r] { return r.HideWatchWithoutReference; }, [&r](bool on) { r.HideWatchWithoutReference = on; });
-    Check(page, "Passive watch", "CheckPassive", [&r] { return r.HideWatchWhenNotOnBus; },
-          [&r](bool on) { r.HideWatchWhenNotOnBus = on; });
-    Check(page, "Hide watch when device is not on bus", "CheckHideDeviceNotOnBus",
-          [&r] { return r.HideWatchDeviceNotOnBus; }, [&r](bool on) { r.HideWatchDeviceNotOnBus = on; });
+    Check(
+        page, "Hide watch when reference not found in list file.", "CheckHideWithoutReference",
+        [&r] { return r.HideWatchWithoutReference; },
+        [&r](bool on) { r.HideWatchWithoutReference = on; });
+    Check(
+        page, "Passive watch", "CheckPassive", [&r] { return r.HideWatchWhenNotOnBus; },
+        [&r](bool on) { r.HideWatchWhenNotOnBus = on; });
+    Check(
+        page, "Hide watch when device is not on bus", "CheckHideDeviceNotOnBus",
+        [&r] { return r.HideWatchDeviceNotOnBus; },
+        [&r](bool on) { r.HideWatchDeviceNotOnBus = on; });
     Combo(page, "Hide watch for user level less than", "ComboHideLevel", kLevels,
           Int(r.HideWatchForUserLevelLessThan), SetInt(r.HideWatchForUserLevelLessThan));
-    Check(page, "Gray out watch on value", "CheckGrayOut", [&r] { return r.GrayOutWatchOnValue; },
-          [&r](bool on) { r.GrayOutWatchOnValue = on; });
-    Line(page, "", "EditGrayOutValue", Text(state_.GrayOutValueText), SetText(state_.GrayOutValueText));
+    Check(
+        page, "Gray out watch on value", "CheckGrayOut", [&r] { return r.GrayOutWatchOnValue; },
+        [&r](bool on) { r.GrayOutWatchOnValue = on; });
+    Line(page, "", "EditGrayOutValue", Text(state_.GrayOutValueText),
+         SetText(state_.GrayOutValueText));
 }
 
 void TWatchFormBuilder::Format() {
@@ -177,16 +190,23 @@ void TWatchFormBuilder::Format() {
     TSetData& r = state_.Record;
     Combo(page, " Format ", "ComboFormat", {"Hex", "Binary", "Decimal", "Character"}, Int(r.Format),
           SetInt(r.Format));
-    Spin(page, "Nr of bytes :", "SpinBytes", 1, [this] { return MaxByteCount(state_); }, Int(r.ArrayLength),
-         SetInt(r.ArrayLength));
-    Spin(page, "Precision :", "SpinPrecision", 0, [] { return 20; }, Int(r.Precision), SetInt(r.Precision));
-    ReferenceCombo(page, "Array Pointer :", "ComboArrayPointer", r.ArrayPointer, SetText(r.ArrayPointer));
-    Line(page, "Array formula :", "EditArrayFormula", Text(r.ArrayFormula), SetText(r.ArrayFormula));
-    Check(page, "Interpret array as number (max 32 bits)", "CheckArrAsNr", [&r] { return r.InterpretArrAsNr; },
-          [this](bool on) { SetInterpretArrAsNr(state_, on); });
-    Combo(page, " Array order ", "ComboOrder", {"High byte first", "Low byte first"}, Bool(r.DisplayLBF, true),
-          SetBool(r.DisplayLBF, true));
-    Line(page, " Offset  Formula (x, y, z) :", "EditFormulaOffset", Text(r.FormulaOffset), SetText(r.FormulaOffset));
+    Spin(
+        page, "Nr of bytes :", "SpinBytes", 1, [this] { return MaxByteCount(state_); },
+        Int(r.ArrayLength), SetInt(r.ArrayLength));
+    Spin(
+        page, "Precision :", "SpinPrecision", 0, [] { return 20; }, Int(r.Precision),
+        SetInt(r.Precision));
+    ReferenceCombo(page, "Array Pointer :", "ComboArrayPointer", r.ArrayPointer,
+                   SetText(r.ArrayPointer));
+    Line(page, "Array formula :", "EditArrayFormula", Text(r.ArrayFormula),
+         SetText(r.ArrayFormula));
+    Check(
+        page, "Interpret array as number (max 32 bits)", "CheckArrAsNr",
+        [&r] { return r.InterpretArrAsNr; }, [this](bool on) { SetInterpretArrAsNr(state_, on); });
+    Combo(page, " Array order ", "ComboOrder", {"High byte first", "Low byte first"},
+          Bool(r.DisplayLBF, true), SetBool(r.DisplayLBF, true));
+    Line(page, " Offset  Formula (x, y, z) :", "EditFormulaOffset", Text(r.FormulaOffset),
+         SetText(r.FormulaOffset));
     for (TBinding b : {TBinding::OffsetX, TBinding::OffsetY, TBinding::OffsetZ}) Binding(page, b);
 }
 
@@ -194,40 +214,56 @@ void TWatchFormBuilder::Input() {
     QFormLayout* page = Page(P::Input);
     TSetData& r = state_.Record;
     Combo(page, "User Level :", "ComboUserLevel", kLevels, Int(r.UserLevel), SetInt(r.UserLevel));
-    Presets(Line(page, "Input formula ", "EditFormulaInput", Text(r.FormulaInput), SetText(r.FormulaInput)), false);
+    Presets(Line(page, "Input formula ", "EditFormulaInput", Text(r.FormulaInput),
+                 SetText(r.FormulaInput)),
+            false);
     for (TBinding b : {TBinding::InputX, TBinding::InputY, TBinding::InputZ}) Binding(page, b);
-    Button(page, "temperature", "ButtonInputTemperature", [this] { AppendInputKeyword(state_, false); });
-    Button(page, "temperature delta", "ButtonInputDelta", [this] { AppendInputKeyword(state_, true); });
-    Check(page, "Input as current UTC Timestamp since Year:", "CheckInputTimestamp",
-          [&r] { return r.InputAsTimestamp; }, [&r](bool on) { r.InputAsTimestamp = on; });
-    Spin(page, "", "SpinInputSince", 1970, [] { return 2100; }, Int(r.InputAsTimeStampSince),
-         SetInt(r.InputAsTimeStampSince));
-    Check(page, "Alter new watch value?", "CheckAlterValue", [&r] { return r.AlterValue; },
-          [this](bool on) { SetAlterValue(state_, on); });
+    Button(page, "temperature", "ButtonInputTemperature",
+           [this] { AppendInputKeyword(state_, false); });
+    Button(page, "temperature delta", "ButtonInputDelta",
+           [this] { AppendInputKeyword(state_, true); });
+    Check(
+        page, "Input as current UTC Timestamp since Year:", "CheckInputTimestamp",
+        [&r] { return r.InputAsTimestamp; }, [&r](bool on) { r.InputAsTimestamp = on; });
+    Spin(
+        page, "", "SpinInputSince", 1970, [] { return 2100; }, Int(r.InputAsTimeStampSince),
+        SetInt(r.InputAsTimeStampSince));
+    Check(
+        page, "Alter new watch value?", "CheckAlterValue", [&r] { return r.AlterValue; },
+        [this](bool on) { SetAlterValue(state_, on); });
     InputLimits(page);
 }
 
 void TWatchFormBuilder::InputLimits(QFormLayout* page) {
     TSetData& r = state_.Record;
-    Line(page, "Limit Min :", "EditLimitMin", Text(state_.LimitMinText), SetText(state_.LimitMinText));
-    Line(page, "Limit Max :", "EditLimitMax", Text(state_.LimitMaxText), SetText(state_.LimitMaxText));
-    Line(page, "Step size :", "EditIncrement", Text(state_.IncrementText), SetText(state_.IncrementText));
-    Check(page, "Only allow editing when", "CheckLimitEditing", [&r] { return r.limitEditingEnabled; },
-          [&r](bool on) { r.limitEditingEnabled = on; });
+    Line(page, "Limit Min :", "EditLimitMin", Text(state_.LimitMinText),
+         SetText(state_.LimitMinText));
+    Line(page, "Limit Max :", "EditLimitMax", Text(state_.LimitMaxText),
+         SetText(state_.LimitMaxText));
+    Line(page, "Step size :", "EditIncrement", Text(state_.IncrementText),
+         SetText(state_.IncrementText));
+    Check(
+        page, "Only allow editing when", "CheckLimitEditing",
+        [&r] { return r.limitEditingEnabled; }, [&r](bool on) { r.limitEditingEnabled = on; });
     ReferenceCombo(page, "", "ComboLimitWatch", r.limitEditingWatch, SetText(r.limitEditingWatch));
-    Combo(page, "", "ComboFirstCondition", {"is equal to", "is larger than", "is smaller than", "is not equal to"},
+    Combo(page, "", "ComboFirstCondition",
+          {"is equal to", "is larger than", "is smaller than", "is not equal to"},
           Int(r.limitEditingFirstCondition), [this](int c) { ChooseFirstCondition(state_, c); });
     Line(page, "", "EditFirstValue", Text(state_.FirstValueText), SetText(state_.FirstValueText));
-    QComboBox* second = Combo(page, "and/or", "ComboSecondCondition", {"-", "is larger than", "is smaller than"},
-                              Int(r.limitEditingSecondCondition), [this](int c) { ChooseSecondCondition(state_, c); });
-    QLineEdit* value = Line(page, "", "EditSecondValue", Text(state_.SecondValueText), SetText(state_.SecondValueText));
+    QComboBox* second = Combo(
+        page, "and/or", "ComboSecondCondition", {"-", "is larger than", "is smaller than"},
+        Int(r.limitEditingSecondCondition), [this](int c) { ChooseSecondCondition(state_, c); });
+    QLineEdit* value = Line(page, "", "EditSecondValue", Text(state_.SecondValueText),
+                            SetText(state_.SecondValueText));
     Loader([this, second, value] {
         const bool shown = SecondConditionShown(state_.Record.limitEditingFirstCondition);
         ShowFormRow(second, shown);
         ShowFormRow(value, shown);
     });
-    Check(page, "Device needs reboot to apply new value", "CheckReboot", [&r] { return r.InformUserDeviceReboot; },
-          [&r](bool on) { r.InformUserDeviceReboot = on; });
+    Check(
+        page, "Device needs reboot to apply new value", "CheckReboot",
+        [&r] { return r.InformUserDeviceReboot; },
+        [&r](bool on) { r.InformUserDeviceReboot = on; });
 }
 
 void TWatchFormBuilder::Output() {
@@ -248,19 +284,25 @@ void TWatchFormBuilder::Output() {
     for (int i = 0; i < 3; ++i) {
         const TUnitSwitch unit = units[i].second;
         bool* field = ticked[i];
-        Check(page, units[i].first, QStringLiteral("CheckUnit") + QString::number(i), [field] { return *field; },
-              [this, unit](bool on) { SwitchUnit(state_, unit, on); });
+        Check(
+            page, units[i].first, QStringLiteral("CheckUnit") + QString::number(i),
+            [field] { return *field; }, [this, unit](bool on) { SwitchUnit(state_, unit, on); });
     }
-    Check(page, "Interpret output as Timestamp", "CheckOutputTimestamp", [&r] { return r.OutputIsTimestamp; },
-          [&r](bool on) { r.OutputIsTimestamp = on; });
-    QSpinBox* since = Spin(page, "TimeStamp Since:", "SpinOutputSince", 1970, [] { return 2100; },
-                           Int(r.TimeStampSince), SetInt(r.TimeStampSince));
-    QCheckBox* local = Check(page, "Convert to local time", "CheckLocalTime", [&r] { return r.TimestampToLocalTime; },
-                             [&r](bool on) { r.TimestampToLocalTime = on; });
-    QCheckBox* hours = Check(page, "24-hour format", "Check24Hour", [&r] { return r.Timestamp24hourFormat; },
-                             [&r](bool on) { r.Timestamp24hourFormat = on; });
+    Check(
+        page, "Interpret output as Timestamp", "CheckOutputTimestamp",
+        [&r] { return r.OutputIsTimestamp; }, [&r](bool on) { r.OutputIsTimestamp = on; });
+    QSpinBox* since = Spin(
+        page, "TimeStamp Since:", "SpinOutputSince", 1970, [] { return 2100; },
+        Int(r.TimeStampSince), SetInt(r.TimeStampSince));
+    QCheckBox* local = Check(
+        page, "Convert to local time", "CheckLocalTime", [&r] { return r.TimestampToLocalTime; },
+        [&r](bool on) { r.TimestampToLocalTime = on; });
+    QCheckBox* hours = Check(
+        page, "24-hour format", "Check24Hour", [&r] { return r.Timestamp24hourFormat; },
+        [&r](bool on) { r.Timestamp24hourFormat = on; });
     Loader([&r, since, local, hours] {
-        for (QWidget* w : {static_cast<QWidget*>(since), static_cast<QWidget*>(local), static_cast<QWidget*>(hours)})
+        for (QWidget* w : {static_cast<QWidget*>(since), static_cast<QWidget*>(local),
+                           static_cast<QWidget*>(hours)})
             ShowFormRow(w, r.OutputIsTimestamp);
     });
 }
@@ -284,16 +326,21 @@ void TWatchFormBuilder::Appearance() {
             return;
         r.Font.Name = chosen.family();
         r.Font.Size = std::max(chosen.pointSize(), 5);
-        r.Font.Style = (chosen.bold() ? 1 : 0) | (chosen.italic() ? 2 : 0) | (chosen.underline() ? 4 : 0) |
-                       (chosen.strikeOut() ? 8 : 0);
+        r.Font.Style = (chosen.bold() ? 1 : 0) | (chosen.italic() ? 2 : 0) |
+                       (chosen.underline() ? 4 : 0) | (chosen.strikeOut() ? 8 : 0);
     });
-    Combo(page, " Alignment ", "ComboAlignment", {"Left (Normal)", "Right"}, Int(r.Alignment), SetInt(r.Alignment));
+    Combo(page, " Alignment ", "ComboAlignment", {"Left (Normal)", "Right"}, Int(r.Alignment),
+          SetInt(r.Alignment));
     Combo(page, "View of multiple bytes", "ComboMultiByteView", {"Horizontally", "Vertically"},
           Bool(r.VerticalViewOfMultipleBytes), SetBool(r.VerticalViewOfMultipleBytes));
     ColorButton(page, "Change Background Color", "ButtonBackground", r.TextBox_Color);
-    Check(page, "WordWrap", "CheckWordWrap", [&r] { return r.TextBox_WordWrap; }, [&r](bool on) { r.TextBox_WordWrap = on; });
-    Spin(page, "Width", "SpinWidth", 4, [] { return 10000; }, Int(r.Width), SetInt(r.Width));
-    Spin(page, "Height", "SpinHeight", 4, [] { return 10000; }, Int(r.Height), SetInt(r.Height));
+    Check(
+        page, "WordWrap", "CheckWordWrap", [&r] { return r.TextBox_WordWrap; },
+        [&r](bool on) { r.TextBox_WordWrap = on; });
+    Spin(
+        page, "Width", "SpinWidth", 4, [] { return 10000; }, Int(r.Width), SetInt(r.Width));
+    Spin(
+        page, "Height", "SpinHeight", 4, [] { return 10000; }, Int(r.Height), SetInt(r.Height));
 }
 
 void TWatchFormBuilder::Names() {
@@ -307,10 +354,11 @@ void TWatchFormBuilder::Names() {
         if (colors->toPlainText() != names.ColorLines.join('\n'))
             colors->setPlainText(names.ColorLines.join('\n'));
     });
-    QComboBox* list = Combo(page, "General list : ", "ComboGeneralList", {}, Int(names.ListIndex), [this](int index) {
-        if (form_.env_.Context.SharedLists != nullptr)
-            ChooseGeneralList(state_, index, *form_.env_.Context.SharedLists);
-    });
+    QComboBox* list = Combo(
+        page, "General list : ", "ComboGeneralList", {}, Int(names.ListIndex), [this](int index) {
+            if (form_.env_.Context.SharedLists != nullptr)
+                ChooseGeneralList(state_, index, *form_.env_.Context.SharedLists);
+        });
     Loader([&names, list] {
         list->clear();
         list->addItems(names.ListEntries);
@@ -318,39 +366,50 @@ void TWatchFormBuilder::Names() {
     });
     QPushButton* add = Button(page, "Add to list", "ButtonAddToList", [this] {
         bool ok = false;
-        const QString name = QInputDialog::getText(&form_, {}, "Enter name description list", QLineEdit::Normal,
-                                                   "NewList", &ok);
+        const QString name = QInputDialog::getText(&form_, {}, "Enter name description list",
+                                                   QLineEdit::Normal, "NewList", &ok);
         if (ok && form_.env_.Context.SharedLists != nullptr)
-            AddToList(state_, name, const_cast<TValueDescriptionLists&>(*form_.env_.Context.SharedLists));
+            AddToList(state_, name, *form_.env_.Context.SharedLists);
     });
     Loader([&names, add] { add->setEnabled(names.ListIndex == 0); });
     Button(page, "Edit name", "ButtonEditName", [this] {
         bool ok = false;
-        const QString name = QInputDialog::getText(&form_, {}, "Enter name description list", QLineEdit::Normal,
-                                                   GeneralListNameOf(state_.Names.ListEntries.value(state_.Names.ListIndex)), &ok);
+        const QString name = QInputDialog::getText(
+            &form_, {}, "Enter name description list", QLineEdit::Normal,
+            GeneralListNameOf(state_.Names.ListEntries.value(state_.Names.ListIndex)), &ok);
         if (ok)
             EditListName(state_, name);
     });
-    Button(page, "Set Numbers", "ButtonSetNumbers", [&names] { names.ValueLines = SetNumbers(names.ValueLines); });
-    Check(page, "Use descriptions when editing watch value (except <Value and >Value lines).", "CheckUseDescriptions",
-          [&names] { return names.UseDescriptionAsInputList; }, [&names](bool on) { names.UseDescriptionAsInputList = on; });
-    Check(page, "Use raw value instead of output value", "CheckUseRaw", [&names] { return names.UseRawValueInsteadOutputValue; },
-          [&names](bool on) { names.UseRawValueInsteadOutputValue = on; });
+    Button(page, "Set Numbers", "ButtonSetNumbers",
+           [&names] { names.ValueLines = SetNumbers(names.ValueLines); });
+    Check(
+        page, "Use descriptions when editing watch value (except <Value and >Value lines).",
+        "CheckUseDescriptions", [&names] { return names.UseDescriptionAsInputList; },
+        [&names](bool on) { names.UseDescriptionAsInputList = on; });
+    Check(
+        page, "Use raw value instead of output value", "CheckUseRaw",
+        [&names] { return names.UseRawValueInsteadOutputValue; },
+        [&names](bool on) { names.UseRawValueInsteadOutputValue = on; });
 }
 
 void TWatchFormBuilder::Shape() {
     QFormLayout* page = Page(P::Shape);
     TShapePage& s = state_.Shape;
     Combo(page, " Format ", "ComboShapeKind",
-          {"Rectangle", "Square", "Round rectangle", "Round square", "Ellipse", "Circle"}, Int(s.Kind), SetInt(s.Kind));
+          {"Rectangle", "Square", "Round rectangle", "Round square", "Ellipse", "Circle"},
+          Int(s.Kind), SetInt(s.Kind));
     ColorButton(page, " Line ", "ButtonLineColor", s.Pen.Color);
-    Spin(page, "", "SpinLineWidth", 0, [] { return 100; }, Int(s.Pen.Width), SetInt(s.Pen.Width));
+    Spin(
+        page, "", "SpinLineWidth", 0, [] { return 100; }, Int(s.Pen.Width), SetInt(s.Pen.Width));
     ColorButton(page, " Fill ", "ButtonFillColor", s.Brush.Color);
     Combo(page, "", "ComboFillStyle",
-          {"Solid", "Clear", "Horizontal", "Vertical", "Diagonal left", "Diagonal right", "Cross", "Diagonal cross"},
+          {"Solid", "Clear", "Horizontal", "Vertical", "Diagonal left", "Diagonal right", "Cross",
+           "Diagonal cross"},
           Int(s.Brush.Style), SetInt(s.Brush.Style));
     ColorButton(page, "Shadow", "ButtonShadowColor", s.ShadowColor);
-    Spin(page, "", "SpinShadowWidth", 0, [] { return 100; }, Int(s.ShadowWidth), SetInt(s.ShadowWidth));
+    Spin(
+        page, "", "SpinShadowWidth", 0, [] { return 100; }, Int(s.ShadowWidth),
+        SetInt(s.ShadowWidth));
 }
 
 void TWatchFormBuilder::Image() {
@@ -376,40 +435,49 @@ void TWatchFormBuilder::Image() {
         file->setText(state_.ImageFile);
         const QPixmap picture(QDir(form_.env_.ProjectDir).filePath(state_.ImageFile));
         const TPreviewSize size = PreviewSize(picture.width(), picture.height());
-        preview->setPixmap(picture.isNull() ? QPixmap()
-                                            : picture.scaled(size.Width, size.Height, Qt::KeepAspectRatio,
-                                                             Qt::SmoothTransformation));
+        preview->setPixmap(picture.isNull()
+                               ? QPixmap()
+                               : picture.scaled(size.Width, size.Height, Qt::KeepAspectRatio,
+                                                Qt::SmoothTransformation));
     });
 }
 
 void TWatchFormBuilder::Gauge() {
     QFormLayout* page = Page(P::Gauge);
     TGaugePage& g = state_.Gauge;
-    Combo(page, " Gauge ", "ComboGaugeKind", {"Text", "Horizontal bar", "Vertical bar", "Pie", "Needle"}, Int(g.Kind),
-          SetInt(g.Kind));
+    Combo(page, " Gauge ", "ComboGaugeKind",
+          {"Text", "Horizontal bar", "Vertical bar", "Pie", "Needle"}, Int(g.Kind), SetInt(g.Kind));
     ColorButton(page, "Bar color", "ButtonBarColor", g.BarColor);
-    Check(page, "Show text", "CheckShowText", [&g] { return g.ShowText; }, [&g](bool on) { g.ShowText = on; });
-    Check(page, "Border", "CheckBorder", [&g] { return g.Border; }, [&g](bool on) { g.Border = on; });
+    Check(
+        page, "Show text", "CheckShowText", [&g] { return g.ShowText; },
+        [&g](bool on) { g.ShowText = on; });
+    Check(
+        page, "Border", "CheckBorder", [&g] { return g.Border; }, [&g](bool on) { g.Border = on; });
 }
 
 void TWatchFormBuilder::TestMode() {
     QFormLayout* page = Page(P::TestMode);
     TSetData& r = state_.Record;
-    Check(page, "Enable watch for output byte test mode", "CheckTestMode", [&r] { return r.isTestModeOutputBit; },
-          [&r](bool on) { r.isTestModeOutputBit = on; });
+    Check(
+        page, "Enable watch for output byte test mode", "CheckTestMode",
+        [&r] { return r.isTestModeOutputBit; }, [&r](bool on) { r.isTestModeOutputBit = on; });
     TTestModeBit& bit = state_.TestBit;
-    QSpinBox* byte = Spin(page, "Byte", "SpinTestByte", -1, [] { return 31; }, Int(bit.Byte), [this, &bit](int v) {
-        bit.Byte = v;
-        if (bit.Bit < 0 && v >= 0)
-            bit.Bit = 7;
-        Changed();
-    });
-    QSpinBox* bitNr = Spin(page, "Bit", "SpinTestBit", -1, [] { return 7; }, Int(bit.Bit), [this, &bit](int v) {
-        bit.Bit = v;
-        if (bit.Byte < 0 && v >= 0)
-            bit.Byte = 0;
-        Changed();
-    });
+    QSpinBox* byte = Spin(
+        page, "Byte", "SpinTestByte", -1, [] { return 31; }, Int(bit.Byte),
+        [this, &bit](int v) {
+            bit.Byte = v;
+            if (bit.Bit < 0 && v >= 0)
+                bit.Bit = 7;
+            Changed();
+        });
+    QSpinBox* bitNr = Spin(
+        page, "Bit", "SpinTestBit", -1, [] { return 7; }, Int(bit.Bit),
+        [this, &bit](int v) {
+            bit.Bit = v;
+            if (bit.Byte < 0 && v >= 0)
+                bit.Byte = 0;
+            Changed();
+        });
     byte->setSpecialValueText(" ");  // a number outside 1-256 shows nothing
     bitNr->setSpecialValueText(" ");
     auto* caption = new QLabel;

@@ -60,9 +60,11 @@ TCheck CheckBindings(const TWatchFormState& state, unsigned used, TBinding first
         const TBinding binding = TBinding(base + v);
         const QString prefix = QLatin1String(kPrefixes[base / 3]) + QLatin1String(kVariables[v]);
         if (!ReferenceChosen(BindingRef(state.Record, binding)))
-            return TCheckFailure{QLatin1String(section), page, QStringLiteral("Combo") + prefix + "Ref"};
+            return TCheckFailure{QLatin1String(section), page,
+                                 QStringLiteral("Combo") + prefix + "Ref"};
         if (!IsInteger(state.ByteNrText[base + v]))
-            return TCheckFailure{QLatin1String(section), page, QStringLiteral("Edit") + prefix + "ByteNr"};
+            return TCheckFailure{QLatin1String(section), page,
+                                 QStringLiteral("Edit") + prefix + "ByteNr"};
     }
     return std::nullopt;
 }
@@ -125,7 +127,8 @@ TCheck CheckLimitEditing(const TWatchFormState& state) {
         return TCheckFailure{"Limit editing first and second condition are equal", P::Input,
                              "ComboSecondCondition"};
     if (!IsInteger(state.FirstValueText))
-        return TCheckFailure{"Limit editing first value is not a number", P::Input, "EditFirstValue"};
+        return TCheckFailure{"Limit editing first value is not a number", P::Input,
+                             "EditFirstValue"};
     if (r.limitEditingSecondCondition > 0 && !IsInteger(state.SecondValueText))
         return TCheckFailure{"Limit editing second value is not a number", P::Input,
                              "EditSecondValue"};

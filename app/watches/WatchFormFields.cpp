@@ -32,15 +32,20 @@ struct TUnitWords {
 };
 
 const TUnitWords& WordsOf(TUnitSwitch unit) {
-    static const TUnitWords temperature{QStringLiteral("°C"), QStringLiteral("[°C] :"),
+    static const TUnitWords temperature{QStringLiteral("°C"),
+                                        QStringLiteral("[°C] :"),
                                         QStringLiteral("temperature"),
                                         {QStringLiteral("temperature"), QStringLiteral("delta")},
                                         {QStringLiteral("°C")}};
-    static const TUnitWords pressure{QStringLiteral("bar"), QStringLiteral("[bar] :"),
-                                     QStringLiteral("pressure"), {QStringLiteral("pressure")},
+    static const TUnitWords pressure{QStringLiteral("bar"),
+                                     QStringLiteral("[bar] :"),
+                                     QStringLiteral("pressure"),
+                                     {QStringLiteral("pressure")},
                                      {QStringLiteral("bar"), QStringLiteral("Bar")}};
-    static const TUnitWords flow{QStringLiteral("l/min"), QStringLiteral("[l/min] :"),
-                                 QStringLiteral("flow"), {QStringLiteral("flow")},
+    static const TUnitWords flow{QStringLiteral("l/min"),
+                                 QStringLiteral("[l/min] :"),
+                                 QStringLiteral("flow"),
+                                 {QStringLiteral("flow")},
                                  {QStringLiteral("l/min")}};
     switch (unit) {
         case TUnitSwitch::Temperature:
@@ -89,8 +94,9 @@ void ApplyUnitSwitch(TUnitSwitch unit, bool ticked, TUnitTexts& texts) {
         texts.FormulaOutput = texts.FormulaOutput.trimmed();
         return;
     }
-    const bool marked = std::any_of(words.Present.begin(), words.Present.end(),
-                                    [&](const QString& p) { return texts.Description.contains(p); });
+    const bool marked =
+        std::any_of(words.Present.begin(), words.Present.end(),
+                    [&](const QString& p) { return texts.Description.contains(p); });
     if (!marked)
         texts.Description.replace(QLatin1Char(':'), words.Mark);
     if (!texts.FormulaOutput.contains(words.Keyword))

@@ -29,7 +29,14 @@ public:
     virtual void RefreshDeviceAddresses() {}
 };
 
-enum class TWatchFormOutcome { Saved, Unchanged, CheckFailed, ReadFailed, EditFailed, CreateFailed };
+enum class TWatchFormOutcome {
+    Saved,
+    Unchanged,
+    CheckFailed,
+    ReadFailed,
+    EditFailed,
+    CreateFailed
+};
 
 struct TWatchFormOk {
     TWatchFormOutcome Outcome = TWatchFormOutcome::Saved;

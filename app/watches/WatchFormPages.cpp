@@ -119,17 +119,16 @@ void ForceReadOnlyFormulas(TSetData& record) {
 }  // namespace
 
 QString WatchFormPageCaption(TWatchFormPage page) {
-    static const QStringList captions{"General", "Format",  "Input",  "Output", "Appearance",
-                                      "Names && Colors", "Shape", "Image", "Gauge", "Test mode"};
+    static const QStringList captions{"General",         "Format", "Input", "Output", "Appearance",
+                                      "Names && Colors", "Shape",  "Image", "Gauge",  "Test mode"};
     return captions.at(static_cast<int>(page));
 }
 
 const QStringList& WatchTypeItems() {
     static const QStringList items{
-        "Ram value",     "E2prom value",         "Flag",  "Static text", "Text Box",
-        "Shape",         "Ram Button",           "E2prom Button", "Flag Button",
-        "Clear History Button", "Image",         "Gauge", "Value image", "Rom checksum",
-        "Read Error Log Button"};
+        "Ram value", "E2prom value", "Flag",          "Static text",  "Text Box",
+        "Shape",     "Ram Button",   "E2prom Button", "Flag Button",  "Clear History Button",
+        "Image",     "Gauge",        "Value image",   "Rom checksum", "Read Error Log Button"};
     return items;
 }
 
@@ -164,9 +163,9 @@ void ApplyForcedValues(TSetData& record) {
         record.AlterValue = true;
     } else if (type == T::ClearHistoryButton || type == T::ReadErrorLogButton) {
         record.Format = 2;
-        record.Description = record.Reference =
-            type == T::ClearHistoryButton ? QStringLiteral("Clear History")
-                                          : QStringLiteral("Read error log");
+        record.Description = record.Reference = type == T::ClearHistoryButton
+                                                    ? QStringLiteral("Clear History")
+                                                    : QStringLiteral("Read error log");
         record.SettableDeviceAddr = 1;
         record.AlterValue = true;
     } else if (type == T::Image) {

@@ -17,10 +17,10 @@ auto& Pick(Record& record, TBinding binding, Member offX, Member offY, Member of
     return record.*members[static_cast<int>(binding)];
 }
 
-#define ORVANE_PICK(record, binding, Suffix)                                                     \
-    Pick(record, binding, &TSetData::OffsetX##Suffix, &TSetData::OffsetY##Suffix,                \
-         &TSetData::OffsetZ##Suffix, &TSetData::InputX##Suffix, &TSetData::InputY##Suffix,      \
-         &TSetData::InputZ##Suffix, &TSetData::OutputX##Suffix, &TSetData::OutputY##Suffix,      \
+#define ORVANE_PICK(record, binding, Suffix)                                                \
+    Pick(record, binding, &TSetData::OffsetX##Suffix, &TSetData::OffsetY##Suffix,           \
+         &TSetData::OffsetZ##Suffix, &TSetData::InputX##Suffix, &TSetData::InputY##Suffix,  \
+         &TSetData::InputZ##Suffix, &TSetData::OutputX##Suffix, &TSetData::OutputY##Suffix, \
          &TSetData::OutputZ##Suffix)
 
 void OpenNames(TWatchFormState& state, const TSetData& work, const TValueDescriptionLists& lists) {
@@ -155,7 +155,8 @@ TReadResult ReadNumbers(const TWatchFormState& state, TSetData& record) {
         record.limitEditingFirstValue = *first;
     if (second)
         record.limitEditingSecondValue = *second;
-    if (record.limitEditingEnabled && (!first || (record.limitEditingSecondCondition > 0 && !second)))
+    if (record.limitEditingEnabled &&
+        (!first || (record.limitEditingSecondCondition > 0 && !second)))
         return Fail(P::Input, !first ? "EditFirstValue" : "EditSecondValue");
     return {};
 }
@@ -225,10 +226,9 @@ TWatchFormState OpenWatchForm(const TSetData& work, const TWatchFormContext& con
     ApplyForcedValues(state.Record);
     state.Echo = context.EchoProtocol;
     if (context.Devices != nullptr && context.EditorMode)
-        state.DeviceEntries =
-            DeviceEntries(*context.Devices,
-                          context.ExistingElement ? std::optional(work.BusAddress) : std::nullopt,
-                          state.Echo);
+        state.DeviceEntries = DeviceEntries(
+            *context.Devices,
+            context.ExistingElement ? std::optional(work.BusAddress) : std::nullopt, state.Echo);
     for (int i = 0; i < state.DeviceEntries.size(); ++i)
         if (DeviceAddressOf(state.DeviceEntries[i]) == int(work.BusAddress))
             state.DeviceIndex = i;
@@ -258,8 +258,8 @@ TReadResult ReadWatchForm(const TWatchFormState& state, TSetData& record) {
     const int device = DeviceAddressOf(state.DeviceEntries.value(state.DeviceIndex));
     if (!state.Echo && state.DeviceEnabled && device >= 0)
         record.BusAddress = std::uint32_t(device);
-    for (QString* formula : {&record.FormulaOffset, &record.FormulaInput, &record.FormulaOutput,
-                             &record.ArrayFormula})
+    for (QString* formula :
+         {&record.FormulaOffset, &record.FormulaInput, &record.FormulaOutput, &record.ArrayFormula})
         if (formula->trimmed().isEmpty())
             *formula = kIdentityFormula;
     TUnitTexts texts{record.Description, record.FormulaOutput};

@@ -18,7 +18,17 @@
 namespace orvane {
 
 // The nine x, y, z bindings of the offset, input and output formulas.
-enum class TBinding { OffsetX, OffsetY, OffsetZ, InputX, InputY, InputZ, OutputX, OutputY, OutputZ };
+enum class TBinding {
+    OffsetX,
+    OffsetY,
+    OffsetZ,
+    InputX,
+    InputY,
+    InputZ,
+    OutputX,
+    OutputY,
+    OutputZ
+};
 inline constexpr int kBindingCount = 9;
 QString& BindingRef(TSetData& record, TBinding binding);
 QString& BindingResult(TSetData& record, TBinding binding);
@@ -82,7 +92,7 @@ struct TWatchFormState {
 // What opening needs from the program.
 struct TWatchFormContext {
     const TDeviceTable* Devices = nullptr;
-    const TValueDescriptionLists* SharedLists = nullptr;
+    TValueDescriptionLists* SharedLists = nullptr;  // "Add to list" adds to them at once
     bool EditorMode = true;
     bool EchoProtocol = false;
     bool MakersDomain = false;
@@ -96,8 +106,7 @@ TWatchFormState OpenWatchForm(const TSetData& work, const TWatchFormContext& con
 // The device selector: every named and enabled device, then 256 "Internal variables";
 // an edited watch's own address is listed even when it is not among them, so "Ok" does
 // not move it. Under the echo protocol only "echo".
-QStringList DeviceEntries(const TDeviceTable& devices, std::optional<std::uint32_t> own,
-                          bool echo);
+QStringList DeviceEntries(const TDeviceTable& devices, std::optional<std::uint32_t> own, bool echo);
 // The number before ":" of an entry; -1 when there is none.
 int DeviceAddressOf(const QString& entry);
 

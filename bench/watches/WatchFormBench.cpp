@@ -42,7 +42,8 @@ BENCHMARK(BM_OpenEditor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_KeystrokeSearch(benchmark::State& state) {
     const QStringList lines = LabelLines(Devices(), 1, TLabelKind::Ram, false);
-    const QString typed = state.range(0) != 0 ? QStringLiteral("var_1_temp") : QStringLiteral("NOWHERE");
+    const QString typed =
+        state.range(0) != 0 ? QStringLiteral("var_1_temp") : QStringLiteral("NOWHERE");
     for (auto _ : state) benchmark::DoNotOptimize(FindLabelLine(lines, typed));
 }
 BENCHMARK(BM_KeystrokeSearch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -2,8 +2,8 @@
 // list file holds 50,000 RAM labels; offscreen unless QT_QPA_PLATFORM is set.
 #include "watches/WatchForm.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QApplication>
 
 namespace orvane {
 namespace {
@@ -13,7 +13,8 @@ void BM_OpenDialog(benchmark::State& state) {
     devices[1].DeviceName = QStringLiteral("Boiler");
     devices[1].ProjectActive = true;
     for (int i = 0; i < 50'000; ++i)
-        devices[1].RamList.append(QStringLiteral("VAR_%1_TEMP=0x%2").arg(i).arg(i % 0x10000, 4, 16, QLatin1Char('0')));
+        devices[1].RamList.append(
+            QStringLiteral("VAR_%1_TEMP=0x%2").arg(i).arg(i % 0x10000, 4, 16, QLatin1Char('0')));
     TWatchFormEnvironment environment;
     environment.Context.Devices = &devices;
     environment.Context.ExistingElement = true;

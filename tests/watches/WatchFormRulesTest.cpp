@@ -24,13 +24,20 @@ TEST(WatchTypeConfigTest, PagesPerType) {
     // 0 General, 1 Format, 2 Input, 3 Output, 4 Appearance, 5 Names, 6 Shape, 7 Image,
     // 8 Gauge, 9 Test mode (editor mode on a maker's computer).
     const std::pair<QString, QString> cases[] = {
-        {"ram value", "0123459"},       {"e2prom value", "0123459"},
-        {"flag", "0123459"},            {"static text", "049"},
-        {"text box", "049"},            {"shape", "069"},
-        {"ram button", "01249"},        {"e2prom button", "01249"},
-        {"flag button", "01249"},       {"clear history button", "049"},
-        {"read error log button", "049"}, {"image", "0179"},
-        {"gauge", "012389"},             {"value image", "012349"},
+        {"ram value", "0123459"},
+        {"e2prom value", "0123459"},
+        {"flag", "0123459"},
+        {"static text", "049"},
+        {"text box", "049"},
+        {"shape", "069"},
+        {"ram button", "01249"},
+        {"e2prom button", "01249"},
+        {"flag button", "01249"},
+        {"clear history button", "049"},
+        {"read error log button", "049"},
+        {"image", "0179"},
+        {"gauge", "012389"},
+        {"value image", "012349"},
         {"rom checksum", "0149"},
     };
     for (const auto& [type, pages] : cases)
@@ -130,7 +137,13 @@ TEST(WatchFormChecksTest, SectionPerFormulaAndBindings) {
         {"ram button", "x", "x+1", "x", {TBinding::InputX}, false, ""},
         {"ram button", "x", "x+1", "x", {}, true, ""},
         {"ram value", "x", "y*2", "x", {}, false, "input formula"},
-        {"ram value", "x", "(x+10)*2  temperature", "(x/2)-10 temperature", {TBinding::OutputX}, false, ""},
+        {"ram value",
+         "x",
+         "(x+10)*2  temperature",
+         "(x/2)-10 temperature",
+         {TBinding::OutputX},
+         false,
+         ""},
         {"ram value", "x+y", "x", "x", {}, false, "offset formula"},
         {"ram value", "x+y", "x", "x", {TBinding::OffsetX, TBinding::OffsetY}, false, ""},
         {"ram value", "x+(", "x", "x", {}, false, "offset formula"},
@@ -217,10 +230,10 @@ TEST(WatchFormFieldsTest, DecAndHexFollowEachOther) {
         QString text;
         QString dec, hex;
     } const cases[] = {
-        {true, "2000", "2000", "7D0"},  {true, "70000", "65535", "FFFF"},
-        {true, "", "0", "0"},           {true, "abc", "0", "0"},
-        {true, "-7", "0", "0"},         {true, "-1", "-1", "-1"},
-        {false, "ff", "255", "FF"},     {false, "10000", "65535", "FFFF"},
+        {true, "2000", "2000", "7D0"}, {true, "70000", "65535", "FFFF"},
+        {true, "", "0", "0"},          {true, "abc", "0", "0"},
+        {true, "-7", "0", "0"},        {true, "-1", "-1", "-1"},
+        {false, "ff", "255", "FF"},    {false, "10000", "65535", "FFFF"},
         {false, "xyz", "0", "0"},
     };
     for (const TCase& c : cases) {
@@ -237,8 +250,8 @@ TEST(WatchFormFieldsTest, UnitSwitches) {
         QString description, formula;
         QString newDescription, newFormula;
     } const cases[] = {
-        {TUnitSwitch::Temperature, true, "Flow temp:", "(x/2)-10", "Flow temp[°C] :",
-         "(x/2)-10 temperature"},
+        {TUnitSwitch::Temperature, true, "Flow temp:", "(x/2)-10",
+         "Flow temp[°C] :", "(x/2)-10 temperature"},
         {TUnitSwitch::Temperature, true, "T [°C] :", "x temperature", "T [°C] :", "x temperature"},
         {TUnitSwitch::Temperature, false, "T:", "x Temperature Delta", "T:", "x"},
         {TUnitSwitch::Pressure, true, "P Bar:", "x", "P Bar:", "x pressure"},
@@ -275,7 +288,8 @@ TEST(WatchFormFieldsTest, SetNumbers) {
 TEST(WatchFormFieldsTest, TestModeBit) {
     struct TCase {
         int number, byte, bit;
-    } const cases[] = {{1, 0, 7}, {8, 0, 0}, {9, 1, 7}, {256, 31, 0}, {0, -1, -1}, {257, -1, -1}, {-4, -1, -1}};
+    } const cases[] = {{1, 0, 7},   {8, 0, 0},     {9, 1, 7},   {256, 31, 0},
+                       {0, -1, -1}, {257, -1, -1}, {-4, -1, -1}};
     for (const TCase& c : cases) {
         const TTestModeBit bit = TestModeBitOf(c.number);
         EXPECT_EQ(bit.Byte, c.byte) << c.number;
@@ -292,9 +306,10 @@ TEST(WatchFormLabelsTest, ExactLabelWinsAndAddressPicksItsLine) {
     struct TCase {
         QString typed;
         int line;
-    } const cases[] = {{"FLOW_T", 1}, {"flow_t", 1}, {"FLOW_", 0}, {"low_t_s", 0},
-                       {"FL", -1},    {"MISSING", -1}};
-    for (const TCase& c : cases) EXPECT_EQ(FindLabelLine(lines, c.typed), c.line) << c.typed.toStdString();
+    } const cases[] = {{"FLOW_T", 1},  {"flow_t", 1}, {"FLOW_", 0},
+                       {"low_t_s", 0}, {"FL", -1},    {"MISSING", -1}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(FindLabelLine(lines, c.typed), c.line) << c.typed.toStdString();
     EXPECT_EQ(FindAddressLine(lines, "12"), 3);
     EXPECT_EQ(FindAddressLine(lines, "18"), 2);
     EXPECT_EQ(FindAddressLine(lines, "99"), -1);
@@ -397,11 +412,14 @@ TEST(WatchFormFieldsTest, ImageChoiceAndPreview) {
     struct TCase {
         QString path;
         QString file;  // empty: refused
-    } const cases[] = {{"/p/proj/boiler.bmp", "boiler.bmp"}, {"/p/proj/Boiler.JPG", "Boiler.JPG"},
-                       {"/p/proj/sub/boiler.bmp", ""},      {"/p/other/boiler.bmp", ""},
+    } const cases[] = {{"/p/proj/boiler.bmp", "boiler.bmp"},
+                       {"/p/proj/Boiler.JPG", "Boiler.JPG"},
+                       {"/p/proj/sub/boiler.bmp", ""},
+                       {"/p/other/boiler.bmp", ""},
                        {"/p/proj/boiler.png", ""}};
     for (const TCase& c : cases)
-        EXPECT_EQ(ImageFileInProject(c.path, "/p/proj").value_or(""), c.file) << c.path.toStdString();
+        EXPECT_EQ(ImageFileInProject(c.path, "/p/proj").value_or(""), c.file)
+            << c.path.toStdString();
     EXPECT_EQ(PreviewSize(100, 50).Width, 100);
     EXPECT_EQ(PreviewSize(530, 265).Width, 265);
     EXPECT_EQ(PreviewSize(530, 265).Height, 132);

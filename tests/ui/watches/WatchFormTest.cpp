@@ -34,7 +34,8 @@ public:
         Element.DataRecord = record;
         return &Element;
     }
-    bool UpdateObject(TWatchModel&, const TSetData& record, int, const QString&, const TSetData&) override {
+    bool UpdateObject(TWatchModel&, const TSetData& record, int, const QString&,
+                      const TSetData&) override {
         ++Updates;
         Element.DataRecord = record;
         return true;
@@ -158,9 +159,10 @@ TEST_F(WatchFormTest, OutputPresetAndEveryPagePictured) {
     EXPECT_EQ(Child<QLineEdit>(*form, "EditFormulaOutput")->text(), "(x/2)-10  temperature");
     EXPECT_EQ(Child<QComboBox>(*form, "ComboOutputXRef")->currentText(), "FLOW_T   id = 3");
     EXPECT_EQ(Child<QComboBox>(*form, "ComboOutputXResult")->currentText(), "Buffer");
-    const char* names[] = {"general", "format", "input", "output", "appearance", "names",
-                           "shape", "image", "gauge", "test-mode"};
-    for (const QString& type : {QString("ram value"), QString("shape"), QString("image"), QString("gauge")}) {
+    const char* names[] = {"general", "format", "input", "output", "appearance",
+                           "names",   "shape",  "image", "gauge",  "test-mode"};
+    for (const QString& type :
+         {QString("ram value"), QString("shape"), QString("image"), QString("gauge")}) {
         work.WatchType = type;
         auto shown = Open(work);
         shown->resize(720, 760);
