@@ -81,6 +81,12 @@ void TWatchForm::Refresh() {
         if (child != pages_)
             blockers.emplace_back(child);
     for (const auto& load : loaders_) load();
+    ApplyEnables();
+    refreshing_ = false;
+}
+
+// What the type allows and what the ticked options lock.
+void TWatchForm::ApplyEnables() {
     const TWatchTypeConfig& c = config_;
     const TSetData& r = state_.Record;
     auto enable = [this](const char* name, bool on) {
@@ -113,7 +119,6 @@ void TWatchForm::Refresh() {
     ShowFormRow(findChild<QWidget*>(QStringLiteral("ComboMultiByteView")), c.MultiByteViewShown);
     ShowFormRow(findChild<QWidget*>(QStringLiteral("ButtonBackground")), c.BackgroundShown);
     ShowFormRow(findChild<QWidget*>(QStringLiteral("CheckWordWrap")), c.WordWrapShown);
-    refreshing_ = false;
 }
 
 void TWatchForm::ApplyTypeConfig() {

@@ -58,6 +58,7 @@ private:
     void Open(const TSetData& work);
     void Refresh();  // every control from the state
     void ApplyTypeConfig();
+    void ApplyEnables();
     void RefillLabels();
     void PickLine(int row, bool always);
     void ReferenceTyped(const QString& text);

@@ -241,7 +241,6 @@ TWatchFormState OpenWatchForm(const TSetData& work, const TWatchFormContext& con
     static const TValueDescriptionLists kNoLists;
     OpenNames(state, work, context.SharedLists ? *context.SharedLists : kNoLists);
     state.TestBit = TestModeBitOf(work.TestModeOutputBitNr);
-    state.TestModeShown = context.EditorMode && context.MakersDomain;
     state.PreviousReference = state.OldReference = work.Reference;
     return state;
 }

@@ -82,7 +82,6 @@ struct TWatchFormState {
     QString ImageFile;
     TNamesPage Names;
     TTestModeBit TestBit;
-    bool TestModeShown = false;
 
     QString OldReference;       // the reference when its field was last left
     QString PreviousReference;  // the reference when shown or the self reference was set
