@@ -116,10 +116,17 @@ QPushButton* TWatchFormBuilder::Button(QFormLayout* page, const QString& caption
 
 QPushButton* TWatchFormBuilder::ColorButton(QFormLayout* page, const QString& caption,
                                             const QString& name, TColor& color) {
-    QPushButton* button = Button(page, caption, name, [this, &color] {
+    // The caption stands beside a swatch of the colour; a click chooses another.
+    auto* button = new QPushButton;
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setFixedWidth(60);
+    page->addRow(caption, button);
+    QObject::connect(button, &QPushButton::clicked, button, [this, &color] {
         const QColor chosen = QColorDialog::getColor(ToQColor(color), &form_);
         if (chosen.isValid())
             color = FromQColor(chosen);
+        Changed();
     });
     Loader([button, &color] {
         button->setStyleSheet(QStringLiteral("background-color: %1").arg(ToQColor(color).name()));

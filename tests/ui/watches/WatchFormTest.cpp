@@ -152,6 +152,8 @@ TEST_F(WatchFormTest, OutputPresetAndEveryPagePictured) {
     work.WatchID = 3;
     work.BusAddress = 1;
     work.GeneralValueDescriptionList->ValueList = QStringList{"0=Off", "1=On"};
+    work.isTestModeOutputBit = true;
+    work.TestModeOutputBitNr = 10;
     auto form = Open(work);
     form->resize(720, 760);
     form->ChoosePreset(true, 1);
