@@ -62,9 +62,10 @@ namespace orvane {
 
 // "Browse": the dialog's title key, filter and default extension, and the file name a
 // chosen path gives: only a picture (".bmp", ".jpg", any letter case) directly in the
-// project folder; nothing otherwise ("Msg_Error_Image").
-inline const QString kImageFilter =
-    QStringLiteral("Image files (*.Bmp;*.Jpg)|*.Bmp;*.Jpg|All files (*.*)|*.*");
+// project folder; nothing otherwise ("Msg_Error_Image"). Names came from Windows, so the
+// filter's patterns take the usual spellings of both extensions.
+inline const QString kImageFilter = QStringLiteral(
+    "Image files (*.Bmp;*.Jpg)|*.Bmp;*.Jpg;*.bmp;*.jpg;*.BMP;*.JPG|All files (*.*)|*.*");
 std::optional<QString> ImageFileInProject(const QString& chosenPath, const QString& projectDir);
 // The picture scaled to fit 265 x 265 with its proportions, never enlarged.
 struct TPreviewSize {
