@@ -168,9 +168,6 @@ namespace orvane {
 
 std::optional<QString> ImageFileInProject(const QString& chosenPath, const QString& projectDir) {
     const QFileInfo chosen(chosenPath);
-    const QString suffix = chosen.suffix().toLower();
-    if (suffix != QLatin1String("bmp") && suffix != QLatin1String("jpg"))
-        return std::nullopt;
     if (projectDir.isEmpty() ||
         QDir::cleanPath(chosen.absolutePath()) != QDir::cleanPath(QDir(projectDir).absolutePath()))
         return std::nullopt;

@@ -61,8 +61,8 @@ int RamTypeForReference(const QString& reference);
 namespace orvane {
 
 // "Browse": the dialog's title key, filter and default extension, and the file name a
-// chosen path gives: only a picture (".bmp", ".jpg", any letter case) directly in the
-// project folder; nothing otherwise ("Msg_Error_Image"). Names came from Windows, so the
+// chosen path gives: only a file directly in the project folder (the folder compared as
+// a path); nothing otherwise ("Msg_Error_Image"). Names came from Windows, so the
 // filter's patterns take the usual spellings of both extensions.
 inline const QString kImageFilter = QStringLiteral(
     "Image files (*.Bmp;*.Jpg)|*.Bmp;*.Jpg;*.bmp;*.jpg;*.BMP;*.JPG|All files (*.*)|*.*");

@@ -416,7 +416,7 @@ TEST(WatchFormFieldsTest, ImageChoiceAndPreview) {
                        {"/p/proj/Boiler.JPG", "Boiler.JPG"},
                        {"/p/proj/sub/boiler.bmp", ""},
                        {"/p/other/boiler.bmp", ""},
-                       {"/p/proj/boiler.png", ""}};
+                       {"/p/proj/boiler.png", "boiler.png"}};
     for (const TCase& c : cases)
         EXPECT_EQ(ImageFileInProject(c.path, "/p/proj").value_or(""), c.file)
             << c.path.toStdString();
