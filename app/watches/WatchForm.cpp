@@ -112,7 +112,15 @@ void TWatchForm::ApplyEnables() {
         enable(name, c.OptionsEnabled);
     enable("EditFormulaOffset", c.OffsetEnabled);
     enable("CheckAlterValue", !c.AlterValueLocked);
-    enable("EditFormulaInput", r.AlterValue);
+    for (const char* name : {"EditFormulaInput", "ComboInputXRef", "ComboInputXResult",
+                             "ComboInputYRef", "ComboInputYResult", "ComboInputZRef",
+                             "ComboInputZResult", "ButtonInputTemperature", "ButtonInputDelta"})
+        enable(name, r.AlterValue);
+    const char* const byteNumbers[] = {"EditInputXByteNr", "EditInputYByteNr", "EditInputZByteNr"};
+    for (int v = 0; v < 3; ++v)
+        enable(
+            byteNumbers[v],
+            r.AlterValue && !state_.ByteNrLocked[std::size_t(TBinding::InputX) + std::size_t(v)]);
     ShowFormRow(findChild<QWidget*>(QStringLiteral("CheckInputTimestamp")), c.TimestampInputShown);
     ShowFormRow(findChild<QWidget*>(QStringLiteral("SpinInputSince")), c.TimestampInputShown);
     ShowFormRow(findChild<QWidget*>(QStringLiteral("ComboAlignment")), c.AlignmentShown);
