@@ -189,7 +189,10 @@ void TKSVisualElement::mouseReleaseEvent(QMouseEvent* event) {
 
 void TKSVisualElement::mouseDoubleClickEvent(QMouseEvent* event) {
     (void)event;
-    StartValueEntry();
+    if (host_.EditOn())  // in the editor a double click edits the element
+        host_.PopupMenuCommand(TPopupMenuKind::Object, QStringLiteral("Edit Object"), false, *this);
+    else
+        StartValueEntry();
 }
 
 bool TKSVisualElement::LeftOfOrAboveOrigin() {

@@ -1,5 +1,6 @@
 #include "ui/MainElementHost.h"
 
+#include "elements/VisualElement.h"
 #include "lang/LanguageText.h"
 #include "platform/MessageBoxes.h"
 #include "polling/ButtonPress.h"
@@ -7,6 +8,7 @@
 #include "ui/MainFormEditing.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QScrollBar>
 
 namespace orvane {
@@ -90,18 +92,25 @@ int TMainElementHost::GetLastUndoGroup() {
     return form_.Editing().Undo().GetLastGroup(QStringLiteral("Undo"));
 }
 
-void TMainElementHost::PopupMenuCommand(TPopupMenuKind menu, const QString& entry, bool,
-                                        TKSVisualElement& element) {
-    if (menu == TPopupMenuKind::Object)
-        form_.Editing().PopupCommand(entry, element);
-}
-
 void TMainElementHost::MarkModified() {
     form_.ProjectModified();
 }
 
 void TMainElementHost::RepaintObjects() {
     form_.RepaintObjects();
+}
+
+void TMainElementHost::PopupMenuCommand(TPopupMenuKind menu, const QString& entry, bool checked,
+                                        TKSVisualElement& element) {
+    (void)checked;
+    if (entry == QLatin1String("Edit Object")) {
+        activeControl_ = &element;
+        watchEditor_.EditObject(element.Model());
+    } else if (entry == QLatin1String("Add object")) {
+        watchEditor_.AddObject(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+    } else if (menu == TPopupMenuKind::Object) {
+        form_.Editing().PopupCommand(entry, element);
+    }
 }
 
 TInputState TMainElementHost::InputState() {

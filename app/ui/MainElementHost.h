@@ -8,6 +8,7 @@
 #include "elements/ElementWidgets.h"
 #include "elements/InputForm.h"
 #include "elements/VisualElementHost.h"
+#include "watches/MainWatchEditor.h"
 
 #include <QPointer>
 #include <functional>
@@ -26,6 +27,7 @@ public:
     void Install();
     TElementWidgets& Widgets() { return *widgets_; }
     TInputForm& InputForm() { return *inputForm_; }
+    TMainWatchEditor& WatchEditor() { return watchEditor_; }
     // The element's model goes: its widget, its value entry and its pending write.
     void ElementDeleting(TWatchModel& element);
 
@@ -72,6 +74,7 @@ private:
     QPointer<TKSVisualElement> activeControl_;
     std::unique_ptr<TElementWidgets> widgets_;
     TInputForm* inputForm_ = nullptr;  // the window's child
+    TMainWatchEditor watchEditor_{form_, *this};
 };
 
 }  // namespace orvane

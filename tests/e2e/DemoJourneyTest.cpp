@@ -15,8 +15,10 @@
 #include "ui/MainElementHost.h"
 #include "ui/MainForm.h"
 #include "ui/ReadyScreenshot.h"
+#include "watches/WatchForm.h"
 #include "watches/WatchLocation.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -209,6 +211,57 @@ TEST_F(DemoJourney, AWriteTheControllerRefusesIsReportedAsAnError) {
     bus_->Control(QStringLiteral("clear-faults 1"));
     EXPECT_EQ(boxes.Shown, QStringList{GetLanguageText(QStringLiteral("Msg_New_Value_Send_Error"))});
     EXPECT_EQ(EepromByte(setPoint), before);
+}
+
+// The watch editor on the live bus: a watch added on a label of the boiler's list file
+// shows the byte the controller holds and follows a poke; the temperature preset then
+// shows it as a temperature.
+TEST_F(DemoJourney, AWatchAddedInTheEditorShowsTheControllersByte) {
+    std::uint32_t address = 0;
+    ASSERT_EQ(GetAddressFromListFile(form_->Session().Data().DeviceList, QStringLiteral("S_VARIANT"), kBoiler,
+                                     kMemoryRam, address),
+              TSymbolLookup::Found);
+    const QString poke = QStringLiteral("poke 1 ram %1 ").arg(address);
+    ASSERT_EQ(bus_->Control(poke + "2A"), "ok");
+    form_->Life().User.EditorMode = true;
+    form_->Projects().Host().Work.Left = 620;
+    OnNextModal([](QWidget* modal) {
+        auto* editor = qobject_cast<TWatchForm*>(modal);
+        ASSERT_NE(editor, nullptr);
+        auto* device = editor->findChild<QComboBox*>(QStringLiteral("ComboDevice"));
+        const int boiler = device->findText(QStringLiteral("1:"), Qt::MatchStartsWith);
+        ASSERT_GE(boiler, 0);
+        device->setCurrentIndex(boiler);
+        emit device->activated(boiler);
+        auto* reference = editor->findChild<QLineEdit*>(QStringLiteral("EditReference"));
+        reference->clear();
+        reference->setFocus();
+        QTest::keyClicks(reference, QStringLiteral("s_variant"));
+        QTest::keyClick(reference, Qt::Key_Return);
+        QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("ButtonOk")), Qt::LeftButton);
+    });
+    form_->Elements().WatchEditor().AddObject(false);
+    TWatchModel& added = *form_->ActiveElements().last();
+    EXPECT_EQ(added.DataRecord.Reference, "S_VARIANT");
+    EXPECT_EQ(added.DataRecord.BusAddress, std::uint32_t(kBoiler));
+    EXPECT_TRUE(WaitUntil([&] { return added.ActualValue.trimmed() == "42"; }, kConfirmMs))
+        << added.ActualValue.toStdString();
+    ASSERT_EQ(bus_->Control(poke + "64"), "ok");
+    EXPECT_TRUE(WaitUntil([&] { return added.ActualValue.trimmed() == "100"; }, kConfirmMs))
+        << added.ActualValue.toStdString();
+
+    OnNextModal([](QWidget* modal) {
+        auto* editor = qobject_cast<TWatchForm*>(modal);
+        ASSERT_NE(editor, nullptr);
+        editor->ChoosePreset(true, 1);  // "Temperature  (x/2)-10"
+        editor->ShowPage(TWatchFormPage::Output);
+        QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("ButtonOk")), Qt::LeftButton);
+    });
+    form_->Elements().WatchEditor().EditObject(added);
+    EXPECT_EQ(added.DataRecord.FormulaOutput, "(x/2)-10  temperature");
+    EXPECT_TRUE(WaitUntil([&] { return added.ActualValue.trimmed().startsWith("40"); }, kConfirmMs))
+        << added.ActualValue.toStdString();
+    form_->Life().User.EditorMode = false;
 }
 
 TEST_F(DemoJourney, NoEntryWhileTheCommunicationIsStopped) {

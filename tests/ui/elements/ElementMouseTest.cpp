@@ -170,6 +170,11 @@ TEST_F(ElementMouseTest, DoubleClickOpensTheInputOnlyWhenTheChecksPass) {
     TWatchModel& model = element->Model();
     model.DataRecord.AlterValue = true;
     model.AddressLoaded = true;
+    // With the move tool down a double click edits the element instead.
+    Send(*element, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton);
+    EXPECT_EQ(host.opened, nullptr);
+    EXPECT_EQ(host.commands.value(0), "object Edit Object 0");
+    host.editOn = false;
     Send(*element, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton);
     EXPECT_EQ(host.opened, &model);
 
