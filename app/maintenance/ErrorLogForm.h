@@ -1,0 +1,28 @@
+// "Error log": the viewer of an error-log CSV file, its time stamps and error numbers in a
+// two-column grid (at most 300 rows, see ErrorLogFile.h).
+#pragma once
+
+#include <QDialog>
+
+class QTableWidget;
+
+namespace orvane {
+
+class TErrorLog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TErrorLog(QWidget* parent = nullptr);
+
+    // Loads the file, deletes it when asked, and shows the window modally.
+    void ShowLogModal(const QString& fileName, bool doDeleteFile);
+    // The loading part of it (tests look at the grid without the modal loop).
+    void LoadLog(const QString& fileName, bool doDeleteFile);
+    QTableWidget& Grid() { return *grid_; }
+
+private:
+    void FitColumns();
+
+    QTableWidget* grid_;
+};
+
+}  // namespace orvane
