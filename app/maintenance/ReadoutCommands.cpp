@@ -138,7 +138,8 @@ bool RunReadoutCommand(TReadoutContext& context, TReadoutCommand command) {
     job.Device = *bus;
     job.FlashSize = device.NVS_Flash_size;
     job.SectorSize = device.NVS_Flash_Sector_size;
-    job.ListFile = device.MyListFile.MyFile.Path;
+    job.ListFile = device.MyListFile.MyFile.Path.isEmpty() ? device.ListFile
+                                                           : device.MyListFile.MyFile.Path;
     QString description;
     if (IsLog(command)) {
         const std::optional<QString> output = LogOutput(context, command, parser, job);

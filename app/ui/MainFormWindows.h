@@ -15,7 +15,9 @@
 namespace orvane {
 
 class TChartForm;
+class TBoilerMatrixForm;
 class TCommandFrameForm;
+class TFormMemoryReadoutGui;
 class TDiskLoggerThread;
 class TLanguageMenu;
 class TMainForm;
@@ -63,6 +65,10 @@ private:
     void AddLanguageMenu();
     void ShowHideChart();
     void SendCommandFrame();
+    void ConnectReadout();
+    void CreateMatrixClick();
+    void CreateHistoryListMainMenuClick();
+    TFormMemoryReadoutGui& ReadoutWindow();
 
     TMainForm& form_;
     TChartData chartData_;
@@ -70,6 +76,8 @@ private:
     std::unique_ptr<TDataLog> dataLog_;
     TChartForm* chart_ = nullptr;  // owned by the main window
     TCommandFrameForm* commandFrame_ = nullptr;  // made on first use, owned likewise
+    TFormMemoryReadoutGui* readout_ = nullptr;    // likewise
+    TBoilerMatrixForm* matrix_ = nullptr;         // likewise
     TLanguageMenu* languageMenu_ = nullptr;
 };
 
