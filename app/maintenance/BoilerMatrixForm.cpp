@@ -37,6 +37,9 @@ TBoilerMatrixForm::TBoilerMatrixForm(TMatrixList& matrix, const TDeviceTable& de
     grid_->setObjectName(QStringLiteral("StringGridMatrix"));
     grid_->setHorizontalHeaderLabels(MatrixHeader());
     grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    for (const auto& [column, width] : {std::pair{0, 50}, {1, 80}, {2, 190}, {3, 190}, {4, 190}})
+        grid_->setColumnWidth(column, width);
     for (int row = 0; row < kMatrixRows; ++row) {
         auto* number = new QTableWidgetItem(QString::number(row + 1));
         number->setFlags(Qt::ItemIsEnabled);
@@ -74,7 +77,7 @@ TBoilerMatrixForm::TBoilerMatrixForm(TMatrixList& matrix, const TDeviceTable& de
     layout->addLayout(buttons);
     connect(deleteRow, &QPushButton::clicked, this, [this] { DeleteRowClick(); });
     connect(saveClose, &QPushButton::clicked, this, [this] { ButtonCloseClick(); });
-    resize(760, 480);
+    resize(880, 480);
 }
 
 void TBoilerMatrixForm::BuildMenu() {

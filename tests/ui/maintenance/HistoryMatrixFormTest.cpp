@@ -58,7 +58,7 @@ TEST(BoilerMatrixForm, GridDropDownKeysAndSave) {
     matrix[0] = {100, "P_BoilerType=0x10", "x_BoilerType=0x20", "S_VARIANT=0x30", 3};
     QStringList saved;
     TBoilerMatrixForm form(matrix, devices, [&](const QString& caller) { saved << caller; }, QString());
-    form.Fill();
+    form.show();  // fills the grid from the table
     QTableWidget& grid = form.Grid();
     EXPECT_EQ(grid.item(0, 0)->text(), "1");
     EXPECT_EQ(grid.item(0, 2)->text(), "P_BOILERTYPE=0X10");
@@ -70,13 +70,13 @@ TEST(BoilerMatrixForm, GridDropDownKeysAndSave) {
     grid.setCurrentCell(1, 3);  // leaving the drop-down stores the choice
     EXPECT_EQ(grid.item(1, 1)->text(), "100");
     EXPECT_EQ(form.ComboBoxSelect().count(), 2);  // the RAM symbols of device 100
+    SaveScreenshot(form, QStringLiteral("boiler-matrix"));
     grid.setCurrentCell(0, 3);
     QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(form.Copystring, "X_BOILERTYPE=0X20");
     grid.setCurrentCell(1, 5);
     QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(grid.item(1, 5)->text(), "X_BOILERTYPE=0X20");
-    SaveScreenshot(form, QStringLiteral("boiler-matrix"));
     {
         TScriptedMessageBoxes boxes;
         boxes.Answer(mrOk);

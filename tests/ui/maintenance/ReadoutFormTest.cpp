@@ -18,10 +18,11 @@ namespace {
 
 class ReadoutFormTest : public SessionTest {
 protected:
-    ReadoutFormTest() { UiApplication(); }
+    ReadoutFormTest() : app_(UiApplication()), form(*session, QStringLiteral("/nonexistent")) {}
     QString Text(const char* name) { return form.findChild<QLabel*>(name)->text(); }
 
-    TFormMemoryReadoutGui form{*session, QStringLiteral("/nonexistent")};
+    QApplication& app_;
+    TFormMemoryReadoutGui form;
 };
 
 TEST_F(ReadoutFormTest, DumpAndLogLayouts) {
