@@ -218,6 +218,10 @@ bool TMainFormWindows::ChartVisible() const {
     return chart_->isVisible();
 }
 
+bool TMainFormWindows::ReadoutVisible() const {
+    return readout_ != nullptr && readout_->isVisible();
+}
+
 bool TMainFormWindows::LoggingOn() const {
     return dataLog_->LoggingOn();
 }
@@ -284,6 +288,10 @@ bool TMainFormWindows::EditorMode() {
 }
 
 // The main window's side: forwarding to its windows.
+
+bool TMainForm::MemoryReadoutOpen() {
+    return windows_ != nullptr && windows_->ReadoutVisible();
+}
 
 void TMainForm::RefreshLoggingIcons() {
     windows_->Chart().RefreshLoggingIcons(windows_->LoggingOn());

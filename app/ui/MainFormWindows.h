@@ -41,6 +41,7 @@ public:
     void ProjectLoaded();
     bool LoggingOn() const;
     bool ChartVisible() const;
+    bool ReadoutVisible() const;
     void CheckLanguage(const QString& name);
     TChartForm& Chart() { return *chart_; }
     TDataLog& DataLog() { return *dataLog_; }
