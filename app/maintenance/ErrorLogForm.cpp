@@ -3,7 +3,7 @@
 #include "maintenance/ErrorLogFile.h"
 
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
@@ -76,9 +76,10 @@ void TErrorLog::FitColumns() {
 
 void TErrorLog::ShowLogModal(const QString& fileName, bool doDeleteFile) {
     LoadLog(fileName, doDeleteFile);
-    if (QWidget* active = QGuiApplication::focusWindow() ? parentWidget() : nullptr)
-        move(active->geometry().center() - rect().center());
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
+    // Centred on the screen of the window that opened it.
+    QWidget* active = QApplication::activeWindow();
+    QScreen* screen = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr)
         move(screen->availableGeometry().center() - rect().center());
     exec();
 }

@@ -135,7 +135,7 @@ bool TFormMemoryReadoutGui::setDevFlashSize(int device, int flashSize, int secto
     return nvscan_.load(libraryDir_);
 }
 
-void TFormMemoryReadoutGui::setupGuiForDump() {
+void TFormMemoryReadoutGui::ApplySetup() {
     configuration_->setVisible(readout_.Job().Kind == TReadoutKind::Dump);
     outputFile_->setText(readout_.Job().OutputFile);
     readout_.SetRangeLabels();
@@ -146,7 +146,7 @@ void TFormMemoryReadoutGui::ShowJob(const TReadoutJob& job, const QString& descr
     readout_.Begin(std::make_unique<TSessionFlashBus>(session_));
     readout_.Job() = job;
     description_->setText(description);
-    setupGuiForDump();
+    ApplySetup();
     if (job.Kind == TReadoutKind::Dump)
         session_.ClearBusRequests(false, false);
     Front();

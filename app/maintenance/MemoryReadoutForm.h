@@ -32,7 +32,8 @@ public:
     bool setDevFlashSize(int device, int flashSize, int sectorSize) override;
     void ShowJob(const TReadoutJob& job, const QString& description) override;
 
-    void setupGuiForDump();
+    // The layout of the job's kind: the "Configuration" group for a dump only.
+    void ApplySetup();
     TMemoryReadout& Readout() { return readout_; }
     TNvscanInterface& Nvscan() { return nvscan_; }
 

@@ -35,6 +35,7 @@ namespace {
 
 using test::TRecordedOperationProgress;
 using test::TRecordingMaintenanceHost;
+using test::TScriptedFileDialogs;
 using test::TScriptedMessageBoxes;
 
 constexpr int kEepromBytes = 2048;
@@ -63,25 +64,6 @@ QString HexBytes(int count, int seed) {
     for (int i = 0; i < count; ++i) bytes << QStringLiteral("%1").arg((i * 13 + seed) & 0xFF, 2, 16, QLatin1Char('0'));
     return bytes.join(' ');
 }
-
-class TScriptedFileDialogs : public TFileDialogs {
-public:
-    TScriptedFileDialogs() : previous_(SetFileDialogs(this)) {}
-    ~TScriptedFileDialogs() override { SetFileDialogs(previous_); }
-    std::optional<QString> OpenFile(const TFileDialogRequest& request) override {
-        Requests.push_back(request);
-        return Answer;
-    }
-    std::optional<QString> SaveFile(const TFileDialogRequest& request) override {
-        Requests.push_back(request);
-        return Answer;
-    }
-    std::optional<QString> Answer;
-    std::vector<TFileDialogRequest> Requests;
-
-private:
-    TFileDialogs* previous_;
-};
 
 // Two twin boilers on a simulated bus at 19200 baud and the program's session on it.
 struct TTwinBus {
