@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace orvane {
 
@@ -36,6 +37,15 @@ TErrorLog::TErrorLog(QWidget* parent) : QDialog(parent) {
         " font-weight: bold; padding-left: 5px; }"));
     grid_->setStyleSheet(QStringLiteral("QTableWidget { background: white; color: black; }"));
     layout->addWidget(grid_);
+    grid_->viewport()->installEventFilter(this);
+}
+
+bool TErrorLog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != grid_->viewport() || event->type() != QEvent::Wheel)
+        return QDialog::eventFilter(watched, event);
+    QScrollBar* bar = grid_->verticalScrollBar();
+    bar->setValue(bar->value() - static_cast<QWheelEvent*>(event)->angleDelta().y() / 120);
+    return true;
 }
 
 void TErrorLog::LoadLog(const QString& fileName, bool doDeleteFile) {

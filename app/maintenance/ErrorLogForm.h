@@ -19,6 +19,10 @@ public:
     void LoadLog(const QString& fileName, bool doDeleteFile);
     QTableWidget& Grid() { return *grid_; }
 
+protected:
+    // The mouse wheel scrolls one row per notch.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FitColumns();
 

@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -78,6 +80,11 @@ TEST(ErrorLogForm, ShowsAtMost300RowsAndDeletesTheFile) {
     EXPECT_EQ(grid.item(0, 0)->text(), "2026-01-01 10:00:00");
     EXPECT_EQ(grid.item(0, 1)->text(), "100");
     EXPECT_GE(viewer.minimumWidth(), grid.columnWidth(0) + grid.columnWidth(1));
+    viewer.show();
+    QWheelEvent notch(QPointF(5, 5), QPointF(5, 5), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.viewport(), &notch);
+    EXPECT_EQ(grid.verticalScrollBar()->value(), 1);  // one row down
     SaveScreenshot(viewer, QStringLiteral("error-log"));
 }
 
