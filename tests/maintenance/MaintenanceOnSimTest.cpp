@@ -1,7 +1,8 @@
 // End to end through the real libbuslink.so on orvane-sim's bus: a parameter set read from
 // one station and written to its twin, compared with the simulator's EEPROM, with the
 // backup and the journal beside it; the write's failures on a refusing, silent or lost
-// twin; device commands and clear history.
+// twin; device commands and clear history; the error log and data log read out, raw
+// dumps equal to the flash, and the project button without the record parser.
 #include "QtApplication.h"
 #include "SessionFixture.h"
 #include "SimulatorProcess.h"
@@ -52,6 +53,7 @@ QString Station(int address, const QString& bytes) {
     return QStringLiteral(
                R"({"name": "Boiler", "address": %1, "checksum": "0x5E1A3C4D", "layout": 0,
                    "sizes": {"eeprom": %2}, "error_log": {"records": 12},
+                   "data_log": {"records": 4, "every_s": 0},
                    "read_only_eeprom": [{"address": "0x40", "length": 6, "name": "P_SERIAL"}],
                    "memory": [{"type": "eeprom", "address": "0x0", "bytes": "%3"}]})")
         .arg(address)
@@ -364,7 +366,7 @@ QStringList Rows(const QString& csv) {
     return rows;
 }
 
-TEST(MaintenanceOnSim, ErrorLogReadoutMatchesTheStationsRecords) {
+TEST(MaintenanceOnSim, LogReadoutsGiveTheStationsRecords) {
     TTwinBus bus;
     ASSERT_TRUE(bus.Connect());
     const TDeviceRecord& device = bus.devices[kSource];
@@ -385,6 +387,15 @@ TEST(MaintenanceOnSim, ErrorLogReadoutMatchesTheStationsRecords) {
     EXPECT_EQ(window.Results[0].File, bus.data.filePath("LogFiles/TempErrorLog.csv"));
     EXPECT_EQ(Rows(window.Results[0].File), expected);
     EXPECT_TRUE(bus.dialogs.Requests.empty());
+
+    // The data log through the menu: its CSV holds a line per sample.
+    bus.dialogs.Answer = bus.data.filePath("datalog.csv");
+    ASSERT_TRUE(ReadDatalogMainMenuClick(context));
+    ASSERT_TRUE(WaitUntil([&] { return window.Results.size() == 2; }, 60'000));
+    EXPECT_EQ(window.Results[1].End, TReadoutEnd::Complete) << window.readout.Display().Status.toStdString();
+    QFile data(bus.data.filePath("datalog.csv"));
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    EXPECT_GE(data.readAll().count('\n'), 4);
     bus.session->StopCommunication();
 }
 
