@@ -6,103 +6,12 @@
 #include "bus/SelectableDeviceAddress.h"
 #include "bus/SessionOverviewSource.h"
 #include "cli/CliCommands.h"
+#include "cli/CliHost.h"
 #include "cli/CliPorts.h"
-#include "platform/MessageBoxes.h"
 
 namespace orvane::cli {
 
 namespace {
-
-// The program's messages as lines on standard error; a question is never answered, so
-// nothing is confirmed that the program would have asked about.
-class TStderrMessageBoxes : public TMessageBoxes {
-public:
-    explicit TStderrMessageBoxes(std::ostream& err) : err_(err) {}
-    void ShowMessage(const QString& text, int, int) override { Write(text); }
-    int ShowMessageModal(const QString& text, int, int) override {
-        Write(text);
-        return mrBoxBusy;
-    }
-    int ShowMessageCustom(const QString& text, int, int, const QString&) override {
-        Write(text);
-        return mrBoxBusy;
-    }
-
-private:
-    void Write(const QString& text) {
-        err_ << "orvane-cli: " << text.simplified().toStdString() << '\n';
-    }
-    std::ostream& err_;
-};
-
-class TInstalledMessageBoxes {
-public:
-    explicit TInstalledMessageBoxes(TMessageBoxes* boxes) : previous_(SetMessageBoxes(boxes)) {}
-    ~TInstalledMessageBoxes() { SetMessageBoxes(previous_); }
-    TInstalledMessageBoxes(const TInstalledMessageBoxes&) = delete;
-    TInstalledMessageBoxes& operator=(const TInstalledMessageBoxes&) = delete;
-
-private:
-    TMessageBoxes* previous_;
-};
-
-// The main window's part of a session without windows: no watches, no project, no
-// status bar; the search window is never on screen.
-class TCliBusHost : public TBusSessionHost, public TProgramHooks, public TSearchDeviceView {
-public:
-    void Attach(TProgramSession* program, TSearchDevice* search) {
-        program_ = program;
-        search_ = search;
-    }
-
-    // TBusSessionHost
-    void RefreshWatchList() override {}
-    void ResetWatchCommunicationState() override {}
-    void SetUpdateTimerEnabled(bool) override {}
-    void SetStartStopEnabled(bool) override {}
-    void ShowStatusPanels(const TStatusPanels&) override {}
-    void SetStatusHint(const QString&) override {}
-    void RedrawIndicator(const TStatusIndicatorView&) override {}
-    void LeaveChartExternalLogMode() override {}
-    void RefreshLoggingIcons() override {}
-    bool LogFileWriting() override { return false; }
-    void RunScheduledLoggingCheck() override {}
-    bool WorkingOnProject() override { return false; }
-    bool EditorMode() override { return false; }
-    bool MemoryReadoutOpen() override { return false; }
-    void RestartProgram(const QString&) override {}
-    void ShowStatisticsNews(const TBusStatisticsNews&) override {}
-    void DevicesDiscoveredOrLost() override {}
-    bool CheckAllDevices() override { return program_ == nullptr || program_->CheckAllDevices(); }
-    void ReloadAddresses(const QString& reason) override {
-        if (program_ != nullptr)
-            program_->ReloadSelectableAddresses(reason);
-    }
-
-    // TProgramHooks
-    void Fill_DLL_Requests() override {}
-    void GetProjectFiles() override {}
-    void UpdateToolBars() override {}
-    void ProjectModified() override {}
-    void ApplyComSets(const QString& comSets) override {
-        if (search_ != nullptr)
-            search_->ApplyComSets(comSets);
-    }
-    std::vector<TProjectDevice> XMLReadDeviceListSettings(const QString&) override { return {}; }
-    void WriteProjectSettings() override {}
-    void RedrawWatch(const TWatchModel&) override {}
-    void UpdateWatches() override {}
-
-    // TSearchDeviceView
-    bool Showing() override { return true; }
-    void ShowWindow() override {}
-    void CloseWindow() override {}
-    void SearchChanged() override {}
-
-private:
-    TProgramSession* program_ = nullptr;
-    TSearchDevice* search_ = nullptr;
-};
 
 bool SamePort(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -133,16 +42,8 @@ void PrintOverview(TProgramSession& program, std::ostream& out) {
 
 }  // namespace
 
-int BusCommand(const TBusCommandOptions& options, std::ostream& out, std::ostream& err) {
-    TStderrMessageBoxes boxes(err);
-    TInstalledMessageBoxes installed(&boxes);
-    TCliBusHost host;
-    TProgramSession program({options.LibraryDir, options.DataDir}, host, host);
-    if (!program.Session().Library().Loaded())
-        return kExitBusFailed;  // the session said which file and why
-    TSearchDevice search(program.Session(), host);
-    host.Attach(&program, &search);
-
+int ConnectOnPort(TProgramSession& program, TSearchDevice& search, const TBusCommandOptions& options,
+                  std::ostream& err, const std::function<void()>& searched) {
     program.LoadSettings();
     TKSCommunication& comm = program.Comm();
     if (!options.Port.isEmpty())
@@ -168,13 +69,27 @@ int BusCommand(const TBusCommandOptions& options, std::ostream& out, std::ostrea
                        ListedDevicesAnswering(program.Session()) > 0;
     if (found)
         program.CheckAllDevices();
-    PrintOverview(program, out);
-    program.Session().StopCommunication();
+    if (searched)
+        searched();
     if (!found) {
         err << "orvane-cli: no listed device answered\n";
         return kExitBusFailed;
     }
     return kExitOk;
+}
+
+int BusCommand(const TBusCommandOptions& options, std::ostream& out, std::ostream& err) {
+    TStderrMessageBoxes boxes(err);
+    TInstalledMessageBoxes installed(&boxes);
+    TCliBusHost host;
+    TProgramSession program({options.LibraryDir, options.DataDir}, host, host);
+    if (!program.Session().Library().Loaded())
+        return kExitBusFailed;  // the session said which file and why
+    TSearchDevice search(program.Session(), host);
+    host.Attach(&program, &search);
+    const int status = ConnectOnPort(program, search, options, err, [&] { PrintOverview(program, out); });
+    program.Session().StopCommunication();
+    return status;
 }
 
 }  // namespace orvane::cli

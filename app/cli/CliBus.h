@@ -1,7 +1,11 @@
 // orvane-cli bus: the device search of the program for scripts and production lines.
 #pragma once
 
+#include "bus/ProgramSession.h"
+#include "bus/SearchDevice.h"
+
 #include <QString>
+#include <functional>
 #include <ostream>
 
 namespace orvane::cli {
@@ -21,5 +25,11 @@ struct TBusCommandOptions {
 // does not load, no port exists or no listed device answered; one line on `err` per
 // failure.
 int BusCommand(const TBusCommandOptions& options, std::ostream& out, std::ostream& err);
+
+// The search of BusCommand, leaving the communication running and every device checked
+// against its list file: kExitOk, or the exit status of the failure (its line written).
+// `searched` runs once the search has ended, found or not.
+int ConnectOnPort(TProgramSession& program, TSearchDevice& search, const TBusCommandOptions& options,
+                  std::ostream& err, const std::function<void()>& searched = {});
 
 }  // namespace orvane::cli

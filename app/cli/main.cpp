@@ -7,9 +7,14 @@
 //   orvane-cli ports [--data-dir DIR]
 //   orvane-cli bus [--port COMn] [--data-dir DIR] [--seconds N]
 //   orvane-cli logfile FILE [--csv]
+//   orvane-cli eeprom read --port COMn --device N --out FILE [--data-dir DIR]
+//   orvane-cli eeprom write --port COMn --device N --in FILE [--data-dir DIR]
+//   orvane-cli readout errorlog|datalog --port COMn --device N --out FILE.csv [--data-dir DIR]
 #include "cli/CliBus.h"
 #include "cli/CliCommands.h"
+#include "cli/CliEeprom.h"
 #include "cli/CliPorts.h"
+#include "cli/CliReadout.h"
 #include "cli/LogFileCommand.h"
 #include "cli/ProjectCommands.h"
 #include "platform/DataFolders.h"
@@ -83,6 +88,34 @@ int main(int argc, char** argv) {
     logfile->add_option("FILE", file, "data log (.csv)")->required();
     logfile->add_flag("--csv", csv, "the rows as plain CSV with ISO time stamps");
 
+    std::string logKind;
+    int device = -1;
+    auto* readout = app.add_subcommand(
+        "readout", "the error log or data log of a device into a CSV file, through libnvscan.so");
+    readout->add_option("LOG", logKind, "errorlog or datalog")
+        ->required()
+        ->check(CLI::IsMember({"errorlog", "datalog"}));
+    readout->add_option("--port", port, "the port of the bus (e.g. COM7)")->required();
+    readout->add_option("--device", device, "bus address of the device")->required();
+    readout->add_option("--out", target, "CSV file to write")->required();
+    readout->add_option("--data-dir", dataDir, "data folder (INI file, device lists, list files)");
+    readout->add_option("--seconds", seconds, "time limit of the device search (1 to 3600)")
+        ->check(CLI::Range(1, 3600));
+
+    auto* eeprom = app.add_subcommand("eeprom", "a device's parameter set read into or written from a file");
+    eeprom->require_subcommand(1);
+    auto* eepromRead = eeprom->add_subcommand("read", "the device's EEPROM into a file");
+    auto* eepromWrite = eeprom->add_subcommand("write", "a file into the device's EEPROM");
+    for (CLI::App* command : {eepromRead, eepromWrite}) {
+        command->add_option("--port", port, "the port of the bus (e.g. COM7)")->required();
+        command->add_option("--device", device, "bus address of the device")->required();
+        command->add_option("--data-dir", dataDir, "data folder (INI file, device lists, list files)");
+        command->add_option("--seconds", seconds, "time limit of the device search (1 to 3600)")
+            ->check(CLI::Range(1, 3600));
+    }
+    eepromRead->add_option("--out", target, "file to write")->required();
+    eepromWrite->add_option("--in", target, "parameter file to write to the device")->required();
+
     try {
         app.parse(argc, argv);
         const auto q = [](const std::string& s) { return QString::fromStdString(s); };
@@ -104,6 +137,14 @@ int main(int argc, char** argv) {
         if (*bus)
             return BusCommand({orvane::ExecutableDir(), chosenDataDir(), q(port), seconds},
                               std::cout, std::cerr);
+        if (*eeprom)
+            return EepromCommand({{orvane::ExecutableDir(), chosenDataDir(), q(port), seconds},
+                                  device, bool(*eepromWrite), q(target)},
+                                 std::cout, std::cerr);
+        if (*readout)
+            return ReadoutCommand({{orvane::ExecutableDir(), chosenDataDir(), q(port), seconds},
+                                   device, logKind == "errorlog", q(target)},
+                                  std::cout, std::cerr);
         return FormulaCommand(q(formula), ParseNumber(x, "--x"), ParseNumber(y, "--y"),
                               ParseNumber(z, "--z"), precision, std::cout, std::cerr);
     } catch (const CLI::CallForHelp&) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "devices/DeviceTable.h"
+#include "project/ProjectRecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,17 +17,10 @@
 
 namespace orvane {
 
-struct TMatrixRecord {
-    int BusAddress = -1;
-    QString E2prom_Reference;
-    QString Shadow_Reference;
-    QString Selection_Reference;
-    int Selection_Value = -1;
-};
-
-inline constexpr int kMatrixEntries = 257;
+// The project's table (TMatrixRecord, ProjectRecords.h).
+inline constexpr int kMatrixEntries = kMatrixCount;
 inline constexpr int kMatrixRows = 255;  // entries 0-254 are edited
-using TMatrixList = std::array<TMatrixRecord, kMatrixEntries>;
+using TMatrixList = TMatrixTable;
 
 // The symbol of a stored reference ("NAME=0x0040" → "NAME").
 QString MatrixSymbol(const QString& reference);

@@ -166,7 +166,7 @@ public:
     void RunScheduledLoggingCheck() override {}
     bool WorkingOnProject() override { return projects_ && projects_->WorkingOnProject; }
     bool EditorMode() override { return startUp_->User.EditorMode; }
-    bool MemoryReadoutOpen() override { return false; }
+    bool MemoryReadoutOpen() override;
     void RestartProgram(const QString& initiator) override;
     void ShowStatisticsNews(const TBusStatisticsNews& news) override;
     void DevicesDiscoveredOrLost() override;  // the bus overview refreshes its rows

@@ -1,14 +1,21 @@
 #include "ui/MainFormWindows.h"
 
+#include "devices/BusAddressForm.h"
 #include "lang/LanguageMenu.h"
 #include "logging/ChartForm.h"
+#include "maintenance/BoilerMatrixForm.h"
 #include "maintenance/CommandFrameForm.h"
+#include "maintenance/ErrorLogForm.h"
+#include "maintenance/HistoryForm.h"
 #include "maintenance/MaintenanceMenu.h"
+#include "maintenance/MemoryReadoutForm.h"
+#include "maintenance/ReadoutCommands.h"
 #include "project/DiskLogger.h"
 #include "ui/MainElementHost.h"
 #include "ui/MainForm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMenuBar>
@@ -58,7 +65,8 @@ TCommandSet TMainFormWindows::Commands() {
     for (TCommand command :
          {C::ShowHideChart, C::LoadLogFile, C::StartLogging, C::StopLogging, C::ReadParameterset,
           C::WriteParameterset, C::ClearHistory, C::ResetLockout, C::RebootDevice,
-          C::RestoreDefault, C::SendCommandFrame})
+          C::RestoreDefault, C::SendCommandFrame, C::DumpFlash, C::ReadDataLog, C::ReadErrorLog,
+          C::ConfigureClearHistory, C::CreateMatrix})
         commands.set(static_cast<std::size_t>(command));
     return commands;
 }
@@ -107,6 +115,60 @@ void TMainFormWindows::ConnectMaintenance() {
     // A "clear history button" on the project screen does what the menu entry does.
     form_.Elements().ClearHistory = [clearHistory](TWatchModel&) { clearHistory(); };
     on(C::SendCommandFrame, [this] { SendCommandFrame(); });
+    ConnectReadout();
+}
+
+TFormMemoryReadoutGui& TMainFormWindows::ReadoutWindow() {
+    if (readout_ == nullptr) {
+        readout_ = new TFormMemoryReadoutGui(form_.Session(), form_.Program().Files().LibraryDir, &form_);
+        readout_->OnClosed = [this] { ResumeUpdate(); };
+        readout_->ShowErrorLog = [this](const QString& file, bool deleteFile) {
+            TErrorLog viewer(&form_);
+            viewer.ShowLogModal(file, deleteFile);
+        };
+    }
+    return *readout_;
+}
+
+void TMainFormWindows::ConnectReadout() {
+    const auto run = [this](TReadoutCommand command) {
+        TReadoutContext context{form_.Session(), form_.Program().Devices().DeviceList(),
+                                static_cast<TMaintenanceHost&>(*this), ReadoutWindow(),
+                                [this](const QString& caption, bool) {
+                                    return TBusAddressForm::Execute(form_.Program().Devices(),
+                                                                    caption, &form_);
+                                },
+                                LogFileDir(), QDir::homePath()};
+        RunReadoutCommand(context, command);
+    };
+    const auto on = [this](TCommand command, std::function<void()> action) {
+        QObject::connect(&form_.Command(command), &QAction::triggered, &form_, std::move(action));
+    };
+    on(C::DumpFlash, [run] { run(TReadoutCommand::DumpFlash); });
+    on(C::ReadDataLog, [run] { run(TReadoutCommand::DataLog); });
+    on(C::ReadErrorLog, [run] { run(TReadoutCommand::ErrorLog); });
+    form_.Elements().ReadErrorLog = [run](TWatchModel&) { run(TReadoutCommand::ErrorLogButton); };
+    on(C::ConfigureClearHistory, [this] { CreateHistoryListMainMenuClick(); });
+    on(C::CreateMatrix, [this] { CreateMatrixClick(); });
+}
+
+void TMainFormWindows::CreateHistoryListMainMenuClick() {
+    THistoryForm history(form_.Projects().Host().History(),
+                         [this](const QString& caller) { SaveProjectSettings(caller); }, &form_);
+    history.exec();
+}
+
+void TMainFormWindows::CreateMatrixClick() {
+    if (matrix_ != nullptr && matrix_->isVisible()) {
+        matrix_->close();
+        return;
+    }
+    if (matrix_ == nullptr)
+        matrix_ = new TBoilerMatrixForm(
+            form_.Projects().Host().MatrixList(), form_.Program().Devices().DeviceList(),
+            [this](const QString& caller) { SaveProjectSettings(caller); },
+            form_.Life().Folders().ProjectDir, &form_);
+    matrix_->exec();
 }
 
 void TMainFormWindows::SendCommandFrame() {
@@ -154,6 +216,10 @@ void TMainFormWindows::ProjectLoaded() {
 
 bool TMainFormWindows::ChartVisible() const {
     return chart_->isVisible();
+}
+
+bool TMainFormWindows::ReadoutVisible() const {
+    return readout_ != nullptr && readout_->isVisible();
 }
 
 bool TMainFormWindows::LoggingOn() const {
@@ -222,6 +288,10 @@ bool TMainFormWindows::EditorMode() {
 }
 
 // The main window's side: forwarding to its windows.
+
+bool TMainForm::MemoryReadoutOpen() {
+    return windows_ != nullptr && windows_->ReadoutVisible();
+}
 
 void TMainForm::RefreshLoggingIcons() {
     windows_->Chart().RefreshLoggingIcons(windows_->LoggingOn());

@@ -15,7 +15,9 @@
 namespace orvane {
 
 class TChartForm;
+class TBoilerMatrixForm;
 class TCommandFrameForm;
+class TFormMemoryReadoutGui;
 class TDiskLoggerThread;
 class TLanguageMenu;
 class TMainForm;
@@ -39,6 +41,7 @@ public:
     void ProjectLoaded();
     bool LoggingOn() const;
     bool ChartVisible() const;
+    bool ReadoutVisible() const;
     void CheckLanguage(const QString& name);
     TChartForm& Chart() { return *chart_; }
     TDataLog& DataLog() { return *dataLog_; }
@@ -63,6 +66,10 @@ private:
     void AddLanguageMenu();
     void ShowHideChart();
     void SendCommandFrame();
+    void ConnectReadout();
+    void CreateMatrixClick();
+    void CreateHistoryListMainMenuClick();
+    TFormMemoryReadoutGui& ReadoutWindow();
 
     TMainForm& form_;
     TChartData chartData_;
@@ -70,6 +77,8 @@ private:
     std::unique_ptr<TDataLog> dataLog_;
     TChartForm* chart_ = nullptr;  // owned by the main window
     TCommandFrameForm* commandFrame_ = nullptr;  // made on first use, owned likewise
+    TFormMemoryReadoutGui* readout_ = nullptr;    // likewise
+    TBoilerMatrixForm* matrix_ = nullptr;         // likewise
     TLanguageMenu* languageMenu_ = nullptr;
 };
 

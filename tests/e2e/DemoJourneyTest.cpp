@@ -1,7 +1,8 @@
 // The whole journey on the simulator's demo bus, offscreen, through the real libbuslink.so:
 // the device search, the demo project from resources/demo, every watch good with changing
 // values, then values entered through the input dialog and the buttons, each confirmed by
-// the controller (or refused) and checked in the simulator's memory.
+// the controller (or refused) and checked in the simulator's memory; the project's
+// read-error-log button showing the boiler's records in the viewer.
 #include "devices/DeviceTestHost.h"
 #include "e2e/SimulatedBus.h"
 #include "ui/UiApplication.h"
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace orvane::testing {
@@ -262,6 +264,29 @@ TEST_F(DemoJourney, AWatchAddedInTheEditorShowsTheControllersByte) {
     EXPECT_TRUE(WaitUntil([&] { return added.ActualValue.trimmed().startsWith("40"); }, kConfirmMs))
         << added.ActualValue.toStdString();
     form_->Life().User.EditorMode = false;
+}
+
+TEST_F(DemoJourney, TheReadErrorLogButtonShowsTheBoilersRecordsInTheViewer) {
+    TKSCommunication& comm = form_->Session().Comm();
+    const int selected = comm.SetDeviceAddr;
+    comm.SetDeviceAddr = kBoiler;
+    const QString temporary = form_->Life().Folders().LogFileDir + QStringLiteral("/TempErrorLog.csv");
+    int rows = -1;
+    bool deleted = false;
+    OnNextModal([&](QWidget* modal) {
+        if (auto* grid = modal->findChild<QTableWidget*>(QStringLiteral("StringGridLog")))
+            rows = grid->rowCount();
+        deleted = !QFile::exists(temporary);
+        static_cast<QDialog*>(modal)->accept();
+    });
+    form_->Elements().ReadErrorLog(Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT")));
+    EXPECT_TRUE(form_->MemoryReadoutOpen());
+    EXPECT_TRUE(WaitUntil([&] { return rows >= 0; }, 60'000));
+    comm.SetDeviceAddr = selected;
+    EXPECT_EQ(rows, 37);  // the demo boiler's error records
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(form_->MemoryReadoutOpen());
+    EXPECT_TRUE(boxes.Shown.isEmpty()) << boxes.Shown.join(" | ").toStdString();
 }
 
 TEST_F(DemoJourney, NoEntryWhileTheCommunicationIsStopped) {

@@ -1,7 +1,8 @@
 // End to end through the real libbuslink.so on orvane-sim's bus: a parameter set read from
 // one station and written to its twin, compared with the simulator's EEPROM, with the
 // backup and the journal beside it; the write's failures on a refusing, silent or lost
-// twin; device commands and clear history.
+// twin; device commands and clear history; the error log and data log read out, raw
+// dumps equal to the flash, and the project button without the record parser.
 #include "QtApplication.h"
 #include "SessionFixture.h"
 #include "SimulatorProcess.h"
@@ -12,11 +13,15 @@
 #include "devices/ListFileReader.h"
 #include "maintenance/ClearHistoryCommand.h"
 #include "maintenance/DeviceCommands.h"
+#include "maintenance/ErrorLogFile.h"
 #include "maintenance/ParameterSetCommands.h"
+#include "maintenance/ReadoutCommands.h"
+#include "maintenance/SessionFlashBus.h"
 #include "platform/DataFolders.h"
 #include "platform/FileDialogs.h"
 #include "ScriptedEeprom.h"
 
+#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -31,6 +36,7 @@ namespace {
 
 using test::TRecordedOperationProgress;
 using test::TRecordingMaintenanceHost;
+using test::TScriptedFileDialogs;
 using test::TScriptedMessageBoxes;
 
 constexpr int kEepromBytes = 2048;
@@ -46,7 +52,8 @@ bool WaitUntil(const std::function<bool()>& done, TMonotonicMs limitMs) {
 QString Station(int address, const QString& bytes) {
     return QStringLiteral(
                R"({"name": "Boiler", "address": %1, "checksum": "0x5E1A3C4D", "layout": 0,
-                   "sizes": {"eeprom": %2},
+                   "sizes": {"eeprom": %2}, "error_log": {"records": 12},
+                   "data_log": {"records": 4, "every_s": 0},
                    "read_only_eeprom": [{"address": "0x40", "length": 6, "name": "P_SERIAL"}],
                    "memory": [{"type": "eeprom", "address": "0x0", "bytes": "%3"}]})")
         .arg(address)
@@ -59,25 +66,6 @@ QString HexBytes(int count, int seed) {
     for (int i = 0; i < count; ++i) bytes << QStringLiteral("%1").arg((i * 13 + seed) & 0xFF, 2, 16, QLatin1Char('0'));
     return bytes.join(' ');
 }
-
-class TScriptedFileDialogs : public TFileDialogs {
-public:
-    TScriptedFileDialogs() : previous_(SetFileDialogs(this)) {}
-    ~TScriptedFileDialogs() override { SetFileDialogs(previous_); }
-    std::optional<QString> OpenFile(const TFileDialogRequest& request) override {
-        Requests.push_back(request);
-        return Answer;
-    }
-    std::optional<QString> SaveFile(const TFileDialogRequest& request) override {
-        Requests.push_back(request);
-        return Answer;
-    }
-    std::optional<QString> Answer;
-    std::vector<TFileDialogRequest> Requests;
-
-private:
-    TFileDialogs* previous_;
-};
 
 // Two twin boilers on a simulated bus at 19200 baud and the program's session on it.
 struct TTwinBus {
@@ -313,6 +301,141 @@ TEST(MaintenanceOnSim, CommandsAndClearHistoryReachTheStation) {
             << bus.Control("peek 2 eeprom 0x1A0 6").toStdString();
         bus.Control(QStringLiteral("clear-faults 2"));
     }
+    bus.session->StopCommunication();
+}
+
+// The readout window's part in a readout, without the window: the engine on the session.
+struct TEngineWindow : TReadoutWindow {
+    TEngineWindow(TBusSession& session, QString libraryDir)
+        : session_(session), libraryDir_(std::move(libraryDir)), waiter_(SystemClock()),
+          pacing_(SystemClock(), waiter_), readout(nvscan, pacing_, QtTimerFactory()) {
+        readout.Finished = [this](const TReadoutResult& result) { Results.push_back(result); };
+    }
+    bool JobRunning() override { return readout.Running(); }
+    void Front() override { ++Fronted; }
+    void HideWindow() override {}
+    bool setDevFlashSize(int, int, int) override { return nvscan.load(libraryDir_); }
+    void ShowJob(const TReadoutJob& job, const QString&) override {
+        readout.Begin(std::make_unique<TSessionFlashBus>(session_));
+        readout.Job() = job;
+        if (job.Kind == TReadoutKind::Log)
+            readout.requestArea();
+    }
+
+    TBusSession& session_;
+    QString libraryDir_;
+    TEventLoopWaiter waiter_;
+    TOperationPacing pacing_;
+    TNvscanInterface nvscan;
+    TMemoryReadout readout;
+    std::vector<TReadoutResult> Results;
+    int Fronted = 0;
+};
+
+QByteArray PeekFlash(const TTwinBus& bus, std::int64_t address, std::int64_t length) {
+    QByteArray bytes;
+    for (std::int64_t at = address; at < address + length; at += 1024) {
+        const QString reply = bus.Control(
+            QStringLiteral("peek %1 flash %2 %3").arg(kSource).arg(at).arg(std::min<std::int64_t>(1024, address + length - at)));
+        bytes += QByteArray::fromHex(reply.mid(3).toLatin1());
+    }
+    return bytes;
+}
+
+// The CSV the record parser makes of the section as the simulator holds it.
+QString ParsedSection(const TTwinBus& bus, const TDeviceRecord& device) {
+    const QString raw = bus.data.filePath("section.bin");
+    QFile file(raw);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(PeekFlash(bus, device.NVS_Errorlog_Section_begin, device.NVS_Errorlog_Section_size));
+    file.close();
+    void* library = dlopen(NVSCAN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    EXPECT_NE(library, nullptr);
+    auto parse = reinterpret_cast<NvscanParseBinaryFileFn>(dlsym(library, "ParseBinaryFile"));
+    const QString csv = bus.data.filePath("expected.csv");
+    EXPECT_EQ(parse(raw.toUtf8().constData(), device.ListFile.toUtf8().constData(), NVSCAN_ERROR_LOG,
+                    csv.toUtf8().constData()),
+              1);
+    dlclose(library);
+    return csv;
+}
+
+QStringList Rows(const QString& csv) {
+    QStringList rows;
+    for (const TErrorLogRow& row : LoadErrorLogRows(csv)) rows << row.TimeStamp + "|" + row.ErrorNumber;
+    return rows;
+}
+
+TEST(MaintenanceOnSim, LogReadoutsGiveTheStationsRecords) {
+    TTwinBus bus;
+    ASSERT_TRUE(bus.Connect());
+    const TDeviceRecord& device = bus.devices[kSource];
+    ASSERT_GE(device.NVS_Errorlog_Section_begin, 0);
+    const QStringList expected = Rows(ParsedSection(bus, device));
+    ASSERT_FALSE(expected.isEmpty());
+    TEngineWindow window(*bus.session, QFileInfo(QStringLiteral(NVSCAN_LIBRARY)).absolutePath());
+    TReadoutContext context{*bus.session, bus.devices, bus.maintenanceHost, window,
+                            [](const QString&, bool) { return std::optional<int>(kSource); },
+                            bus.data.filePath("LogFiles"), bus.data.path()};
+    TScriptedMessageBoxes boxes;
+    bus.session->Comm().SetDeviceAddr = kSource;
+    ASSERT_TRUE(ReadErrorLog(context, true));  // the project's button: no dialog
+    EXPECT_TRUE(window.readout.Job().SkipDialog);
+    ASSERT_TRUE(WaitUntil([&] { return !window.Results.empty(); }, 60'000))
+        << window.readout.Display().Status.toStdString();
+    EXPECT_EQ(window.Results[0].End, TReadoutEnd::Complete) << window.readout.Display().Status.toStdString();
+    EXPECT_EQ(window.Results[0].File, bus.data.filePath("LogFiles/TempErrorLog.csv"));
+    EXPECT_EQ(Rows(window.Results[0].File), expected);
+    EXPECT_TRUE(bus.dialogs.Requests.empty());
+
+    // The data log through the menu: its CSV holds a line per sample.
+    bus.dialogs.Answer = bus.data.filePath("datalog.csv");
+    ASSERT_TRUE(ReadDatalogMainMenuClick(context));
+    ASSERT_TRUE(WaitUntil([&] { return window.Results.size() == 2; }, 60'000));
+    EXPECT_EQ(window.Results[1].End, TReadoutEnd::Complete) << window.readout.Display().Status.toStdString();
+    QFile data(bus.data.filePath("datalog.csv"));
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    EXPECT_GE(data.readAll().count('\n'), 4);
+    bus.session->StopCommunication();
+}
+
+TEST(MaintenanceOnSim, RawReadoutsEqualTheFlashAndTheButtonSaysWhenTheParserIsMissing) {
+    TTwinBus bus;
+    ASSERT_TRUE(bus.Connect());
+    const TDeviceRecord& device = bus.devices[kSource];
+    TEngineWindow window(*bus.session, bus.files.path());  // no libnvscan.so there
+    TReadoutContext context{*bus.session, bus.devices, bus.maintenanceHost, window,
+                            [](const QString&, bool) { return std::optional<int>(kSource); },
+                            bus.data.filePath("LogFiles"), bus.data.path()};
+    bus.session->Comm().SetDeviceAddr = kSource;
+    {
+        TScriptedMessageBoxes boxes;
+        boxes.Answer(mrOk);
+        EXPECT_FALSE(ReadErrorLog(context, true));
+        ASSERT_EQ(boxes.Shown.size(), 1);
+        EXPECT_TRUE(boxes.Shown[0].contains("libnvscan.so")) << boxes.Shown[0].toStdString();
+    }
+    bus.dialogs.Answer = bus.data.filePath("errorlog.bin");
+    ASSERT_TRUE(ReadErrorLog(context, false));
+    EXPECT_EQ(bus.dialogs.Requests.back().Title, "Save raw binary contents");
+    ASSERT_TRUE(WaitUntil([&] { return !window.Results.empty(); }, 60'000));
+    EXPECT_EQ(window.Results[0].End, TReadoutEnd::Complete) << window.readout.Display().Status.toStdString();
+    QFile raw(bus.data.filePath("errorlog.bin"));
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_EQ(raw.readAll(), PeekFlash(bus, device.NVS_Errorlog_Section_begin, device.NVS_Errorlog_Section_size));
+
+    // A dump of a range typed into "1 Start reading", written with "3 Write to file".
+    ASSERT_TRUE(MenuDumpFlashContentsClick(context));
+    EXPECT_EQ(window.readout.Job().Kind, TReadoutKind::Dump);
+    ASSERT_TRUE(window.readout.ButtonStartClick([](const QString& caption, const QString&, const QString&) {
+        return std::optional<QString>(caption == "Start Addr" ? "4096" : "3000");
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return !window.readout.Running(); }, 60'000));
+    window.readout.Job().OutputFile = bus.data.filePath("dump.bin");
+    EXPECT_EQ(window.readout.WriteRaw().End, TReadoutEnd::Complete);
+    QFile dump(bus.data.filePath("dump.bin"));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dump.readAll(), PeekFlash(bus, 4096, 3000));
     bus.session->StopCommunication();
 }
 

@@ -6,11 +6,14 @@
 #include "maintenance/MaintenanceHost.h"
 #include "maintenance/OperationProgress.h"
 #include "platform/Clock.h"
+#include "platform/FileDialogs.h"
 
 #include <QByteArray>
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <set>
 
 namespace orvane::test {
@@ -93,6 +96,28 @@ public:
     bool EditorMode() override { return Editor; }
     QStringList Calls;
     bool Editor = false;
+};
+
+// File dialogs answering with one path (nothing: cancelled), remembering what was asked.
+class TScriptedFileDialogs : public TFileDialogs {
+public:
+    TScriptedFileDialogs() : previous_(SetFileDialogs(this)) {}
+    ~TScriptedFileDialogs() override { SetFileDialogs(previous_); }
+    TScriptedFileDialogs(const TScriptedFileDialogs&) = delete;
+    TScriptedFileDialogs& operator=(const TScriptedFileDialogs&) = delete;
+    std::optional<QString> OpenFile(const TFileDialogRequest& request) override {
+        Requests.push_back(request);
+        return Answer;
+    }
+    std::optional<QString> SaveFile(const TFileDialogRequest& request) override {
+        Requests.push_back(request);
+        return Answer;
+    }
+    std::optional<QString> Answer;
+    std::vector<TFileDialogRequest> Requests;
+
+private:
+    TFileDialogs* previous_;
 };
 
 }  // namespace orvane::test
