@@ -150,6 +150,18 @@ TPopupMenuItems PreparePopupMenuItems(const TSetData& record, int userLevel) {
     return menu;
 }
 
+TPopupMenuItems BackgroundMenuItems(int userLevel, bool copyAllowed) {
+    TPopupMenuItems menu;
+    menu.Menu = TPopupMenuKind::Object;
+    if (userLevel < 4)
+        return menu;
+    for (const char* entry : {"Logging", "Edit Object", "Cut", "Copy", "Delete", "Align to", "Locked"})
+        menu.Items[QLatin1String(entry)] = {false, false};
+    menu.Items[QStringLiteral("Add object")] = {true, false};
+    menu.Items[QStringLiteral("Paste")] = {copyAllowed, false};
+    return menu;
+}
+
 TPopupMenuItems ObjectMenuForPress(const TSetData& record, int selectedCount) {
     TPopupMenuItems menu = PreparePopupMenuItems(record, 4);
     const bool several = selectedCount >= 2;

@@ -89,6 +89,11 @@ TPopupMenuItems PreparePopupMenuItems(const TSetData& record, int userLevel);
 // "Edit Object" is off and "Align to" on.
 TPopupMenuItems ObjectMenuForPress(const TSetData& record, int selectedCount);
 
+// The object menu of a right click on the screen's background: only "Add object" and
+// "Paste" (when the clipboard holds elements) can be chosen; below level 4 the menu has
+// nothing to offer.
+TPopupMenuItems BackgroundMenuItems(int userLevel, bool copyAllowed);
+
 // Whether the element opens the run menu and takes value entries by double click.
 bool HasRunMenu(const QString& watchType);
 

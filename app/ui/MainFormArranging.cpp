@@ -103,7 +103,8 @@ bool TMainFormEditing::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::MouseButtonPress:
-            return BandPress(static_cast<QMouseEvent&>(*event));
+            return BandPress(static_cast<QMouseEvent&>(*event)) ||
+                   BackgroundMenuPress(static_cast<QMouseEvent&>(*event));
         case QEvent::MouseMove:
             listUndo_->hide();
             listRedo_->hide();

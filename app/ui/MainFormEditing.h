@@ -77,6 +77,7 @@ private:
     bool Arrange(const QString& entry, TKSVisualElement& element);
     bool AlignColons(TKSVisualElement& element);
     bool BandPress(const QMouseEvent& mouse);
+    bool BackgroundMenuPress(const QMouseEvent& mouse);
     void BandRelease(QPoint end);
 
     TMainForm& form_;

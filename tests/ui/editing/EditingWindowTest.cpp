@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -168,6 +169,35 @@ TEST_F(EditingWindowTest, RubberBandSelectsWhatLiesInsideInAnyDirection) {
     ASSERT_EQ(form->Elements().SelectedElements().size(), 2);
     EXPECT_EQ(&form->Elements().SelectedElements().front()->Model(), a);
     EXPECT_EQ(&form->Elements().SelectedElements().back()->Model(), b);
+}
+
+// A right click on the background empties the selection, places the next element at the
+// snapped click and offers only "Add object" and (with elements on the clipboard) "Paste".
+TEST_F(EditingWindowTest, TheBackgroundMenuPlacesTheNextElementAndOffersAddObject) {
+    TWatchModel* a = Add(WatchType::Shape, "A", {40, 40, 100, 30});
+    form->Elements().SelectedElements() << form->Elements().Widgets().Find(*a);
+    QWidget& canvas = form->Screen().Canvas();
+    QTest::mousePress(&canvas, Qt::RightButton, {}, {303, 207});
+    EXPECT_TRUE(form->Elements().SelectedElements().isEmpty());
+    const TSetData& work = form->Projects().Host().Work;
+    const int grid = std::max(form->Life().Settings.GridSize, 1);
+    EXPECT_EQ(work.Left % grid, 0);
+    EXPECT_EQ(work.Top % grid, 0);
+    auto* menu = canvas.findChild<QMenu*>(QStringLiteral("BackgroundPopupMenu"));
+    ASSERT_NE(menu, nullptr);
+    const auto entry = [&](const char* name) { return menu->findChild<QAction*>(QString::fromLatin1(name)); };
+    EXPECT_TRUE(entry("Add object")->isEnabled());
+    EXPECT_EQ(entry("Paste")->isEnabled(), form->Command(C::Paste).isEnabled());
+    for (const char* disabled : {"Edit Object", "Cut", "Copy", "Delete"})
+        EXPECT_FALSE(entry(disabled)->isEnabled()) << disabled;
+    bool editorOpened = false;
+    OnNextModal([&](QWidget* modal) {
+        editorOpened = true;
+        static_cast<QDialog*>(modal)->reject();
+    });
+    entry("Add object")->trigger();
+    EXPECT_TRUE(editorOpened);
+    menu->close();
 }
 
 TEST_F(EditingWindowTest, OutsideTheMoveToolDecorationsPassClicksAndButtonsStayPressable) {
