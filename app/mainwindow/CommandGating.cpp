@@ -157,6 +157,7 @@ TCommandSet CommandsWithWindow() {
         C::CommunicationMonitor, C::DeviceList, C::EditProjectLevels, C::RestartCommunication,
         C::RestartOrvane, C::MMPStatistics, C::ShowDebugForm, C::LoginUser, C::EditUsers,
         C::LegalNotices, C::ChangeLog, C::About,
+        C::Cut, C::Copy, C::Paste, C::FormatPainter,
     });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "polling/ButtonPress.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormClipboard.h"
 
 #include <QDateTime>
 #include <QScrollBar>
@@ -56,6 +57,10 @@ int TMainElementHost::GridSize() {
 
 bool TMainElementHost::SnapGrid() {
     return form_.Life().Settings.SnapGrid;
+}
+
+void TMainElementHost::ApplyFormatPainter(TKSVisualElement& element) {
+    form_.Clipboard().ApplyFormatPainter(element);
 }
 
 bool TMainElementHost::FormatPainting() {

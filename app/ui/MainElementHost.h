@@ -42,6 +42,7 @@ public:
     int GridSize() override;
     bool SnapGrid() override;
     bool FormatPainting() override;
+    void ApplyFormatPainter(TKSVisualElement& element) override;
     TScreenBounds ScreenBounds() override;
     void ScrollToOrigin() override;
     void AddUndoRecord(int group, const QString& description, const QString& changed,

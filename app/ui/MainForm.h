@@ -39,6 +39,7 @@ namespace orvane {
 class TBusOverviewForm;
 class TDebugForm;
 class TMainElementHost;
+class TMainFormClipboard;
 class TMainFormPollingHost;
 class TMainFormWindows;
 class TMainFormStartUpHost;
@@ -99,6 +100,8 @@ public:
     void SetElementSink(TElementSink* sink);
     // The screen elements' side of the window: their widgets and the value input dialog.
     TMainElementHost& Elements() { return *elementHost_; }
+    // Delete, Cut, Copy, Paste and the format painter.
+    TMainFormClipboard& Clipboard() { return *clipboard_; }
     QComboBox& ProjectSelector() { return *cbProjects_; }
     QAction& Command(TCommand command) { return *actions_[static_cast<std::size_t>(command)]; }
     QLabel& PausedNote() { return *pausedNote_; }
@@ -238,6 +241,7 @@ private:
     std::unique_ptr<TMainFormWindows> windows_;
     std::unique_ptr<TUpdateCycle> cycle_;
     std::unique_ptr<TMainElementHost> elementHost_;  // its widgets go before the cycle
+    TMainFormClipboard* clipboard_ = nullptr;        // the window's child
     bool runStartUp_ = false;
     TMainStatusBar* statusBar_ = nullptr;
     TProjectScreen* screen_ = nullptr;
