@@ -2,6 +2,7 @@
 
 #include "project/WatchLine.h"
 
+#include <QSysInfo>
 #include <QtEndian>
 
 namespace orvane {
@@ -20,6 +21,8 @@ QString PayloadText(const TClipboardPayload& payload) {
 }
 
 QString Utf16LeText(const QByteArray& bytes) {
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
     QString text(bytes.size() / 2, Qt::Uninitialized);
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     for (qsizetype i = 0; i < text.size(); ++i) text[i] = QChar(qFromLittleEndian<quint16>(data + 2 * i));
