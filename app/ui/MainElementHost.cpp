@@ -59,6 +59,10 @@ bool TMainElementHost::SnapGrid() {
     return form_.Life().Settings.SnapGrid;
 }
 
+void TMainElementHost::UpdateSelectedObjectCoordInfo() {
+    form_.UpdateCommands();
+}
+
 void TMainElementHost::ApplyFormatPainter(TKSVisualElement& element) {
     form_.Clipboard().ApplyFormatPainter(element);
 }

@@ -36,6 +36,8 @@ public:
     // TVisualElementHost
     QList<TKSVisualElement*>& SelectedElements() override { return selected_; }
     void SetActiveControl(TKSVisualElement* element) override { activeControl_ = element; }
+    // The selection changed: Cut, Copy and the format painter follow it.
+    void UpdateSelectedObjectCoordInfo() override;
     TKSVisualElement* ActiveControl() const { return activeControl_; }
     bool EditOn() override;
     int UserLevel() override;
