@@ -138,6 +138,8 @@ void CheckSettings(const TGatingState& state, TCommandStates& states) {
     At(states, C::GallonPerMinute).Checked = state.FlowSetting == 1;
     At(states, C::ShowWatchesList).Checked = state.WatchesListVisible;
     At(states, C::ShowHideChart).Checked = state.ChartVisible;
+    At(states, C::MoveWatches).Checked = state.MoveWatchesDown;
+    At(states, C::FormatPainter).Checked = state.FormatPainting && state.SelectedCount == 1;
 }
 
 }  // namespace
@@ -159,6 +161,7 @@ TCommandSet CommandsWithWindow() {
         C::CommunicationMonitor, C::DeviceList, C::EditProjectLevels, C::RestartCommunication,
         C::RestartOrvane, C::MMPStatistics, C::ShowDebugForm, C::LoginUser, C::EditUsers,
         C::LegalNotices, C::ChangeLog, C::About,
+        C::Cut, C::Copy, C::Paste, C::FormatPainter,
     });
 }
 

@@ -77,6 +77,8 @@ struct TGatingState {
     int FlowSetting = 0;         // 0 L/min, 1 US gal/min
     bool WatchesListVisible = false;
     bool ChartVisible = false;
+    bool MoveWatchesDown = false;  // the tools keep their state through every update
+    bool FormatPainting = false;
     TCommandSet Available = CommandsWithWindow();
 };
 

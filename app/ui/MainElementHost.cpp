@@ -6,6 +6,7 @@
 #include "polling/ButtonPress.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormEditing.h"
+#include "ui/MainFormClipboard.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -61,6 +62,10 @@ bool TMainElementHost::SnapGrid() {
     return form_.Life().Settings.SnapGrid;
 }
 
+void TMainElementHost::ApplyFormatPainter(TKSVisualElement& element) {
+    form_.Clipboard().ApplyFormatPainter(element);
+}
+
 bool TMainElementHost::FormatPainting() {
     return form_.EditorMode() && form_.Command(TCommand::FormatPainter).isChecked();
 }
@@ -84,8 +89,10 @@ void TMainElementHost::AddUndoRecord(int group, const QString& description, TWat
         form_.Projects().Undo.AddUndoRecord(group, description, element, changed, record);
 }
 
+// The coordinate fields and the commands that depend on the selection.
 void TMainElementHost::UpdateSelectedObjectCoordInfo() {
     form_.Editing().UpdateSelectedObjectCoordInfo();
+    form_.UpdateCommands();
 }
 
 int TMainElementHost::GetLastUndoGroup() {

@@ -38,14 +38,16 @@ public:
     // TVisualElementHost
     QList<TKSVisualElement*>& SelectedElements() override { return selected_; }
     void SetActiveControl(TKSVisualElement* element) override { activeControl_ = element; }
+    // The selection changed: Cut, Copy and the format painter follow it.
+    void UpdateSelectedObjectCoordInfo() override;
     TKSVisualElement* ActiveControl() const { return activeControl_; }
     bool EditOn() override;
     int UserLevel() override;
     int GridSize() override;
     bool SnapGrid() override;
     bool FormatPainting() override;
+    void ApplyFormatPainter(TKSVisualElement& element) override;
     TScreenBounds ScreenBounds() override;
-    void UpdateSelectedObjectCoordInfo() override;
     int GetLastUndoGroup() override;
     void PopupMenuCommand(TPopupMenuKind menu, const QString& entry, bool checked,
                           TKSVisualElement& element) override;

@@ -1,4 +1,5 @@
 #include "ui/MainForm.h"
+#include "ui/MainFormClipboard.h"
 
 #include "bus/DebugForm.h"
 #include "bus/MMPInfoForm.h"
@@ -89,6 +90,8 @@ TMainForm::TMainForm(TMainFormOptions options, std::optional<TStartUpEnvironment
     connect(statusBar_, &TMainStatusBar::PanelClicked, this, &TMainForm::StatusPanelClicked);
     ConnectCommands();
     editing_->Connect();
+    clipboard_ = new TMainFormClipboard(*this);
+    clipboard_->Connect();
     windows_->Connect();
     qApp->installEventFilter(this);
     if (runStartUp_)

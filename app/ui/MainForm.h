@@ -40,6 +40,7 @@ class TBusOverviewForm;
 class TDebugForm;
 class TMainElementHost;
 class TMainFormEditing;
+class TMainFormClipboard;
 class TMainFormPollingHost;
 class TMainFormWindows;
 class TMainFormStartUpHost;
@@ -102,6 +103,8 @@ public:
     TMainElementHost& Elements() { return *elementHost_; }
     // The screen editor: undo and redo, selection, arrow keys, coordinate fields.
     TMainFormEditing& Editing() { return *editing_; }
+    // Delete, Cut, Copy, Paste and the format painter.
+    TMainFormClipboard& Clipboard() { return *clipboard_; }
     QComboBox& ProjectSelector() { return *cbProjects_; }
     QAction& Command(TCommand command) { return *actions_[static_cast<std::size_t>(command)]; }
     QLabel& PausedNote() { return *pausedNote_; }
@@ -242,6 +245,7 @@ private:
     std::unique_ptr<TUpdateCycle> cycle_;
     std::unique_ptr<TMainElementHost> elementHost_;  // its widgets go before the cycle
     std::unique_ptr<TMainFormEditing> editing_;
+    TMainFormClipboard* clipboard_ = nullptr;        // the window's child
     bool runStartUp_ = false;
     TMainStatusBar* statusBar_ = nullptr;
     TProjectScreen* screen_ = nullptr;

@@ -3,10 +3,12 @@
 // the handlers of the commands that open windows.
 #include "ui/MainForm.h"
 #include "ui/MainFormEditing.h"
+#include "ui/MainElementHost.h"
 #include "ui/MainFormWindows.h"
 
 #include "bus/DebugForm.h"
 #include "bus/MonitorForm.h"
+#include "editing/Clipboard.h"
 #include "mainwindow/ShellInput.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
@@ -77,9 +79,6 @@ const char kChangeLog[] =
     "- Main window: project screen, project selector, command gating by mode, level and devices.\n"
     "- Projects: XML project files with backups and atomic writes; legacy .ppf projects open.\n"
     "- Bus: device search, communication monitor and statistics.";
-
-// The clipboard format of copied elements.
-const QString kElementsMimeType = QStringLiteral("application/x-orvane-watches");
 
 // What a login changes in the main window.
 class TMainLoginWindow : public TLoginWindowHost {
@@ -253,7 +252,10 @@ TGatingState TMainForm::GatingState() const {
     state.Connected = !canStart_;
     state.MakerDomain = IsMakersDomain(SystemInfo().DnsDomain());
     const QMimeData* clipboard = QApplication::clipboard()->mimeData();
-    state.ClipboardHoldsElements = clipboard != nullptr && clipboard->hasFormat(kElementsMimeType);
+    state.ClipboardHoldsElements = clipboard != nullptr && clipboard->hasFormat(kClipboardMimeType);
+    state.SelectedCount = elementHost_ ? static_cast<int>(elementHost_->SelectedElements().size()) : 0;
+    state.MoveWatchesDown = actions_[static_cast<std::size_t>(C::MoveWatches)]->isChecked();
+    state.FormatPainting = actions_[static_cast<std::size_t>(C::FormatPainter)]->isChecked();
     state.ProjectOpen = projects_->ProjectOpen();
     state.WorkingOnProject = projects_->WorkingOnProject;
     state.TemperatureSetting = startUp_->Settings.TemperatureSetting;

@@ -5,6 +5,7 @@
 #include "bus/SessionFixture.h"
 #include "devices/DeviceTestHost.h"
 
+#include "editing/Geometry.h"
 #include "editing/UndoForm.h"
 #include "editing/UndoHistoryList.h"
 #include "elements/VisualElement.h"
@@ -176,13 +177,13 @@ TEST_F(EditingWindowTest, RubberBandSelectsWhatLiesInsideInAnyDirection) {
 TEST_F(EditingWindowTest, TheBackgroundMenuPlacesTheNextElementAndOffersAddObject) {
     TWatchModel* a = Add(WatchType::Shape, "A", {40, 40, 100, 30});
     form->Elements().SelectedElements() << form->Elements().Widgets().Find(*a);
+    form->Life().Settings.GridSize = 8;
+    form->Life().Settings.SnapGrid = true;
     QWidget& canvas = form->Screen().Canvas();
     QTest::mousePress(&canvas, Qt::RightButton, {}, {303, 207});
     EXPECT_TRUE(form->Elements().SelectedElements().isEmpty());
     const TSetData& work = form->Projects().Host().Work;
-    const int grid = std::max(form->Life().Settings.GridSize, 1);
-    EXPECT_EQ(work.Left % grid, 0);
-    EXPECT_EQ(work.Top % grid, 0);
+    EXPECT_EQ(QPoint(work.Left, work.Top), QPoint(SnapToGrid(303, 8, true), SnapToGrid(207, 8, true)));
     auto* menu = canvas.findChild<QMenu*>(QStringLiteral("BackgroundPopupMenu"));
     ASSERT_NE(menu, nullptr);
     const auto entry = [&](const char* name) { return menu->findChild<QAction*>(QString::fromLatin1(name)); };

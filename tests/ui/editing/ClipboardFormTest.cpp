@@ -1,0 +1,155 @@
+// Delete, Cut, Copy and Paste in the main window offscreen over the fake bus library, and
+// the format painter with its options dialog.
+#include "UiApplication.h"
+#include "bus/SessionFixture.h"
+#include "devices/DeviceTestHost.h"
+
+#include "elements/VisualElement.h"
+#include "ui/FormatPainterOptionsForm.h"
+#include "ui/MainElementHost.h"
+#include "ui/MainForm.h"
+#include "ui/MainFormClipboard.h"
+#include "watches/WatchTypes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace orvane::testing {
+namespace {
+
+using C = TCommand;
+
+struct TClipboardRig {
+    TClipboardRig() {
+        UiApplication();
+        TSessionSeams seams{&clock, timers.Factory(), std::make_unique<TVirtualWaiter>(clock)};
+        form = std::make_unique<TMainForm>(
+            TMainFormOptions{{QString(), data.path()}, std::make_unique<TFakeLibrarySource>(bus), std::move(seams)});
+        form->Life().User = TCurrentUser{QStringLiteral("Editor"), 4, true};
+        form->UpdateEditorMode();
+    }
+    ~TClipboardRig() { form.reset(); }
+
+    TWatchModel& Add(const QString& type, const QString& reference, int left) {
+        TSetData record;
+        record.WatchType = type;
+        record.Reference = reference;
+        record.Left = left;
+        record.Top = 10;
+        return *form->Projects().Elements().CreateObject(record, -1);
+    }
+    TKSVisualElement& Widget(const TWatchModel& model) { return *form->Elements().Widgets().Find(model); }
+    void Select(std::initializer_list<TWatchModel*> models) {
+        DeselectAllElements(form->Elements());
+        for (TWatchModel* model : models) {
+            form->Elements().SelectedElements().append(&Widget(*model));
+            Widget(*model).SetBorder(true);
+        }
+        form->UpdateCommands();
+    }
+    TWatchList Selected() {
+        TWatchList models;
+        for (TKSVisualElement* element : form->Elements().SelectedElements()) models.append(&element->Model());
+        return models;
+    }
+
+    TTraceRecorder trace;
+    QTemporaryDir data;
+    TFakeBus bus;
+    TManualClock clock;
+    TManualTimers timers;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST(ClipboardForm, CopiedWatchesPasteSelectedAndDeletingOneLeavesTheOthersLive) {
+    TClipboardRig rig;
+    test::TScriptedMessageBoxes boxes;
+    TWatchModel& a = rig.Add(WatchType::RamValue, QStringLiteral("FLOW"), 10);
+    TWatchModel& b = rig.Add(WatchType::RamValue, QStringLiteral("RETURN"), 200);
+    rig.Select({&a, &b});
+    EXPECT_TRUE(rig.form->Command(C::Copy).isEnabled());
+
+    rig.form->Command(C::Copy).trigger();
+    ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(kClipboardMimeType));
+    EXPECT_TRUE(rig.form->Command(C::Paste).isEnabled());
+    rig.form->Command(C::Paste).trigger();
+
+    ASSERT_EQ(rig.form->ActiveElements().size(), 4);
+    const TWatchList pasted = rig.Selected();
+    ASSERT_EQ(pasted.size(), 2);
+    EXPECT_FALSE(pasted.contains(&a) || pasted.contains(&b));
+    rig.Select({pasted[0]});
+    rig.form->Command(C::Cut).trigger();
+
+    ASSERT_EQ(rig.form->ActiveElements().size(), 3);
+    EXPECT_TRUE(rig.Selected().isEmpty());
+    for (TWatchModel* left : rig.form->ActiveElements())
+        EXPECT_NE(rig.form->Elements().Widgets().Find(*left), nullptr);
+    EXPECT_TRUE(rig.form->ActiveElements().contains(pasted[1]));
+    EXPECT_NE(pasted[1]->DataRecord.WatchID, a.DataRecord.WatchID);
+    rig.form->UpdateWatches();  // a run after the deletion touches nothing that is gone
+}
+
+TEST(ClipboardForm, ForeignBytesUnderOurTypeCreateNothing) {
+    TClipboardRig rig;
+    test::TScriptedMessageBoxes boxes;
+    auto* data = new QMimeData;
+    data->setData(kClipboardMimeType, QByteArray("2\0r\0a\0m\0", 8));
+    QApplication::clipboard()->setMimeData(data);
+    boxes.Answer(mrOk);
+    rig.form->Command(C::Paste).trigger();
+    EXPECT_TRUE(rig.form->ActiveElements().isEmpty());
+    EXPECT_EQ(boxes.Shown, QStringList{"Msg_ClipBoard_Error_Read"});  // no language file loaded
+}
+
+TEST(ClipboardForm, FormatPainterPaintsTheSelectedPatternUntilReleased) {
+    TClipboardRig rig;
+    TWatchModel& pattern = rig.Add(WatchType::RamValue, QStringLiteral("A"), 10);
+    TWatchModel& target = rig.Add(WatchType::E2promValue, QStringLiteral("B"), 200);
+    pattern.DataRecord.Format = 4;
+    rig.Select({&pattern});
+    TPainterOptions offeredSeen;
+    rig.form->Clipboard().AskPainterOptions = [&](const TPainterOptions& offered) {
+        offeredSeen = offered;
+        return std::optional<TPainterOptions>(offered);
+    };
+    rig.form->Command(C::FormatPainter).setChecked(true);
+    EXPECT_TRUE(rig.form->Clipboard().Painter().Painting());
+    EXPECT_TRUE(Has(offeredSeen, TPainterOption::ChartAxis));
+
+    rig.form->Elements().ApplyFormatPainter(rig.Widget(target));
+    EXPECT_EQ(target.DataRecord.Format, 4);
+    rig.form->Command(C::FormatPainter).setChecked(false);
+    EXPECT_FALSE(rig.form->Clipboard().Painter().Painting());
+
+    // Cancel in the dialog releases the button.
+    rig.form->Clipboard().AskPainterOptions = [](const TPainterOptions&) { return std::nullopt; };
+    rig.form->Command(C::FormatPainter).setChecked(true);
+    EXPECT_FALSE(rig.form->Command(C::FormatPainter).isChecked());
+}
+
+TEST(ClipboardForm, OptionsDialogOffersByTypeAndReturnsTheChecks) {
+    UiApplication();
+    TFormatPainterOptionsForm shape(OfferedPainterOptions(WatchType::Shape));
+    EXPECT_TRUE(shape.findChild<QCheckBox*>(QStringLiteral("CheckBoxLine"))->isEnabled());
+    EXPECT_FALSE(shape.findChild<QCheckBox*>(QStringLiteral("CheckBoxFont"))->isEnabled());
+    shape.findChild<QCheckBox*>(QStringLiteral("CheckBoxBrush"))->setChecked(false);
+    const TPainterOptions checked = shape.Checked();
+    EXPECT_TRUE(Has(checked, TPainterOption::Line));
+    EXPECT_FALSE(Has(checked, TPainterOption::Brush));
+    EXPECT_FALSE(Has(checked, TPainterOption::FontName));
+
+    TFormatPainterOptionsForm value(OfferedPainterOptions(WatchType::RamValue));
+    EXPECT_TRUE(value.findChild<QToolButton*>(QStringLiteral("ButtonFontOptions"))->isEnabled());
+    EXPECT_FALSE(value.findChild<QCheckBox*>(QStringLiteral("CheckBoxShadow"))->isEnabled());
+    SaveScreenshot(value, QStringLiteral("format-painter-options"));
+}
+
+}  // namespace
+}  // namespace orvane::testing
