@@ -11,6 +11,7 @@
 #include "ui/MainForm.h"
 #include "ui/MessageForm.h"
 #include "ui/ProgramOptions.h"
+#include "ui/QtFileDialogs.h"
 #include "ui/ReadyScreenshot.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ int main(int argc, char* argv[]) {
         TMainForm form(TMainFormOptions{{ExecutableDir(), DataDir()}, nullptr, {}},
                        StartUpEnvironment(placement));
         InstallMessageForm(&form);  // leaves the seam as the window goes
+        new TQtFileDialogs(&form);  // so do the file dialogs
         auto* unattended = new TReadyScreenshot(form, options->Screenshot, options->QuitAfterSeconds);
         form.show();
         form.Start(projectFile);

@@ -24,7 +24,29 @@ TFileDialogs*& Installed() {
     return dialogs;
 }
 
+// The description without a pattern list at its end: "Text (*.txt)" -> "Text".
+QString DescriptionOnly(const QString& description) {
+    const QString trimmed = description.trimmed();
+    const qsizetype open = trimmed.lastIndexOf(QLatin1Char('('));
+    if (open > 0 && trimmed.endsWith(QLatin1Char(')')))
+        return trimmed.left(open).trimmed();
+    return trimmed;
+}
+
 }  // namespace
+
+QString QtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QStringList trimmed;
+        for (const QString& pattern : patterns) trimmed << pattern.trimmed();
+        filters << DescriptionOnly(parts[i]) + QStringLiteral(" (") + trimmed.join(QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
 
 TFileDialogs& FileDialogs() {
     static TCancelledFileDialogs cancelled;

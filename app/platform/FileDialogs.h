@@ -22,6 +22,11 @@ public:
     virtual std::optional<QString> SaveFile(const TFileDialogRequest& request) = 0;
 };
 
+// A filter as the program writes it ("Text (*.txt)|*.txt|All files (*.*)|*.*") in the form a
+// Qt file dialog takes ("Text (*.txt);;All files (*.*)"): each description shows the
+// patterns that really apply, separated by blanks.
+QString QtNameFilters(const QString& filter);
+
 // The dialogs in use; until some are installed every dialog is cancelled.
 TFileDialogs& FileDialogs();
 TFileDialogs* SetFileDialogs(TFileDialogs* dialogs);
