@@ -38,4 +38,19 @@ std::optional<TClockWrite> PendingClockWrite(const std::vector<TClockWatch>& wat
     return write;
 }
 
+std::optional<TClockElementWrite> PendingClockWrite(const TWatchList& active, const QDateTime& pcUtc) {
+    std::vector<TClockWatch> watches;
+    std::vector<TWatchModel*> elements;
+    for (TWatchModel* element : active) {
+        if (element->DataRecord.rawValue == kNoRawValue)
+            continue;
+        watches.push_back({element->DataRecord.Reference, QString::number(element->DataRecord.rawValue)});
+        elements.push_back(element);
+    }
+    const std::optional<TClockWrite> write = PendingClockWrite(watches, pcUtc);
+    if (!write)
+        return std::nullopt;
+    return TClockElementWrite{elements[std::size_t(write->Index)], write->NewValue};
+}
+
 }  // namespace orvane

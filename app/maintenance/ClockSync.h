@@ -3,6 +3,8 @@
 // cycle; a seconds watch gives way to a later differing watch.
 #pragma once
 
+#include "watches/WatchModel.h"
+
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -26,5 +28,12 @@ std::optional<int> PcClockValue(const QString& reference, const QDateTime& utc, 
 
 std::optional<TClockWrite> PendingClockWrite(const std::vector<TClockWatch>& watches,
                                              const QDateTime& pcUtc);
+
+// The same over the screen's active watches; a clock watch not read yet is left alone.
+struct TClockElementWrite {
+    TWatchModel* Element = nullptr;
+    QString NewValue;
+};
+std::optional<TClockElementWrite> PendingClockWrite(const TWatchList& active, const QDateTime& pcUtc);
 
 }  // namespace orvane

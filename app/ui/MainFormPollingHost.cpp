@@ -1,5 +1,6 @@
 #include "ui/MainFormPollingHost.h"
 
+#include "maintenance/ClockSync.h"
 #include "platform/MessageBoxes.h"
 #include "ui/MainElementHost.h"
 #include "ui/MainForm.h"
@@ -48,6 +49,19 @@ void TMainFormPollingHost::CancelInputDialog(TWatchModel& element) {
     TInputForm& input = form_.Elements().InputForm();
     if (input.Element() == &element)
         input.CancelEntry();
+}
+
+// The controllers' clocks follow the PC's UTC clock, one field per cycle, while values
+// may be entered, the last read went well and no other write waits.
+std::optional<TPollingHost::TClockValue> TMainFormPollingHost::RunClockSync() {
+    const TInputState input = form_.Elements().InputState();
+    if (!input.CommunicationRunning || !input.InputEnabled || input.EchoProtocol ||
+        !form_.Session().Comm().IndicateReadOk || form_.Elements().ValuePending())
+        return std::nullopt;
+    const auto write = PendingClockWrite(form_.ActiveElements(), QDateTime::currentDateTimeUtc());
+    if (!write)
+        return std::nullopt;
+    return TClockValue{write->Element, write->NewValue};
 }
 
 void TMainFormPollingHost::UpdateValue(TWatchModel& element) {

@@ -25,6 +25,7 @@ public:
     void SetUpdateTimerEnabled(bool enabled) override;
     void ShowInformation(const QString& text, int autoCloseMs) override;
     void CancelInputDialog(TWatchModel& element) override;
+    std::optional<TClockValue> RunClockSync() override;
 
     // TElementSink
     void UpdateValue(TWatchModel& element) override;

@@ -84,5 +84,22 @@ TEST(ClockSync, OneFieldPerCycleSecondsGiveWay) {
     }
 }
 
+// On the screen's watches: a clock watch that has not been read yet is not overwritten.
+TEST(ClockSync, TheScreensClockWatchesOnceRead) {
+    const QDateTime pc(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC);
+    TWatchModel unread, year, hour;
+    unread.DataRecord.Reference = "RtcSetUtcMonth";
+    year.DataRecord.Reference = "RtcSetUtcYear";
+    year.DataRecord.rawValue = 24;
+    hour.DataRecord.Reference = "RtcSetUtcHour";
+    hour.DataRecord.rawValue = 6;
+    const auto write = PendingClockWrite(TWatchList{&unread, &year, &hour}, pc);
+    ASSERT_TRUE(write);
+    EXPECT_EQ(write->Element, &hour);
+    EXPECT_EQ(write->NewValue, "7");
+    hour.DataRecord.rawValue = 7;
+    EXPECT_FALSE(PendingClockWrite(TWatchList{&unread, &year, &hour}, pc));
+}
+
 }  // namespace
 }  // namespace orvane::test
