@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "ui/MainElementHost.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormWindows.h"
 
 #include <QLabel>
 
@@ -62,6 +63,14 @@ std::optional<TPollingHost::TClockValue> TMainFormPollingHost::RunClockSync() {
     if (!write)
         return std::nullopt;
     return TClockValue{write->Element, write->NewValue};
+}
+
+bool TMainFormPollingHost::TestModeActive() {
+    return form_.Windows().TestModeActive();
+}
+
+void TMainFormPollingHost::SetTestModeOutputBit(int bit, bool on) {
+    form_.Windows().ToggleTestModeBit(bit, on);
 }
 
 void TMainFormPollingHost::UpdateValue(TWatchModel& element) {

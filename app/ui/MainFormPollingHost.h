@@ -26,6 +26,8 @@ public:
     void ShowInformation(const QString& text, int autoCloseMs) override;
     void CancelInputDialog(TWatchModel& element) override;
     std::optional<TClockValue> RunClockSync() override;
+    bool TestModeActive() override;
+    void SetTestModeOutputBit(int bit, bool on) override;
 
     // TElementSink
     void UpdateValue(TWatchModel& element) override;

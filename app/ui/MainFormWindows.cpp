@@ -66,7 +66,7 @@ TCommandSet TMainFormWindows::Commands() {
          {C::ShowHideChart, C::LoadLogFile, C::StartLogging, C::StopLogging, C::ReadParameterset,
           C::WriteParameterset, C::ClearHistory, C::ResetLockout, C::RebootDevice,
           C::RestoreDefault, C::SendCommandFrame, C::DumpFlash, C::ReadDataLog, C::ReadErrorLog,
-          C::ConfigureClearHistory, C::CreateMatrix})
+          C::ConfigureClearHistory, C::CreateMatrix, C::TestmodeOutputBytes})
         commands.set(static_cast<std::size_t>(command));
     return commands;
 }
@@ -115,6 +115,7 @@ void TMainFormWindows::ConnectMaintenance() {
     // A "clear history button" on the project screen does what the menu entry does.
     form_.Elements().ClearHistory = [clearHistory](TWatchModel&) { clearHistory(); };
     on(C::SendCommandFrame, [this] { SendCommandFrame(); });
+    on(C::TestmodeOutputBytes, [this] { TestmodeOutputBytes(); });
     ConnectReadout();
 }
 

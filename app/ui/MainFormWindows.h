@@ -17,6 +17,7 @@ namespace orvane {
 class TChartForm;
 class TBoilerMatrixForm;
 class TCommandFrameForm;
+class TTestModeForm;
 class TFormMemoryReadoutGui;
 class TDiskLoggerThread;
 class TLanguageMenu;
@@ -43,6 +44,9 @@ public:
     bool ChartVisible() const;
     bool ReadoutVisible() const;
     void CheckLanguage(const QString& name);
+    // The test-mode window: whether its repeat timer runs, and a written output bit.
+    bool TestModeActive() const;
+    void ToggleTestModeBit(int bit, bool on);
     TChartForm& Chart() { return *chart_; }
     TDataLog& DataLog() { return *dataLog_; }
 
@@ -66,6 +70,7 @@ private:
     void AddLanguageMenu();
     void ShowHideChart();
     void SendCommandFrame();
+    void TestmodeOutputBytes();
     void ConnectReadout();
     void CreateMatrixClick();
     void CreateHistoryListMainMenuClick();
@@ -79,6 +84,7 @@ private:
     TCommandFrameForm* commandFrame_ = nullptr;  // made on first use, owned likewise
     TFormMemoryReadoutGui* readout_ = nullptr;    // likewise
     TBoilerMatrixForm* matrix_ = nullptr;         // likewise
+    TTestModeForm* testMode_ = nullptr;           // likewise
     TLanguageMenu* languageMenu_ = nullptr;
 };
 

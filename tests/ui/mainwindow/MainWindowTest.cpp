@@ -5,6 +5,7 @@
 #include "bus/SessionFixture.h"
 #include "devices/DeviceTestHost.h"
 
+#include "maintenance/TestModeForm.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PlacementStore.h"
@@ -466,6 +467,17 @@ TEST(MainWindow, ChartLanguageAndMaintenanceCommandsReachTheirWindows) {
     boxes.Answer(mrOk);
     rig.Command(C::ReadParameterset).trigger();
     ASSERT_EQ(boxes.Shown.size(), 1);
+
+    // The test-mode window opens for the selected device; a written output-bit watch sets
+    // its bit there.
+    rig.Command(C::TestmodeOutputBytes).trigger();
+    auto* testMode = rig.form->findChild<TTestModeForm*>();
+    ASSERT_NE(testMode, nullptr);
+    EXPECT_TRUE(testMode->isVisible());
+    EXPECT_FALSE(rig.form->Windows().TestModeActive());
+    rig.form->Windows().ToggleTestModeBit(12, true);
+    EXPECT_EQ(testMode->findChild<QLineEdit*>(QStringLiteral("leOutputBytes"))->text().remove(' ').mid(11, 1), "1");
+    testMode->close();
 }
 
 TEST(MainWindow, ScreenshotOfASmallProject) {
