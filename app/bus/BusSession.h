@@ -69,6 +69,8 @@ public:
     TKSCommunication& Comm() { return comm_; }
     TSessionState& State() { return state_; }
     TCacheAccess& Cache() { return cache_; }
+    // Waits on the session's clock while events run (scripted in tests).
+    TEventWaiter& Waiter() { return *waiter_; }
     TBusCallbackHandler& Callbacks() { return callbacks_; }
     TSessionData& Data() { return data_; }
     TBusSessionHost& Host() { return host_; }

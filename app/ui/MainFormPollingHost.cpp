@@ -1,14 +1,23 @@
 #include "ui/MainFormPollingHost.h"
 
+#include "lang/LanguageText.h"
+#include "maintenance/BoilerMatrix.h"
 #include "maintenance/ClockSync.h"
 #include "platform/MessageBoxes.h"
 #include "ui/MainElementHost.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormWindows.h"
+#include "watches/WatchLocation.h"
 
 #include <QLabel>
 
 namespace orvane {
+
+namespace {
+
+constexpr TMonotonicMs kMatrixSelectionLimitMs = 2'000;
+
+}  // namespace
 
 int TMainFormPollingHost::UserLevel() {
     return form_.Life().User.UserLevel;
@@ -71,6 +80,33 @@ bool TMainFormPollingHost::TestModeActive() {
 
 void TMainFormPollingHost::SetTestModeOutputBit(int bit, bool on) {
     form_.Windows().ToggleTestModeBit(bit, on);
+}
+
+// The boiler matrix: the other byte of a coupled pair gets the written value while the
+// selection byte (asked for once, with a time limit) has the listed value.
+void TMainFormPollingHost::MatrixValueWritten(const TWatchModel& element, const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return;
+    TBusSession& session = form_.Session();
+    const TSelectionReader readSelection = [&session](int type, int device, std::uint32_t address) {
+        std::uint8_t byte = 0;
+        const auto fresh = [&] { return session.Cache().ksCacheRead(type, device, int(address), 1, &byte) != 0; };
+        if (!fresh()) {
+            session.Library().ksCacheRequest(std::uint32_t(type), std::uint32_t(device), address, 1);
+            if (!session.Waiter().WaitUntil(fresh, kMatrixSelectionLimitMs))
+                return std::optional<std::uint8_t>();
+        }
+        return std::optional<std::uint8_t>(byte);
+    };
+    const TWatchLocation location = GetWatchLocation(element.DataRecord, form_.Elements().Addressing());
+    const TMatrixCheck check =
+        CheckMatrix(form_.Projects().Host().MatrixList(), session.Data().DeviceList, location.MemoryType,
+                    int(location.DeviceAddress), element.DataRecord.Reference, std::uint8_t(bytes[0]), readSelection);
+    if (check.SelectionUnreadable)
+        ShowErrorModal(GetLanguageText(QStringLiteral("Msg_Matrix_Error")));
+    if (check.Write)
+        session.Library().ksCacheWrite(std::uint32_t(check.Write->MemoryType), std::uint32_t(check.Write->Device),
+                                       check.Write->Address, 1, &check.Write->Value);
 }
 
 void TMainFormPollingHost::UpdateValue(TWatchModel& element) {

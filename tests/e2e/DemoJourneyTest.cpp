@@ -14,6 +14,7 @@
 #include "platform/DataFolders.h"
 #include "polling/WatchStatus.h"
 #include "ui/MainElementHost.h"
+#include "project/ProjectRecords.h"
 #include "ui/MainForm.h"
 #include "ui/ReadyScreenshot.h"
 #include "watches/WatchForm.h"
@@ -190,6 +191,54 @@ TEST_F(DemoJourney, ADescriptionPickWritesItsKey) {
     ASSERT_TRUE(WriteDone());
     EXPECT_EQ(boxes.Shown, QStringList{GetLanguageText(QStringLiteral("Msg_New_Value_Send_OK"))});
     EXPECT_EQ(EepromByte(boilerType), "01");
+}
+
+// The boiler matrix: a boiler type written while S_VARIANT is 3 is copied into its XRAM
+// working copy; under another variant the copy is left alone.
+TEST_F(DemoJourney, TheMatrixCopiesTheBoilerTypeOnlyUnderItsVariant) {
+    TMatrixRecord& entry = form_->Projects().Host().MatrixList()[0];
+    entry = {kBoiler, QStringLiteral("P_BOILERTYPE"), QStringLiteral("x_BoilerType"), QStringLiteral("S_VARIANT"), 3};
+    const TDeviceTable& devices = form_->Session().Data().DeviceList;
+    std::uint32_t variant = 0, shadow = 0;
+    ASSERT_EQ(GetAddressFromListFile(devices, QStringLiteral("S_VARIANT"), kBoiler, kMemoryRam, variant),
+              TSymbolLookup::Found);
+    ASSERT_EQ(GetAddressFromListFile(devices, QStringLiteral("x_BoilerType"), kBoiler, 2, shadow),
+              TSymbolLookup::Found);
+    const QString peekShadow = QStringLiteral("peek 1 xram %1 1").arg(shadow);
+    TWatchModel& boilerType = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_BOILERTYPE"));
+    const auto pick = [&](int row) {
+        TInputForm& input = OpenInput(boilerType);
+        input.findChild<QListWidget*>(QStringLiteral("ListBoxDescriptions"))->setCurrentRow(row);
+        Press(input, "ButtonOk");
+        EXPECT_TRUE(WriteDone());
+        boxes.Shown.clear();
+    };
+    const struct {
+        const char* variant;
+        int row;
+        const char* shadowAfter;
+    } rows[] = {{"02", 1, "00"}, {"03", 1, nullptr}, {"02", 0, nullptr}};
+    ASSERT_EQ(bus_->Control(QStringLiteral("poke 1 xram %1 00").arg(shadow)), "ok");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.variant);
+        ASSERT_EQ(bus_->Control(QStringLiteral("poke 1 ram %1 %2").arg(variant).arg(row.variant)), "ok");
+        // The selection byte stays requested after its first use: let the cache see the poke.
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                std::uint8_t byte = 0;
+                return form_->Session().Cache().ksCacheRead(kMemoryRam, kBoiler, int(variant), 1, &byte) == 0 ||
+                       byte == QString(row.variant).toUInt();
+            },
+            5'000));
+        const QString shadowBefore = bus_->Control(peekShadow);
+        pick(row.row);
+        const QString expected = row.shadowAfter ? QStringLiteral("ok ") + row.shadowAfter
+                                 : QString(row.variant) == "03" ? QStringLiteral("ok ") + EepromByte(boilerType)
+                                                                : shadowBefore;
+        EXPECT_TRUE(WaitUntil([&] { return bus_->Control(peekShadow) == expected; }, 5'000))
+            << bus_->Control(peekShadow).toStdString() << " expected " << expected.toStdString();
+    }
+    entry = TMatrixRecord{};
 }
 
 TEST_F(DemoJourney, TheFlagButtonSetsThePumpBit) {
