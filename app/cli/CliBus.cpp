@@ -92,4 +92,21 @@ int BusCommand(const TBusCommandOptions& options, std::ostream& out, std::ostrea
     return status;
 }
 
+int WithConnectedBus(const TBusCommandOptions& options, std::ostream& err,
+                     const std::function<int(TProgramSession& program)>& work) {
+    TStderrMessageBoxes boxes(err);
+    TInstalledMessageBoxes installed(&boxes);
+    TCliBusHost host;
+    TProgramSession program({options.LibraryDir, options.DataDir}, host, host);
+    if (!program.Session().Library().Loaded())
+        return kExitBusFailed;
+    TSearchDevice search(program.Session(), host);
+    host.Attach(&program, &search);
+    int status = ConnectOnPort(program, search, options, err);
+    if (status == kExitOk)
+        status = work(program);
+    program.Session().StopCommunication();
+    return status;
+}
+
 }  // namespace orvane::cli

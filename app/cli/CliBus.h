@@ -32,4 +32,10 @@ int BusCommand(const TBusCommandOptions& options, std::ostream& out, std::ostrea
 int ConnectOnPort(TProgramSession& program, TSearchDevice& search, const TBusCommandOptions& options,
                   std::ostream& err, const std::function<void()>& searched = {});
 
+// A command's work on a joined bus: the program's session without windows (messages as
+// lines on `err`), the search of ConnectOnPort, then `work`, then the communication
+// stopped. The exit status of the failure, or what `work` returns.
+int WithConnectedBus(const TBusCommandOptions& options, std::ostream& err,
+                     const std::function<int(TProgramSession& program)>& work);
+
 }  // namespace orvane::cli

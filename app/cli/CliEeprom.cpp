@@ -99,22 +99,12 @@ int EepromCommand(const TEepromCommandOptions& options, std::ostream& out, std::
         return kExitBadInput;
     }
     SetDataDir(options.Bus.DataDir);
-    TStderrMessageBoxes boxes(err);
-    TInstalledMessageBoxes installed(&boxes);
-    TCliBusHost host;
-    TProgramSession program({options.Bus.LibraryDir, options.Bus.DataDir}, host, host);
-    if (!program.Session().Library().Loaded())
-        return kExitBusFailed;
-    TSearchDevice search(program.Session(), host);
-    host.Attach(&program, &search);
-    int status = ConnectOnPort(program, search, options.Bus, err);
-    if (status == kExitOk) {
-        status = Run(program, options, err) ? kExitOk : kExitBusFailed;
-        if (status == kExitOk)
-            out << options.File.toStdString() << '\n';
-    }
-    program.Session().StopCommunication();
-    return status;
+    return WithConnectedBus(options.Bus, err, [&](TProgramSession& program) {
+        if (!Run(program, options, err))
+            return kExitBusFailed;
+        out << options.File.toStdString() << '\n';
+        return kExitOk;
+    });
 }
 
 }  // namespace orvane::cli

@@ -82,19 +82,8 @@ int ReadoutCommand(const TReadoutCommandOptions& options, std::ostream& out, std
         err << "orvane-cli: " << error.toStdString() << '\n';
         return kExitBadInput;
     }
-    TStderrMessageBoxes boxes(err);
-    TInstalledMessageBoxes installed(&boxes);
-    TCliBusHost host;
-    TProgramSession program({options.Bus.LibraryDir, options.Bus.DataDir}, host, host);
-    if (!program.Session().Library().Loaded())
-        return kExitBusFailed;
-    TSearchDevice search(program.Session(), host);
-    host.Attach(&program, &search);
-    int status = ConnectOnPort(program, search, options.Bus, err);
-    if (status == kExitOk)
-        status = Read(program, options, out, err);
-    program.Session().StopCommunication();
-    return status;
+    return WithConnectedBus(options.Bus, err,
+                            [&](TProgramSession& program) { return Read(program, options, out, err); });
 }
 
 }  // namespace orvane::cli
