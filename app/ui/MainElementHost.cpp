@@ -90,9 +90,13 @@ void TMainElementHost::AddUndoRecord(int group, const QString& description, TWat
 }
 
 // The coordinate fields and the commands that depend on the selection.
+// Runs at every step of a drag: the commands follow only a change of the selection's size.
 void TMainElementHost::UpdateSelectedObjectCoordInfo() {
     form_.Editing().UpdateSelectedObjectCoordInfo();
-    form_.UpdateCommands();
+    if (selected_.size() != gatedSelectionSize_) {
+        gatedSelectionSize_ = selected_.size();
+        form_.UpdateCommands();
+    }
 }
 
 int TMainElementHost::GetLastUndoGroup() {

@@ -73,6 +73,7 @@ private:
 
     TMainForm& form_;
     QList<TKSVisualElement*> selected_;
+    qsizetype gatedSelectionSize_ = -1;  // the selection's size the commands were last gated for
     QPointer<TKSVisualElement> activeControl_;
     std::unique_ptr<TElementWidgets> widgets_;
     TInputForm* inputForm_ = nullptr;  // the window's child
