@@ -50,8 +50,18 @@ QStringList TReadyScreenshot::WatchesNotGood(TMainForm& form) {
     return references;
 }
 
+// "project Demo, 14 watches", or "no project".
+QString TReadyScreenshot::ShownProject(TMainForm& form) {
+    const QString file = form.Projects().ProjectFile;
+    if (file.isEmpty())
+        return QStringLiteral("no project");
+    return QStringLiteral("project %1, %2 watches")
+        .arg(QFileInfo(file).completeBaseName())
+        .arg(form.ActiveElements().size());
+}
+
 void TReadyScreenshot::Poll() {
-    if (!Ready(form_) || !WatchesNotGood(form_).isEmpty())
+    if (!Ready(form_) || form_.LoadProjectTimer().isActive() || !WatchesNotGood(form_).isEmpty())
         return;
     poll_.stop();
     QTimer::singleShot(kSettleMs, this, [this] { Finish(0); });
@@ -90,7 +100,8 @@ void TReadyScreenshot::Save() {
     saved_ = true;
     QDir().mkpath(QFileInfo(file_).absolutePath());
     if (form_.grab().save(file_))
-        std::printf("orvane: screenshot %s\n", qPrintable(QFileInfo(file_).absoluteFilePath()));
+        std::printf("orvane: screenshot %s (%s)\n", qPrintable(QFileInfo(file_).absoluteFilePath()),
+                    qPrintable(ShownProject(form_)));
     else
         std::fprintf(stderr, "orvane: cannot save the screenshot %s\n", qPrintable(file_));
     std::fflush(stdout);

@@ -1,9 +1,9 @@
 // Ends an unattended run: saves a PNG of the main window once the device search has
 // finished with communication running, the devices found are confirmed by their
-// checksums and every active watch of the open project shows a good value (or when the
-// time limit comes first: then the watches that were not good are named and the program
-// ends with status 1), then ends the program; without a picture to take, ends it at the
-// time limit.
+// checksums, a project waiting to load has loaded and every active watch of the open
+// project shows a good value (or when the time limit comes first: then the watches that
+// were not good are named and the program ends with status 1), then ends the program;
+// without a picture to take, ends it at the time limit.
 #pragma once
 
 #include <QObject>
@@ -28,6 +28,7 @@ public:
 
     // Search over, communication running, every device that answered confirmed.
     static bool Ready(TMainForm& form);
+    static QString ShownProject(TMainForm& form);
     // The active watches whose status is not "good" (by reference).
     static QStringList WatchesNotGood(TMainForm& form);
 

@@ -32,16 +32,6 @@
 namespace orvane::testing {
 namespace {
 
-// The demo project copied into the data folder's project folder, as scripts/demo does.
-QString CopyDemoProject(const QString& dataDir) {
-    const QDir source(QStringLiteral(ORVANE_SOURCE_DIR "/resources/demo"));
-    const QString projects = dataDir + QStringLiteral("/Projects");
-    QDir().mkpath(projects);
-    for (const QString& name : source.entryList(QDir::Files))
-        QFile::copy(source.filePath(name), projects + QLatin1Char('/') + name);
-    return projects + QStringLiteral("/Demo.xml");
-}
-
 inline constexpr TMonotonicMs kAnnouncedMs = 60'000;
 
 // One bus and one program for every row: the search, the demo project, live values.
@@ -56,7 +46,7 @@ protected:
         form_->Start();
         ASSERT_TRUE(WaitUntil([] { return !form_->SearchForm().Search().searching && TReadyScreenshot::Ready(*form_); },
                               kSearchMs));
-        ASSERT_TRUE(form_->Projects().OpenProject(CopyDemoProject(bus_->Files())));
+        ASSERT_TRUE(form_->Projects().OpenProject(CopyDemoProject(bus_->Files() + QStringLiteral("/Projects"))));
         // Writes are taken once the boiler knows the PC's address: the announcement comes
         // 3 s after the project opened and again every 20 s (the first one may be lost
         // while the requests are cleared).

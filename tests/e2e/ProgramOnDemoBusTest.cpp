@@ -17,6 +17,7 @@
 #include "lang/LanguageText.h"
 #include "platform/DataFolders.h"
 #include "polling/WatchStatus.h"
+#include "project/ProjectKey.h"
 #include "project/StandaloneProjectHost.h"
 #include "project/XMLProject.h"
 #include "ui/MainForm.h"
@@ -439,62 +440,96 @@ TEST(ProgramOnDemoBus, TheProgramSavesItsScreenshotOnceTheDevicesAreConfirmed) {
     EXPECT_FALSE(picture.isNull());
 }
 
-// An installed program's folder takes no files: the program runs from a read-only copy of
-// itself with its library and language files, keeps its INI (owner only) in the per-user data folder, finds
-// the bus and leaves its own folder as it was. As root a plain read-only folder is still
-// writable, so the program then runs in a user namespace of its own, where it is not.
+// A read-only program folder as an installed program has: a copy of the program with its
+// library and language files. As root a plain read-only folder is still writable, so the
+// program then runs in a user namespace of its own, where it is not.
+class TReadOnlyProgram {
+public:
+    explicit TReadOnlyProgram(const QString& root) : folder_(root + QStringLiteral("/program")) {
+        QDir().mkpath(folder_);
+        for (const QString& file : {QStringLiteral(ORVANE_PROGRAM), QStringLiteral(BUSLINK_LIBRARY)})
+            QFile::copy(file, folder_ + "/" + QFileInfo(file).fileName());
+        const QDir languages(QFileInfo(QStringLiteral(ORVANE_PROGRAM)).absolutePath() + "/Language");
+        QDir(folder_).mkdir(QStringLiteral("Language"));
+        for (const QString& file : languages.entryList(QDir::Files))
+            QFile::copy(languages.filePath(file), folder_ + "/Language/" + file);
+        installed_ = Files();
+        QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    }
+    ~TReadOnlyProgram() { QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+
+    QStringList Files() const { return QDir(folder_).entryList(QDir::Files); }
+    const QStringList& Installed() const { return installed_; }
+
+    struct TRun {
+        int exitCode = -1;
+        QString output, errors;
+        bool noUserNamespace = false;
+    };
+    // Runs the program until its screenshot is saved, with XDG_DATA_HOME at `xdg`.
+    TRun Run(const QString& xdg, QStringList arguments) const {
+        QProcessEnvironment environment = OffscreenEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), xdg);
+        QString command = folder_ + "/" + QFileInfo(QStringLiteral(ORVANE_PROGRAM)).fileName();
+        if (::geteuid() == 0) {
+            arguments.prepend(command);
+            arguments.prepend(QStringLiteral("-U"));
+            command = QStringLiteral("unshare");
+        }
+        QProcess orvane;
+        orvane.setProcessEnvironment(environment);
+        orvane.start(command, arguments);
+        TRun run;
+        if (!orvane.waitForFinished(150'000))
+            return run;
+        run.exitCode = orvane.exitCode();
+        run.output = QString::fromLocal8Bit(orvane.readAllStandardOutput());
+        run.errors = QString::fromLocal8Bit(orvane.readAllStandardError());
+        run.noUserNamespace = ::geteuid() == 0 && run.errors.startsWith(QStringLiteral("unshare:"));
+        return run;
+    }
+
+private:
+    QString folder_;
+    QStringList installed_;
+};
+
+// An installed program's folder takes no files: the program keeps its INI (owner only)
+// in the per-user data folder, finds the bus, lists the project beside the boiler's list
+// files (not the level-2 project there, which the user "Default", level 0, may not see) and loads it
+// through the project list's load timer; its own folder stays as it was.
 TEST(ProgramOnDemoBus, AReadOnlyProgramFolderKeepsEverythingInThePerUserFolder) {
     QTemporaryDir root;
-    const QString program = root.filePath(QStringLiteral("program"));
-    ASSERT_TRUE(QDir().mkpath(program));
-    for (const QString& file : {QStringLiteral(ORVANE_PROGRAM), QStringLiteral(BUSLINK_LIBRARY)})
-        ASSERT_TRUE(QFile::copy(file, program + "/" + QFileInfo(file).fileName()));
-    const QDir languages(QFileInfo(QStringLiteral(ORVANE_PROGRAM)).absolutePath() + "/Language");
-    ASSERT_TRUE(QDir(program).mkdir(QStringLiteral("Language")));
-    for (const QString& file : languages.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(languages.filePath(file), program + "/Language/" + file));
-    const QStringList installed = QDir(program).entryList(QDir::Files);
-    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner |
-                                                   QFile::ReadGroup | QFile::ExeGroup));
-    struct TWritableAgain {
-        QString folder;
-        ~TWritableAgain() {
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-    } writableAgain{program};
-
+    const TReadOnlyProgram program(root.path());
     TSimulatedBus bus;
     ASSERT_TRUE(bus.Start(QStringLiteral("demo")));
+    const QString projects = bus.Files() + QStringLiteral("/ListFiles/Demo_boiler/Projects");
+    CopyDemoProject(projects);
+    const QString expert = projects + QStringLiteral("/A expert.xml");  // would come first
+    QFile expertFile(expert);
+    ASSERT_TRUE(expertFile.open(QIODevice::WriteOnly));
+    expertFile.write(QStringLiteral("<?xml version=\"1.0\"?>\n<Project><ProjectSettings><ProjectLevel>2</ProjectLevel>"
+                                    "<ProjectID>7</ProjectID><ProjectEncryptKey>%1</ProjectEncryptKey>"
+                                    "</ProjectSettings><WatchSection/></Project>\n")
+                         .arg(MakeProjectEncryptKey(expert, 2, 7))
+                         .toUtf8());
+    expertFile.close();
     // The per-user folder is where the simulator wrote the device lists and list files.
     const QString xdg = root.filePath(QStringLiteral("xdg"));
     ASSERT_TRUE(QDir().mkpath(xdg));
     ASSERT_TRUE(QFile::link(bus.Files(), xdg + "/orvane"));
 
-    QProcessEnvironment environment = OffscreenEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), xdg);
-    QString command = program + "/" + QFileInfo(QStringLiteral(ORVANE_PROGRAM)).fileName();
-    QStringList arguments{"--screenshot", root.filePath("orvane.png"), "--quit-after", "120"};
-    if (::geteuid() == 0) {
-        arguments.prepend(command);
-        arguments.prepend(QStringLiteral("-U"));
-        command = QStringLiteral("unshare");
-    }
-    QProcess orvane;
-    orvane.setProcessEnvironment(environment);
-    orvane.start(command, arguments);
-    ASSERT_TRUE(orvane.waitForFinished(150'000));
-    const QString errors = QString::fromLocal8Bit(orvane.readAllStandardError());
-    if (::geteuid() == 0 && errors.startsWith(QStringLiteral("unshare:")))
-        GTEST_SKIP() << "no user namespace here: " << errors.toStdString();
-    EXPECT_EQ(orvane.exitCode(), 0) << errors.toStdString();
+    const auto run = program.Run(xdg, {"--screenshot", root.filePath("orvane.png"), "--quit-after", "120"});
+    if (run.noUserNamespace)
+        GTEST_SKIP() << "no user namespace here: " << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.output.contains(QRegularExpression("\\(project Demo, [1-9][0-9]* watches\\)")))
+        << run.output.toStdString();
     EXPECT_FALSE(QImage(root.filePath("orvane.png")).isNull());
-
-    EXPECT_EQ(QDir(program).entryList(QDir::Files), installed);
-    const QFileInfo ini(bus.Files() + "/" + QFileInfo(QStringLiteral(ORVANE_PROGRAM)).fileName() +
-                        ".ini");
+    EXPECT_EQ(program.Files(), program.Installed());
+    const QFileInfo ini(bus.Files() + "/" + QFileInfo(QStringLiteral(ORVANE_PROGRAM)).fileName() + ".ini");
     ASSERT_TRUE(ini.exists());
-    EXPECT_EQ(ini.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
-                                   QFile::WriteOther),
+    EXPECT_EQ(ini.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
 }
 

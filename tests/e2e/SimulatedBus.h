@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
@@ -96,6 +97,16 @@ inline void WriteDemoFiles(const QString& files) {
     TSimulatorProcess simulator(ORVANE_SIM,
                                 {"demo", "--ports-dir", elsewhere.path(), "--files", files});
     WaitUntil([&] { return QFileInfo::exists(files + "/devicelist.ini"); }, kSimulatorStartMs);
+}
+
+// The demo project with its pictures copied into the folder `projects`; returns the
+// project file.
+inline QString CopyDemoProject(const QString& projects) {
+    const QDir source(QStringLiteral(ORVANE_SOURCE_DIR "/resources/demo"));
+    QDir().mkpath(projects);
+    for (const QString& name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), projects + QLatin1Char('/') + name);
+    return projects + QStringLiteral("/Demo.xml");
 }
 
 }  // namespace orvane::testing
