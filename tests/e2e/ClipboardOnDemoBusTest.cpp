@@ -1,6 +1,6 @@
 // Copy, paste and delete on the simulator's demo bus through the real libbuslink.so: the
-// pasted watches resolve their addresses and show values, and deleting one of them
-// leaves the others live.
+// pasted watches resolve their addresses and show values, deleting one of them leaves the
+// others live, undo brings it back live, and the project saves and reopens unchanged.
 #include "bus/SessionFixture.h"  // QString in test messages
 #include "devices/DeviceTestHost.h"
 #include "e2e/SimulatedBus.h"
@@ -17,7 +17,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace orvane::testing {
@@ -41,6 +43,18 @@ QString TwoWatchProject(const QString& files) {
         project.CreateElement(record);
     }
     return TXMLProject(project).SaveProjectFiles(path) ? path : QString();
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString Comparable(const QByteArray& project) {
+    QString text = QString::fromUtf8(project);
+    text.remove(QRegularExpression(QStringLiteral("\\s*<ProjectEncryptKey>[^<]*</ProjectEncryptKey>")));
+    text.remove(QRegularExpression(QStringLiteral("\\s*<[A-Za-z]+Ref />")));
+    return text;
 }
 
 TEST(ClipboardOnDemoBus, PastedWatchesGoLiveAndStayLiveWhenOneIsDeleted) {
@@ -79,13 +93,30 @@ TEST(ClipboardOnDemoBus, PastedWatchesGoLiveAndStayLiveWhenOneIsDeleted) {
     ASSERT_EQ(form->ActiveElements().size(), 3);
     EXPECT_TRUE(kept.AddressLoaded);
     // The screen is read afresh each time: the event loop runs between the looks.
-    const auto allGood = [&] {
-        const TWatchList& active = form->ActiveElements();
-        return active.size() == 3 && std::all_of(active.begin(), active.end(), [](const TWatchModel* watch) {
-                   return watch->Status == WatchStatus::Good;
-               });
+    const auto allGood = [&](qsizetype count) {
+        return [&form, count] {
+            const TWatchList& active = form->ActiveElements();
+            return active.size() == count && std::all_of(active.begin(), active.end(), [](const TWatchModel* watch) {
+                       return watch->Status == WatchStatus::Good;
+                   });
+        };
     };
-    EXPECT_TRUE(WaitUntil(allGood, kConfirmMs));
+    EXPECT_TRUE(WaitUntil(allGood(3), kConfirmMs));
+
+    // Undo brings the deleted watch back live; nothing blocks entering a value.
+    form->UpdateCommands();
+    form->Command(TCommand::Undo).trigger();
+    EXPECT_TRUE(WaitUntil(allGood(4), kConfirmMs));
+    EXPECT_TRUE(WaitUntil([&] { return form->Session().State().InputEnabled; }, kConfirmMs));
+
+    // Saved and opened again, the project writes the same file (but for the key's random
+    // salt and the two spellings of a reference that is not set: empty, or absent).
+    ASSERT_TRUE(form->Projects().SaveProject());
+    const QByteArray saved = ReadAll(path);
+    ASSERT_TRUE(form->Projects().OpenProject(path));
+    EXPECT_EQ(form->ActiveElements().size(), 4);
+    ASSERT_TRUE(form->Projects().SaveProject());
+    EXPECT_EQ(Comparable(ReadAll(path)), Comparable(saved));
     form.reset();
 }
 

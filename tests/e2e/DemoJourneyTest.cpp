@@ -256,7 +256,7 @@ TEST_F(DemoJourney, AWriteTheControllerRefusesIsReportedAsAnError) {
 
 // The watch editor on the live bus: a watch added on a label of the boiler's list file
 // shows the byte the controller holds and follows a poke; the temperature preset then
-// shows it as a temperature.
+// shows it as a temperature, undone and redone.
 TEST_F(DemoJourney, AWatchAddedInTheEditorShowsTheControllersByte) {
     std::uint32_t address = 0;
     ASSERT_EQ(GetAddressFromListFile(form_->Session().Data().DeviceList, QStringLiteral("S_VARIANT"), kBoiler,
@@ -302,7 +302,22 @@ TEST_F(DemoJourney, AWatchAddedInTheEditorShowsTheControllersByte) {
     EXPECT_EQ(added.DataRecord.FormulaOutput, "(x/2)-10  temperature");
     EXPECT_TRUE(WaitUntil([&] { return added.ActualValue.trimmed().startsWith("40"); }, kConfirmMs))
         << added.ActualValue.toStdString();
+
+    // Ctrl+Z takes the preset back, Ctrl+Y brings it again; the value follows live.
+    form_->UpdateEditorMode();
+    const auto shown = [&] { return form_->ActiveElements().last(); };
+    for (const auto& [command, formula, value] :
+         {std::tuple{TCommand::Undo, "x", "100"}, std::tuple{TCommand::Redo, "(x/2)-10  temperature", "40"}}) {
+        form_->UpdateCommands();
+        ASSERT_TRUE(form_->Command(command).isEnabled());
+        form_->Command(command).trigger();
+        EXPECT_EQ(shown()->DataRecord.Reference, "S_VARIANT");
+        EXPECT_EQ(shown()->DataRecord.FormulaOutput, formula);
+        EXPECT_TRUE(WaitUntil([&] { return shown()->ActualValue.trimmed().startsWith(value); }, kConfirmMs))
+            << shown()->ActualValue.toStdString();
+    }
     form_->Life().User.EditorMode = false;
+    form_->UpdateEditorMode();
 }
 
 TEST_F(DemoJourney, TheReadErrorLogButtonShowsTheBoilersRecordsInTheViewer) {
