@@ -7,6 +7,7 @@
 #include "ui/FormatPainterOptionsForm.h"
 #include "ui/MainElementHost.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormEditing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -143,7 +144,7 @@ void TMainFormClipboard::SelectPasted(const TWatchList& created) {
 }
 
 // New watches resolve their addresses and join the requests, the devices they use are
-// enabled and every formula reference is checked again.
+// enabled, every formula reference is checked again and the screen is restacked.
 void TMainFormClipboard::AfterPaste(const TWatchList& created) {
     for (TWatchModel* model : created) ReloadAddressesForNewWatch(form_.Program().Devices(), *model);
     form_.Projects().Host().EnableUsedDevices();
@@ -151,6 +152,7 @@ void TMainFormClipboard::AfterPaste(const TWatchList& created) {
     form_.ProjectModified();
     form_.Fill_DLL_Requests();
     form_.RefreshWatchList();
+    form_.Editing().MoveAllPassiveElementsToBackground();
     form_.RepaintObjects();
     form_.UpdateCommands();
 }

@@ -6,6 +6,7 @@
 #include "project/UsersService.h"
 #include "ui/MainElementHost.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormEditing.h"
 #include "watches/WatchElements.h"
 #include "watches/WatchForm.h"
 
@@ -39,12 +40,13 @@ void TMainWatchEditor::EditObject(TWatchModel& element) {
     form_.RepaintObjects();
 }
 
-// A created or changed watch finds its address again.
+// A created or changed watch finds its address again and takes its place in the stack.
 void TMainWatchEditor::Resolve(TWatchModel* saved) {
     if (saved == nullptr)
         return;
     saved->AddressLoaded = false;
     ReloadAddressesForNewWatch(form_.Program().Devices(), *saved);
+    form_.Editing().MoveAllPassiveElementsToBackground();
 }
 
 TWatchModel* TMainWatchEditor::Run(bool existing) {

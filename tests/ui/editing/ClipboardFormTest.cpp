@@ -9,6 +9,7 @@
 #include "ui/MainElementHost.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormClipboard.h"
+#include "ui/MainFormEditing.h"
 #include "watches/WatchTypes.h"
 
 #include <QAction>
@@ -94,6 +95,45 @@ TEST(ClipboardForm, CopiedWatchesPasteSelectedAndDeletingOneLeavesTheOthersLive)
     EXPECT_TRUE(rig.form->ActiveElements().contains(pasted[1]));
     EXPECT_NE(pasted[1]->DataRecord.WatchID, a.DataRecord.WatchID);
     rig.form->UpdateWatches();  // a run after the deletion touches nothing that is gone
+}
+
+// A paste is one undo step, and what it brings is stacked like the rest: outside the Move
+// tool a pasted label lets clicks through to what lies under it, and a pasted shape lies
+// behind the value watches.
+TEST(ClipboardForm, APasteIsOneUndoStepAndWhatItBringsIsStacked) {
+    TClipboardRig rig;
+    test::TScriptedMessageBoxes boxes;
+    TWatchModel& value = rig.Add(WatchType::RamValue, QStringLiteral("FLOW"), 10);
+    TWatchModel& shape = rig.Add(WatchType::Shape, QString(), 200);
+    TWatchModel& label = rig.Add(WatchType::StaticText, QString(), 400);
+    rig.form->Command(C::MoveWatches).setChecked(false);
+    rig.form->Editing().MoveAllPassiveElementsToBackground();
+    rig.Select({&shape, &label});
+    rig.form->Command(C::Copy).trigger();
+    rig.form->Command(C::Paste).trigger();
+    ASSERT_EQ(rig.form->PassiveElements().size(), 4);
+    const auto depth = [&](const TWatchModel& model) {
+        const QWidget& widget = rig.Widget(model);
+        return widget.parentWidget()->children().indexOf(&widget);  // later is in front
+    };
+    const auto expectStacked = [&] {
+        for (TWatchModel* passive : rig.form->PassiveElements()) {
+            const bool isShape = passive->DataRecord.WatchType == WatchType::Shape;
+            EXPECT_TRUE(rig.Widget(*passive).testAttribute(Qt::WA_TransparentForMouseEvents));
+            if (isShape) {
+                EXPECT_LT(depth(*passive), depth(value));
+            }
+        }
+    };
+    expectStacked();
+
+    rig.form->UpdateCommands();
+    rig.form->Command(C::Undo).trigger();
+    EXPECT_EQ(rig.form->PassiveElements().size(), 2);
+    rig.form->UpdateCommands();
+    rig.form->Command(C::Redo).trigger();
+    ASSERT_EQ(rig.form->PassiveElements().size(), 4);
+    expectStacked();
 }
 
 TEST(ClipboardForm, ForeignBytesUnderOurTypeCreateNothing) {

@@ -8,6 +8,7 @@
 #include "watches/WatchForm.h"
 
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -106,6 +107,34 @@ TEST_F(WatchFormTest, TypingAnExactLabelPicksItAndOkCreatesTheWatch) {
     EXPECT_EQ(host.Created[0].Address, 0x100u);
     EXPECT_EQ(host.Created[0].BusAddress, 1u);
     EXPECT_EQ(host.Created[0].WatchID, 7);
+}
+
+// "Add to list" and "Edit name" ask for the list's name in a box of their own; Cancel
+// there changes nothing.
+TEST_F(WatchFormTest, AddToListAndEditNameAskForTheListsName) {
+    TSetData work;
+    work.WatchID = 7;
+    auto form = Open(work);
+    form->ShowPage(TWatchFormPage::Names);
+    auto* lists = Child<QComboBox>(*form, "ComboGeneralList");
+    const auto answer = [](const QString& text, bool accept) {
+        testing::OnNextModal([text, accept](QWidget* modal) {
+            auto* box = qobject_cast<QInputDialog*>(modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->labelText(), "Enter name description list");
+            box->setTextValue(text);
+            accept ? box->accept() : box->reject();
+        });
+    };
+    answer("Switch", true);
+    QTest::mouseClick(Child<QPushButton>(*form, "ButtonAddToList"), Qt::LeftButton);
+    EXPECT_EQ(lists->currentText(), "Switch  id = 1");
+    answer("Toggle", true);
+    QTest::mouseClick(Child<QPushButton>(*form, "ButtonEditName"), Qt::LeftButton);
+    EXPECT_EQ(lists->currentText(), "Toggle  id = 1");
+    answer("Other", false);
+    QTest::mouseClick(Child<QPushButton>(*form, "ButtonEditName"), Qt::LeftButton);
+    EXPECT_EQ(lists->currentText(), "Toggle  id = 1");
 }
 
 TEST_F(WatchFormTest, PagesFollowTheTypeAndTheTypeIsFixedWhenEditing) {
