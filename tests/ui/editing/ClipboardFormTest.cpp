@@ -1,8 +1,7 @@
 // Delete, Cut, Copy and Paste in the main window offscreen over the fake bus library, and
 // the format painter with its options dialog.
+#include "ClipboardRig.h"
 #include "UiApplication.h"
-#include "bus/SessionFixture.h"
-#include "devices/DeviceTestHost.h"
 
 #include "elements/VisualElement.h"
 #include "ui/FormatPainterOptionsForm.h"
@@ -25,48 +24,6 @@ namespace orvane::testing {
 namespace {
 
 using C = TCommand;
-
-struct TClipboardRig {
-    TClipboardRig() {
-        UiApplication();
-        TSessionSeams seams{&clock, timers.Factory(), std::make_unique<TVirtualWaiter>(clock)};
-        form = std::make_unique<TMainForm>(
-            TMainFormOptions{{QString(), data.path()}, std::make_unique<TFakeLibrarySource>(bus), std::move(seams)});
-        form->Life().User = TCurrentUser{QStringLiteral("Editor"), 4, true};
-        form->UpdateEditorMode();
-    }
-    ~TClipboardRig() { form.reset(); }
-
-    TWatchModel& Add(const QString& type, const QString& reference, int left) {
-        TSetData record;
-        record.WatchType = type;
-        record.Reference = reference;
-        record.Left = left;
-        record.Top = 10;
-        return *form->Projects().Elements().CreateObject(record, -1);
-    }
-    TKSVisualElement& Widget(const TWatchModel& model) { return *form->Elements().Widgets().Find(model); }
-    void Select(std::initializer_list<TWatchModel*> models) {
-        DeselectAllElements(form->Elements());
-        for (TWatchModel* model : models) {
-            form->Elements().SelectedElements().append(&Widget(*model));
-            Widget(*model).SetBorder(true);
-        }
-        form->UpdateCommands();
-    }
-    TWatchList Selected() {
-        TWatchList models;
-        for (TKSVisualElement* element : form->Elements().SelectedElements()) models.append(&element->Model());
-        return models;
-    }
-
-    TTraceRecorder trace;
-    QTemporaryDir data;
-    TFakeBus bus;
-    TManualClock clock;
-    TManualTimers timers;
-    std::unique_ptr<TMainForm> form;
-};
 
 TEST(ClipboardForm, CopiedWatchesPasteSelectedAndDeletingOneLeavesTheOthersLive) {
     TClipboardRig rig;
