@@ -53,6 +53,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
+    if (options->ShowVersion) {
+        std::printf("orvane %s\n", qPrintable(QApplication::applicationVersion()));
+        return 0;
+    }
     if (options->Debug)
         TraceToStandardError();
     SetDataDir(ChooseDataDir(SystemDataFolderChoice(options->DataDir)));
