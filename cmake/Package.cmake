@@ -5,8 +5,18 @@ if(NOT TARGET orvane OR ORVANE_FUZZ)
 endif()
 set(package_dir ${PROJECT_SOURCE_DIR}/resources/package)
 
+# The demo project beside the built program, as it lies beside the installed one (the
+# first start's simulated bus opens it from there).
+add_custom_target(orvane_demo_files
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/resources/demo
+          ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/demo
+  COMMENT "Demo project beside the program" VERBATIM)
+add_dependencies(orvane orvane_demo_files)
+
 install(TARGETS orvane orvane-cli orvane-sim RUNTIME DESTINATION ${ORVANE_INSTALL_DIR})
-install(TARGETS buslink nvscan LIBRARY DESTINATION ${ORVANE_INSTALL_DIR} NAMELINK_SKIP)
+# Loaded with dlopen, never run: no executable bit.
+install(TARGETS buslink nvscan LIBRARY DESTINATION ${ORVANE_INSTALL_DIR}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/Language/ DESTINATION ${ORVANE_INSTALL_DIR}/Language)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/demo/ DESTINATION ${ORVANE_INSTALL_DIR}/demo)
 foreach(program orvane orvane-cli orvane-sim)
@@ -51,10 +61,10 @@ set(CPACK_PACKAGE_VENDOR "Orvane developers")
 set(CPACK_PACKAGE_CONTACT "Orvane developers <orvane@example.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "service tool for heating-appliance controllers")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "service tool for heating-appliance controllers
- Orvane finds the controllers on a heating appliance's serial bus, reads and writes
- their memories, shows project screens of live values, logs and charts them, and
- reads out error and data logs. It comes with orvane-cli for scripts and orvane-sim,
- a simulated bus to try it without hardware.")
+ Orvane finds the controllers on a heating appliance's serial bus, reads and
+ writes their memories, shows project screens of live values, logs and charts
+ them, and reads out error and data logs. It comes with orvane-cli for scripts
+ and orvane-sim, a simulated bus to try it without hardware.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
