@@ -11,6 +11,7 @@ namespace orvane {
 WelcomeForm::WelcomeForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("WelcomeForm"));
     setWindowTitle(QStringLiteral("Welcome to Orvane"));
+    setMinimumWidth(420);
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(QStringLiteral("No device list, project or port is there yet. How do you want to begin?"), this);
     intro->setObjectName(QStringLiteral("LabelIntro"));
