@@ -17,6 +17,11 @@ install(TARGETS orvane orvane-cli orvane-sim RUNTIME DESTINATION ${ORVANE_INSTAL
 # Loaded with dlopen, never run: no executable bit.
 install(TARGETS buslink nvscan LIBRARY DESTINATION ${ORVANE_INSTALL_DIR}
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# Marks the folder as installed: the program then keeps its files in the per-user data
+# folder even where it could write beside itself (root).
+file(WRITE ${CMAKE_BINARY_DIR}/package/orvane.installed
+     "This folder is an installed Orvane; its files live in the per-user data folder.\n")
+install(FILES ${CMAKE_BINARY_DIR}/package/orvane.installed DESTINATION ${ORVANE_INSTALL_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/Language/ DESTINATION ${ORVANE_INSTALL_DIR}/Language)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/demo/ DESTINATION ${ORVANE_INSTALL_DIR}/demo)
 foreach(program orvane orvane-cli orvane-sim)
@@ -60,11 +65,10 @@ set(CPACK_PACKAGE_NAME orvane)
 set(CPACK_PACKAGE_VENDOR "Orvane developers")
 set(CPACK_PACKAGE_CONTACT "Orvane developers <orvane@example.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "service tool for heating-appliance controllers")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "service tool for heating-appliance controllers
- Orvane finds the controllers on a heating appliance's serial bus, reads and
- writes their memories, shows project screens of live values, logs and charts
- them, and reads out error and data logs. It comes with orvane-cli for scripts
- and orvane-sim, a simulated bus to try it without hardware.")
+set(CPACK_PACKAGE_DESCRIPTION "Orvane finds the controllers on a heating appliance's serial bus, reads and
+writes their memories, shows project screens of live values, logs and charts
+them, and reads out error and data logs. It comes with orvane-cli for scripts
+and orvane-sim, a simulated bus to try it without hardware.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
