@@ -6,7 +6,10 @@
 #include "platform/DebugTrace.h"
 #include "platform/PlacementStore.h"
 #include "platform/ProgramFolders.h"
+#include "bus/SearchDeviceForm.h"
+#include "project/FirstStart.h"
 #include "project/SplashForm.h"
+#include "project/WelcomeForm.h"
 #include "platform/SystemInfo.h"
 #include "ui/MainForm.h"
 #include "ui/MessageForm.h"
@@ -40,6 +43,25 @@ TStartUpEnvironment StartUpEnvironment(TPlacementStore& placement) {
     return environment;
 }
 
+// The first start's welcome, for interactive starts without a project named: the project
+// to open, and the simulator it started in `demoBus`.
+QString FirstStartProject(TMainForm& form, std::unique_ptr<TSimulatedDemoBus>& demoBus) {
+    TFirstStart start;
+    start.ProgramDir = ExecutableDir();
+    start.Folders = ProgramFoldersFor(DataDir());
+    start.PortExists = [&form] {
+        TSearchDevice& search = form.SearchForm().Search();
+        search.GetAvailablePorts();
+        return !search.Ports().ShowsNoPortsFound();
+    };
+    start.AskChoice = [&form] {
+        WelcomeForm welcome(&form);
+        welcome.exec();
+        return welcome.Choice();
+    };
+    return GreetOnFirstStart(start, demoBus);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -53,14 +75,19 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
+    if (options->ShowVersion) {
+        std::printf("orvane %s\n", qPrintable(QApplication::applicationVersion()));
+        return 0;
+    }
     if (options->Debug)
         TraceToStandardError();
     SetDataDir(ChooseDataDir(SystemDataFolderChoice(options->DataDir)));
     QDir().mkpath(DataDir());
-    const QString projectFile =
+    QString projectFile =
         options->ProjectFile.isEmpty() ? QString() : QFileInfo(options->ProjectFile).absoluteFilePath();
 
     int status = 0;
+    std::unique_ptr<TSimulatedDemoBus> demoBus;  // outlives the window: stops after it
     {
         TPlacementStore placement;
         TMainForm form(TMainFormOptions{{ExecutableDir(), DataDir()}, nullptr, {}},
@@ -69,6 +96,9 @@ int main(int argc, char* argv[]) {
         new TQtFileDialogs(&form);  // so do the file dialogs
         auto* unattended = new TReadyScreenshot(form, options->Screenshot, options->QuitAfterSeconds);
         form.show();
+        const bool interactive = options->Screenshot.isEmpty() && options->QuitAfterSeconds == 0;
+        if (projectFile.isEmpty() && interactive)
+            projectFile = FirstStartProject(form, demoBus);
         form.Start(projectFile);
         const TSplashInfo splash{QApplication::applicationVersion(), QApplication::applicationFilePath(),
                                  form.Life().Settings.SplashTime, form.Life().User.EditorMode,

@@ -94,18 +94,27 @@ int BusCommand(const TBusCommandOptions& options, std::ostream& out, std::ostrea
 
 int WithConnectedBus(const TBusCommandOptions& options, std::ostream& err,
                      const std::function<int(TProgramSession& program)>& work) {
+    TCliBusHost host;
+    return WithConnectedBus(options, err, host, {}, work);
+}
+
+int WithConnectedBus(const TBusCommandOptions& options, std::ostream& err, TCliBusHost& host,
+                     const std::function<void(TProgramSession& program)>& prepare,
+                     const std::function<int(TProgramSession& program)>& work) {
     TStderrMessageBoxes boxes(err);
     TInstalledMessageBoxes installed(&boxes);
-    TCliBusHost host;
     TProgramSession program({options.LibraryDir, options.DataDir}, host, host);
     if (!program.Session().Library().Loaded())
         return kExitBusFailed;
     TSearchDevice search(program.Session(), host);
     host.Attach(&program, &search);
+    if (prepare)
+        prepare(program);
     int status = ConnectOnPort(program, search, options, err);
     if (status == kExitOk)
         status = work(program);
     program.Session().StopCommunication();
+    host.Attach(nullptr, nullptr);
     return status;
 }
 

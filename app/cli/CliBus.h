@@ -38,4 +38,12 @@ int ConnectOnPort(TProgramSession& program, TSearchDevice& search, const TBusCom
 int WithConnectedBus(const TBusCommandOptions& options, std::ostream& err,
                      const std::function<int(TProgramSession& program)>& work);
 
+class TCliBusHost;
+
+// The same with the command's own host, and `prepare` run on the session before the
+// search (watches added then are resolved when their devices are checked).
+int WithConnectedBus(const TBusCommandOptions& options, std::ostream& err, TCliBusHost& host,
+                     const std::function<void(TProgramSession& program)>& prepare,
+                     const std::function<int(TProgramSession& program)>& work);
+
 }  // namespace orvane::cli

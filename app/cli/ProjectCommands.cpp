@@ -77,18 +77,28 @@ void PrintContents(const TStandaloneProjectHost& host, std::ostream& out) {
 
 }  // namespace
 
+bool ReadProjectForCli(const QString& path, TStandaloneProjectHost& host, std::ostream& err) {
+    QString problem;
+    if (!QFileInfo(path).isFile()) {
+        problem = QStringLiteral("no such file: ");
+    } else if (!IsLegacyProjectName(path) && !ReadProjectLevelInfo(path).IsProject) {
+        problem = QStringLiteral("not a project file: ");
+    } else {
+        TCliMessageBoxes boxes(err);
+        ActAsService(host);
+        if (TXMLProject(host).LoadProjectFiles(path))
+            return true;
+        problem = QStringLiteral("cannot read the project: ");
+    }
+    Fail(err, problem + path);
+    return false;
+}
+
 int ProjectInfoCommand(const QString& path, std::ostream& out, std::ostream& err) {
-    if (!QFileInfo(path).isFile())
-        return Fail(err, QStringLiteral("no such file: ") + path);
     const bool legacy = IsLegacyProjectName(path);
-    if (!legacy && !ReadProjectLevelInfo(path).IsProject)
-        return Fail(err, QStringLiteral("not a project file: ") + path);
-    TCliMessageBoxes boxes(err);
     TStandaloneProjectHost host;
-    ActAsService(host);
-    TXMLProject project(host);
-    if (!project.LoadProjectFiles(path))
-        return Fail(err, QStringLiteral("cannot read the project: ") + path);
+    if (!ReadProjectForCli(path, host, err))
+        return kExitBadInput;
     out << "file: " << QFileInfo(path).fileName().toStdString() << '\n';
     if (legacy)
         out << "format: legacy\n";

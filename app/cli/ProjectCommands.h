@@ -4,7 +4,15 @@
 #include <QString>
 #include <ostream>
 
+namespace orvane {
+class TStandaloneProjectHost;
+}
+
 namespace orvane::cli {
+
+// Loads a project (XML or legacy) into `host` with every level's rights, its messages as
+// lines on `err`. False, with a line on `err`, when it cannot be read.
+bool ReadProjectForCli(const QString& path, TStandaloneProjectHost& host, std::ostream& err);
 
 // Level, number, whether the key is valid, the devices and the number of watches.
 int ProjectInfoCommand(const QString& path, std::ostream& out, std::ostream& err);

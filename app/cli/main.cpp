@@ -1,4 +1,5 @@
 // orvane-cli: list files, references and formulas as the program sees them.
+//   orvane-cli --version
 //   orvane-cli listfile FILE
 //   orvane-cli resolve FILE REFERENCE [--type ram|eeprom|xram]
 //   orvane-cli formula "TEXT" [--x N --y N --z N] [--precision P]
@@ -10,11 +11,14 @@
 //   orvane-cli eeprom read --port COMn --device N --out FILE [--data-dir DIR]
 //   orvane-cli eeprom write --port COMn --device N --in FILE [--data-dir DIR]
 //   orvane-cli readout errorlog|datalog --port COMn --device N --out FILE.csv [--data-dir DIR]
+//   orvane-cli watch --port COMn (--project FILE | --device N --ref NAME[,NAME...]) [--every MS]
+//                    [--count N] [--data-dir DIR]
 #include "cli/CliBus.h"
 #include "cli/CliCommands.h"
 #include "cli/CliEeprom.h"
 #include "cli/CliPorts.h"
 #include "cli/CliReadout.h"
+#include "cli/CliWatch.h"
 #include "cli/LogFileCommand.h"
 #include "cli/ProjectCommands.h"
 #include "platform/DataFolders.h"
@@ -36,12 +40,56 @@ double ParseNumber(const std::string& text, const char* name) {
     return *value;
 }
 
+struct TWatchArguments {
+    std::string port, project, dataDir;
+    int device = -1;
+    std::vector<std::string> references;
+    int every = 1000;
+    int count = 0;
+    int seconds = 120;
+};
+
+CLI::App* AddWatchCommand(CLI::App& app, TWatchArguments& a) {
+    auto* watch = app.add_subcommand(
+        "watch", "live values of a project or of named variables as CSV lines; writes nothing to a device");
+    watch->add_option("--port", a.port, "the port of the bus (e.g. COM7)")->required();
+    auto* project = watch->add_option("--project", a.project, "the project whose value watches are shown");
+    auto* device = watch->add_option("--device", a.device, "bus address of the device");
+    auto* ref = watch->add_option("--ref", a.references, "RAM variables of the device, comma separated")
+                    ->delimiter(',');
+    project->excludes(device)->excludes(ref);
+    device->needs(ref);
+    ref->needs(device);
+    watch->add_option("--every", a.every, "milliseconds between lines (200 to 86400000)")
+        ->check(CLI::Range(200, 86'400'000));
+    watch->add_option("--count", a.count, "lines to print; 0 (the default) runs until interrupted")
+        ->check(CLI::NonNegativeNumber);
+    watch->add_option("--data-dir", a.dataDir, "data folder (INI file, device lists, list files)");
+    watch->add_option("--seconds", a.seconds, "time limit of the device search (1 to 3600)")
+        ->check(CLI::Range(1, 3600));
+    return watch;
+}
+
+orvane::cli::TWatchCommandOptions WatchOptions(const TWatchArguments& a, const QString& dataDir) {
+    const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    orvane::cli::TWatchCommandOptions options;
+    options.Bus = {orvane::ExecutableDir(), dataDir, q(a.port), a.seconds};
+    options.Project = q(a.project);
+    options.Device = a.device;
+    for (const std::string& reference : a.references)
+        options.References << q(reference);
+    options.EveryMs = a.every;
+    options.Count = a.count;
+    return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     CLI::App app{"orvane-cli: the Orvane core on the command line"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("orvane-cli ") + ORVANE_VERSION);
 
     std::string file, reference, type = "ram", formula, x = "0", y = "0", z = "0", dataDir;
     auto* listfile = app.add_subcommand(
@@ -116,6 +164,9 @@ int main(int argc, char** argv) {
     eepromRead->add_option("--out", target, "file to write")->required();
     eepromWrite->add_option("--in", target, "parameter file to write to the device")->required();
 
+    TWatchArguments watchArguments;
+    auto* watch = AddWatchCommand(app, watchArguments);
+
     try {
         app.parse(argc, argv);
         const auto q = [](const std::string& s) { return QString::fromStdString(s); };
@@ -141,6 +192,11 @@ int main(int argc, char** argv) {
             return EepromCommand({{orvane::ExecutableDir(), chosenDataDir(), q(port), seconds},
                                   device, bool(*eepromWrite), q(target)},
                                  std::cout, std::cerr);
+        if (*watch)
+            return WatchCommand(
+                WatchOptions(watchArguments,
+                             orvane::ChooseDataDir(orvane::SystemDataFolderChoice(q(watchArguments.dataDir)))),
+                std::cout, std::cerr);
         if (*readout)
             return ReadoutCommand({{orvane::ExecutableDir(), chosenDataDir(), q(port), seconds},
                                    device, logKind == "errorlog", q(target)},
@@ -149,6 +205,9 @@ int main(int argc, char** argv) {
                               ParseNumber(z, "--z"), precision, std::cout, std::cerr);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
+        return kExitOk;
+    } catch (const CLI::CallForVersion& version) {
+        std::cout << version.what() << '\n';
         return kExitOk;
     } catch (const CLI::Error& error) {
         std::cerr << "orvane-cli: " << error.what() << '\n';

@@ -33,11 +33,16 @@ bool FolderTakesFiles(const QString& folder) {
     return probe.open();
 }
 
+bool ProgramFolderTakesFiles(const QString& folder) {
+    return !QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(kInstalledMarkerFile))) &&
+           FolderTakesFiles(folder);
+}
+
 TDataFolderChoice SystemDataFolderChoice(const QString& dataDirOverride) {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     return TDataFolderChoice{ExecutableDir(), dataDirOverride,
                              environment.value(QStringLiteral("XDG_DATA_HOME")),
-                             QDir::homePath(), FolderTakesFiles};
+                             QDir::homePath(), ProgramFolderTakesFiles};
 }
 
 namespace {

@@ -29,6 +29,14 @@ QString ExecutableDir();
 // True when a file can be created in `folder` (it is created and removed again).
 bool FolderTakesFiles(const QString& folder);
 
+// An installed program folder holds this file (the install puts it there): it never takes
+// the program's files, not even for a user who may write into it (root).
+inline constexpr char kInstalledMarkerFile[] = "orvane.installed";
+
+// True when the program folder `folder` takes the program's files: it is no installed
+// folder and a file can be created in it.
+bool ProgramFolderTakesFiles(const QString& folder);
+
 // The choice for this process: executable folder, environment, home and the real test.
 TDataFolderChoice SystemDataFolderChoice(const QString& dataDirOverride);
 

@@ -8,6 +8,9 @@ target_sources(orvane_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../platform/RestartLauncher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../platform/SystemInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DiskLogger.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FirstRun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FirstStart.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimulatedDemoBus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IniSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Login.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoginAutoLogon.cpp

@@ -9,6 +9,7 @@ std::optional<TProgramOptions> ParseProgramOptions(const QStringList& arguments,
     parser.setApplicationDescription(
         QStringLiteral("Orvane, the service tool of the appliance bus"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption dataDir(
         QStringLiteral("data-dir"),
         QStringLiteral("Data folder (INI file, device lists, list files)."), QStringLiteral("DIR"));
@@ -36,6 +37,7 @@ std::optional<TProgramOptions> ParseProgramOptions(const QStringList& arguments,
     options.DataDir = parser.value(dataDir);
     options.Screenshot = parser.value(screenshot);
     options.Debug = parser.isSet(debug);
+    options.ShowVersion = parser.isSet(QStringLiteral("version"));
     if (parser.isSet(quitAfter)) {
         bool ok = false;
         options.QuitAfterSeconds = parser.value(quitAfter).toInt(&ok);

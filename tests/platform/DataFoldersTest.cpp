@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace orvane {
@@ -31,6 +32,15 @@ TEST(DataFolders, WriteTestCreatesNothingLasting) {
     EXPECT_TRUE(FolderTakesFiles(dir.path()));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     EXPECT_FALSE(FolderTakesFiles(dir.filePath("missing")));
+}
+
+TEST(DataFolders, AnInstalledProgramFolderNeverTakesFilesEvenWhenWritable) {
+    QTemporaryDir dir;
+    EXPECT_TRUE(ProgramFolderTakesFiles(dir.path()));
+    QFile marker(QDir(dir.path()).filePath(kInstalledMarkerFile));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    EXPECT_FALSE(ProgramFolderTakesFiles(dir.path()));
 }
 
 }  // namespace
