@@ -35,16 +35,17 @@ std::vector<TErrorLogRow> ErrorLogRows(const std::function<bool(QByteArray& line
     QByteArray bytes;
     while (int(rows.size()) < kMaxErrorLogRows && nextLine(bytes)) {
         while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-        const QString line = QString::fromUtf8(bytes);
-        const QString lower = line.toLower();
-        if (!separatorFound && lower.contains(QStringLiteral("sep=")) && !line.isEmpty()) {
-            separator = line.back();
+        // The markers are ASCII: the bytes are searched, and only shown lines decoded, so
+        // that a long file without a header line is read at disk speed.
+        const QByteArray lower = bytes.toLower();
+        if (!separatorFound && lower.contains("sep=") && !bytes.isEmpty()) {
+            separator = QString::fromUtf8(bytes).back();
             separatorFound = true;
         }
         if (inData) {
-            if (!line.isEmpty())
-                rows.push_back(Row(line, separator));
-        } else if (lower.contains(QStringLiteral("timestamp"))) {
+            if (!bytes.isEmpty())
+                rows.push_back(Row(QString::fromUtf8(bytes), separator));
+        } else if (lower.contains("timestamp")) {
             inData = true;
         }
     }
