@@ -101,9 +101,15 @@ protected:
             bus_->Control(QStringLiteral("peek 1 eeprom %1 1").arg(watch.DataRecord.Address));
         return reply.startsWith(QStringLiteral("ok ")) ? reply.mid(3) : reply;
     }
+    // No write waits or runs: the clock synchronisation writes now and then, and an entry
+    // is refused meanwhile. A click right after this is sure to find it so.
+    static void WaitForIdle() {
+        EXPECT_TRUE(WaitUntil([] { return !form_->Elements().ValuePending(); }, 15'000));
+    }
     // Double-clicks the value element: the input dialog opens for it.
     static TInputForm& OpenInput(TWatchModel& watch) {
         TKSVisualElement& widget = Widget(watch);
+        WaitForIdle();
         QTest::mouseDClick(&widget, Qt::LeftButton, {}, widget.rect().center());
         TInputForm& input = form_->Elements().InputForm();
         EXPECT_TRUE(WaitUntil([&] { return input.isVisible() && input.Element() == &watch; }, 2'000));
@@ -125,6 +131,7 @@ protected:
         picture.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
     static void Press(TInputForm& input, const char* button) {
+        WaitForIdle();
         QTest::mouseClick(input.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
     }
     // Waits until the write is over: nothing pending, nothing in flight.
@@ -279,6 +286,7 @@ TEST_F(DemoJourney, TheBoilersClockFollowsThePcsUtcTime) {
 TEST_F(DemoJourney, TheFlagButtonSetsThePumpBit) {
     auto* button = Widget(Watch(QStringLiteral("flag button"), QStringLiteral("b_Pump"))).findChild<QPushButton*>();
     ASSERT_NE(button, nullptr);
+    WaitForIdle();
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     ASSERT_TRUE(WriteDone());
     // The read-back confirmed the byte with the pump's bit set.
