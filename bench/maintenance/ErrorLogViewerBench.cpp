@@ -1,6 +1,6 @@
 // Figures of the error-log viewer on a 100 MB CSV file (budget 100 ms):
 // - a readout's file: the header, then a million rows, of which the viewer shows 300;
-// - a file whose header line never comes: every line is read and none is shown;
+// - a file whose header line never comes: all of it is passed over and nothing is shown;
 // - the floor: reading the same 100 MB with plain read() calls.
 #include "maintenance/ErrorLogFile.h"
 
