@@ -86,8 +86,10 @@ void TBusCallbackHandler::OnFrame(const void* timestamp, std::uint32_t da32, std
         newsDestinationFrames_.fetch_add(1, std::memory_order_relaxed);
     }
     state_.searchCompleted = true;
-    if (sa != own)
+    if (sa != own) {
         comm_.LastDataReceived = now;
+        state_.LastFrameFrom[sa].store(now, std::memory_order_relaxed);
+    }
     if (obj == obj::kTokenAck) {
         newsMaster_ = sa;
         comm_.activeMaster = sa;

@@ -127,6 +127,8 @@ void TBusSession::StartCommunicationKeeping(bool fastConnectRuntime) {
 }
 
 void TBusSession::StopCommunication() {
+    if (comm_.Connected && stoppingHook_)
+        stoppingHook_();
     state_.LastCommunicationTime = clock_.MonotonicMs();
     state_.StopUpdateTimer = true;
     state_.InputEnabled = false;

@@ -92,6 +92,9 @@ public:
         isSearching_ = std::move(isSearching);
     }
     bool isSearching() const { return isSearching_ && isSearching_(); }
+    // Runs while a running connection is about to stop, before anything else stops: frames
+    // queued then can still be waited out (the test-mode window sends its end there).
+    void SetStoppingHook(std::function<void()> hook) { stoppingHook_ = std::move(hook); }
 
     // Stops, then connects with the current settings, then switches the update cycle,
     // the communication check, the PC-address announcement and the GSM check on.
@@ -166,6 +169,7 @@ private:
     TPcAddressAnnouncer announcer_;
     TSelectableDeviceAddress deviceAddress_;
     std::function<bool()> isSearching_;
+    std::function<void()> stoppingHook_;
     std::unique_ptr<TSessionTimer> updateIndicatorTimer_;
     std::unique_ptr<TSessionTimer> checkCommunicationTimer_;
     std::unique_ptr<TSessionTimer> rlCheckTimer_;

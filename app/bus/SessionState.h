@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 
 #include <QString>
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -22,6 +23,7 @@ struct TSessionState {
     std::atomic<bool> searchCompleted{false};            // data seen since the connection began
     std::atomic<bool> MonitorListening{false};           // the monitor wants frame lines
     std::atomic<std::uint64_t> Generation{1};            // the connection queued work belongs to
+    std::array<std::atomic<TMonotonicMs>, 256> LastFrameFrom{};  // by source address
     TMonitorBuffer Monitor;  // the monitor's rows while it listens
 
     // GUI thread only.

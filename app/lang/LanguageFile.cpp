@@ -11,7 +11,13 @@ const QStringList& LanguageSections() {
         QStringLiteral("MainForm"),    QStringLiteral("WatchForm"),   QStringLiteral("InputForm"),
         QStringLiteral("PreferencesForm"), QStringLiteral("ProgressForm"),
         QStringLiteral("MessageForm"), QStringLiteral("ChartForm"),   QStringLiteral("LoginForm"),
-        QStringLiteral("HistoryForm"), QStringLiteral("UserForm"),    QStringLiteral("Misc")};
+        QStringLiteral("HistoryForm"), QStringLiteral("UserForm"),    QStringLiteral("Misc"),
+        // The maintenance windows and the format painter's options.
+        QStringLiteral("FormMemoryReadoutGui"), QStringLiteral("BoilerMatrixForm"), QStringLiteral("ErrorLog"),
+        QStringLiteral("TestModeForm"), QStringLiteral("CommandFrameForm"), QStringLiteral("OperationProgressForm"),
+        QStringLiteral("FormatPainterOptionsForm"),
+        // The first start's welcome.
+        QStringLiteral("WelcomeForm")};
     return sections;
 }
 

@@ -4,6 +4,7 @@
 #include "maintenance/DeviceCommands.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace orvane {
 
@@ -64,6 +65,21 @@ TMatrixCheck CheckMatrix(const TMatrixList& matrix, const TDeviceTable& devices,
         return check;
     }
     return check;
+}
+
+std::vector<TMatrixRequest> PlanMatrixRequests(const TMatrixList& matrix, const TDeviceTable& devices) {
+    std::vector<TMatrixRequest> requests;
+    for (int entry = 0; entry < kMatrixRows; ++entry) {
+        const TMatrixRecord& record = matrix[std::size_t(entry)];
+        if (record.BusAddress < 0 || record.BusAddress > 255 || record.E2prom_Reference.isEmpty())
+            continue;
+        const int type = MatrixMemoryType(record.Selection_Reference);
+        const std::optional<std::uint32_t> at = Lookup(devices, record.Selection_Reference, record.BusAddress, type);
+        const TMatrixRequest request{type, record.BusAddress, at.value_or(0)};
+        if (at && std::find(requests.begin(), requests.end(), request) == requests.end())
+            requests.push_back(request);
+    }
+    return requests;
 }
 
 TMatrixCells ImportMatrixText(const QString& text) {

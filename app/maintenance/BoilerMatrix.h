@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace orvane {
 
@@ -49,6 +50,17 @@ struct TMatrixCheck {
 TMatrixCheck CheckMatrix(const TMatrixList& matrix, const TDeviceTable& devices, int memoryType,
                          int device, const QString& reference, std::uint8_t value,
                          const TSelectionReader& readSelection);
+
+// The selection bytes the update cycle keeps fresh: one byte per entry 0-254 that has a bus
+// address and an EEPROM reference, where its device's list file names the selection
+// reference; each byte once.
+struct TMatrixRequest {
+    int MemoryType = 0;
+    int Device = 0;
+    std::uint32_t Address = 0;
+    bool operator==(const TMatrixRequest&) const = default;
+};
+std::vector<TMatrixRequest> PlanMatrixRequests(const TMatrixList& matrix, const TDeviceTable& devices);
 
 // The grid's data cells read from an export file: "#row,column" moves, other parts fill
 // and advance the column. Cells outside rows 1-255 and columns 1-5 are skipped.

@@ -1,6 +1,7 @@
 #include "maintenance/BoilerMatrixForm.h"
 
 #include "lang/LanguageText.h"
+#include "lang/TranslateForm.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 
@@ -21,6 +22,12 @@ namespace orvane {
 namespace {
 
 QString Lang(const char* key) { return GetLanguageText(QString::fromLatin1(key)); }
+
+template <typename T>
+T* Named(T* component, const char* name) {
+    component->setObjectName(QLatin1String(name));
+    return component;
+}
 
 }  // namespace
 
@@ -77,17 +84,20 @@ TBoilerMatrixForm::TBoilerMatrixForm(TMatrixList& matrix, const TDeviceTable& de
     layout->addLayout(buttons);
     connect(deleteRow, &QPushButton::clicked, this, [this] { DeleteRowClick(); });
     connect(saveClose, &QPushButton::clicked, this, [this] { ButtonCloseClick(); });
+    MarkRuntimeText(*combo_);
+    TranslateForm(*this);
     resize(880, 480);
 }
 
 void TBoilerMatrixForm::BuildMenu() {
     auto* bar = new QMenuBar(this);
-    QMenu* file = bar->addMenu(QStringLiteral("File"));
-    file->addAction(QStringLiteral("Save"), this, [this] { Save1Click(); });
-    file->addAction(QStringLiteral("Import"), this, [this] { ImportClick(); });
-    file->addAction(QStringLiteral("Export"), this, [this] { ExportClick(); });
-    file->addAction(QStringLiteral("Close"), this, [this] { reject(); });
-    bar->addMenu(QStringLiteral("Matrix"))->addAction(QStringLiteral("Clear"), this, [this] { ClearClick(); });
+    QMenu* file = Named(bar->addMenu(QStringLiteral("File")), "File1");
+    Named(file->addAction(QStringLiteral("Save"), this, [this] { Save1Click(); }), "Save1");
+    Named(file->addAction(QStringLiteral("Import"), this, [this] { ImportClick(); }), "Import1");
+    Named(file->addAction(QStringLiteral("Export"), this, [this] { ExportClick(); }), "Export1");
+    Named(file->addAction(QStringLiteral("Close"), this, [this] { reject(); }), "Close1");
+    QMenu* matrix = Named(bar->addMenu(QStringLiteral("Matrix")), "Matrix1");
+    Named(matrix->addAction(QStringLiteral("Clear"), this, [this] { ClearClick(); }), "Clear1");
     static_cast<QVBoxLayout*>(layout())->setMenuBar(bar);
 }
 

@@ -1,5 +1,6 @@
 #include "maintenance/ErrorLogForm.h"
 
+#include "lang/TranslateForm.h"
 #include "maintenance/ErrorLogFile.h"
 
 #include <QFile>
@@ -38,6 +39,7 @@ TErrorLog::TErrorLog(QWidget* parent) : QDialog(parent) {
     grid_->setStyleSheet(QStringLiteral("QTableWidget { background: white; color: black; }"));
     layout->addWidget(grid_);
     grid_->viewport()->installEventFilter(this);
+    TranslateForm(*this);
 }
 
 bool TErrorLog::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #include "maintenance/HistoryForm.h"
 
+#include "lang/TranslateForm.h"
 #include "platform/MessageBoxes.h"
 
 #include <QComboBox>
@@ -15,6 +16,12 @@
 namespace orvane {
 
 namespace {
+
+QLabel* Label(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
 
 QPushButton* Button(const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -45,11 +52,11 @@ THistoryForm::THistoryForm(THistorySettings& settings,
     address_ = Field("EditAddress");
     count_ = Field("EditCount");
     value_ = Field("EditValue");
-    fields->addRow(QStringLiteral("Address (hex)"), address_);
-    fields->addRow(QStringLiteral("Nr of bytes"), count_);
-    fields->addRow(QStringLiteral("Value (hex)"), value_);
+    fields->addRow(Label("LabelAddress", QStringLiteral("Address (hex)"), this), address_);
+    fields->addRow(Label("LabelCount", QStringLiteral("Nr of bytes"), this), count_);
+    fields->addRow(Label("LabelValue", QStringLiteral("Value (hex)"), this), value_);
     side->addLayout(fields);
-    side->addWidget(new QLabel(QStringLiteral("Min userlevel needed to clear History:"), this));
+    side->addWidget(Label("LabelLevel", QStringLiteral("Min userlevel needed to clear History:"), this));
     level_ = new QComboBox(this);
     level_->setObjectName(QStringLiteral("ComboLevel"));
     level_->addItems({QStringLiteral("Level 0  (low)"), QStringLiteral("Level 1  (medium)"),
@@ -77,6 +84,9 @@ THistoryForm::THistoryForm(THistorySettings& settings,
     columns->addLayout(side);
     connect(memo_, &QPlainTextEdit::cursorPositionChanged, this,
             [this] { SelectLine(memo_->textCursor().blockNumber()); });
+    MarkRuntimeText(*marker_);
+    MarkRuntimeText(*memo_);
+    TranslateForm(*this);
     ShowLines();
     resize(460, 320);
 }

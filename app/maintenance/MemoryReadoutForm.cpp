@@ -1,5 +1,7 @@
 #include "maintenance/MemoryReadoutForm.h"
 
+#include "lang/TranslateForm.h"
+
 #include "bus/BusSession.h"
 #include "lang/LanguageText.h"
 #include "maintenance/SessionFlashBus.h"
@@ -65,6 +67,9 @@ TFormMemoryReadoutGui::TFormMemoryReadoutGui(TBusSession& session, QString libra
     };
     readout_.Changed = [this] { ShowDisplay(); };
     readout_.Finished = [this](const TReadoutResult& result) { LogJobEnded(result); };
+    for (QLabel* shown : {description_, device_, address_, size_, status_, estimate_})
+        MarkRuntimeText(*shown);
+    TranslateForm(*this);
     resize(460, 320);
 }
 
@@ -72,7 +77,9 @@ void TFormMemoryReadoutGui::BuildConfiguration() {
     configuration_ = new QGroupBox(QStringLiteral("Configuration"), this);
     configuration_->setObjectName(QStringLiteral("GroupConfiguration"));
     auto* grid = new QGridLayout(configuration_);
-    grid->addWidget(new QLabel(QStringLiteral("Output File:"), configuration_), 0, 0);
+    auto* outputLabel = new QLabel(QStringLiteral("Output File:"), configuration_);
+    outputLabel->setObjectName(QStringLiteral("LabelOutputFile"));
+    grid->addWidget(outputLabel, 0, 0);
     outputFile_ = new QLineEdit(configuration_);
     outputFile_->setObjectName(QStringLiteral("EditOutputFile"));
     grid->addWidget(outputFile_, 0, 1, 1, 2);

@@ -49,7 +49,7 @@ bool TTestModeController::EnableTestMode(int sequenceNumber) {
         ShowErrorModal(GetLanguageText(QStringLiteral("Msg_Error_TestMode_Sequence")));
         return false;
     }
-    if (!link_.SendCommand(Device, kTestModeEnable))
+    if (!SendCommand(kTestModeEnable))
         return false;
     enabled_ = true;
     sequenceNumber_ = static_cast<std::uint8_t>(sequenceNumber);
@@ -68,18 +68,33 @@ void TTestModeController::RepeatTimerTimer() {
     if (!repeating_)
         return;
     SendOutputFrame();
-    link_.SendCommand(Device, kTestModeEnable);
+    SendCommand(kTestModeEnable);
 }
 
 bool TTestModeController::SendOutputFrame() {
     const QByteArray data = OutputFrameData(Tag.Address, sequenceNumber_, Outputs.Bytes());
     sequenceNumber_ = NextSequenceNumber(sequenceNumber_);
-    return link_.SendOutputFrame(Device, data);
+    return Queued(link_.SendOutputFrame(Device, data), false);
+}
+
+bool TTestModeController::SendCommand(std::uint8_t command) {
+    return Queued(link_.SendCommand(Device, command), command == kTestModeDisable);
+}
+
+bool TTestModeController::Queued(bool queued, bool revert) {
+    if (!queued)
+        return false;
+    revertQueued_ = revertQueued_ || revert;
+    if (!awaiting_ && link_.Now) {
+        awaiting_ = true;
+        sentAt_ = link_.Now();
+    }
+    return true;
 }
 
 void TTestModeController::DisableTestMode() {
     repeating_ = false;
-    if (enabled_ && link_.SendCommand(Device, kTestModeDisable))
+    if (enabled_ && SendCommand(kTestModeDisable))
         enabled_ = false;
     revertPending_ = enabled_;
     sequenceNumber_ = kFirstSequenceNumber;
@@ -91,10 +106,55 @@ void TTestModeController::LinkLost() {
 }
 
 void TTestModeController::LinkBack() {
-    if (revertPending_ && link_.SendCommand(Device, kTestModeDisable)) {
+    if (revertPending_ && SendCommand(kTestModeDisable)) {
         revertPending_ = false;
         enabled_ = false;
     }
+}
+
+bool TTestModeController::LinkUp() {
+    if (link_.Connected && !link_.Connected()) {
+        awaiting_ = false;  // a new connection starts afresh
+        return false;
+    }
+    if (!awaiting_ || !link_.LastAnswer || !link_.Now)
+        return true;
+    if (link_.LastAnswer(Device) >= sentAt_) {
+        awaiting_ = false;
+        return true;
+    }
+    return link_.Now() - sentAt_ <= kTestModeNoAnswerMs;
+}
+
+void TTestModeController::CheckLink() {
+    const bool up = LinkUp();
+    if (!up && !lost_) {
+        lost_ = true;
+        LinkLost();
+    } else if (up && lost_) {
+        lost_ = false;
+        LinkBack();
+    }
+}
+
+void TTestModeController::CommunicationStopping() {
+    if (stopping_)
+        return;  // a stop asked for while the revert is waited out
+    stopping_ = true;
+    repeating_ = false;
+    sequenceNumber_ = kFirstSequenceNumber;
+    if ((enabled_ || revertPending_) && SendCommand(kTestModeDisable)) {
+        enabled_ = false;
+        revertPending_ = false;
+    }
+    revertPending_ = revertPending_ || enabled_;
+    if (revertQueued_ && link_.Drain) {
+        if (link_.Drain())
+            revertQueued_ = false;
+        else
+            revertPending_ = true;  // it may never leave: again on the link's return
+    }
+    stopping_ = false;
 }
 
 }  // namespace orvane

@@ -1,12 +1,14 @@
 // The test-mode window's logic: the output-frame tag resolved in the target's own list
 // file, enabling and disabling test mode, the repeat timer that sends the output frame and
 // then re-enables test mode, and the revert: whenever test mode was enabled, closing the
-// window, stopping it, or the link coming back after a loss sends 0x41.
+// window, stopping it, the communication stopping (stop, restart, exit: sent and waited
+// out first), or the link coming back after a loss sends 0x41.
 #pragma once
 
 #include "devices/DeviceTable.h"
 #include "devices/GlobalDeviceList.h"
 #include "maintenance/TestModeOutputs.h"
+#include "platform/Clock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,6 +20,8 @@ namespace orvane {
 inline constexpr char kTestModeTag[] = "RLTAG_TestModeInputData";
 inline constexpr std::uint8_t kTestModeEnable = 0x40;
 inline constexpr std::uint8_t kTestModeDisable = 0x41;
+// A device that has not answered the window's frames for so long is a lost link.
+inline constexpr TMonotonicMs kTestModeNoAnswerMs = 5'000;
 
 struct TTestModeTag {
     bool Found = false;
@@ -32,10 +36,15 @@ TTestModeTag ResolveTestModeTag(const TDeviceTable& devices, const TGlobalDevice
 // or "Could not find RLTAG_TestModeInputData tag!".
 QString TestModeTagText(const TTestModeTag& tag, int target, const TDeviceTable& devices);
 
-// How the controller reaches the bus: commands and WRITE_XRAM frames to a device.
+// How the controller reaches the bus: commands and WRITE_XRAM frames to a device, queued.
+// The watch on the link is optional: without it the link counts as up.
 struct TTestModeLink {
     std::function<bool(int device, std::uint8_t command)> SendCommand;
     std::function<bool(int device, const QByteArray& data)> SendOutputFrame;
+    std::function<bool()> Connected = {};                     // the communication runs
+    std::function<TMonotonicMs(int device)> LastAnswer = {};  // last frame heard from it, 0 never
+    std::function<TMonotonicMs()> Now = {};
+    std::function<bool()> Drain = {};  // waits, with a time limit, until the queued frames went out
 };
 
 class TTestModeController {
@@ -58,6 +67,12 @@ public:
     // The link was lost (the timer stops) or came back (0x41 goes out if it was enabled).
     void LinkLost();
     void LinkBack();
+    // Asked every second: a stopped communication, or a device that has left a frame of the
+    // window unanswered for kTestModeNoAnswerMs, is a lost link; its return reverts.
+    void CheckLink();
+    // The communication is about to stop (stop, restart, program exit): the timer stops and
+    // 0x41 goes out whenever test mode was enabled, waited out while the link still runs.
+    void CommunicationStopping();
 
     bool isTestModeActive() const { return repeating_; }
     bool Enabled() const { return enabled_; }
@@ -65,12 +80,20 @@ public:
 
 private:
     bool SendOutputFrame();
+    bool SendCommand(std::uint8_t command);
+    bool Queued(bool queued, bool revert);
+    bool LinkUp();
 
     TTestModeLink link_;
     std::uint8_t sequenceNumber_ = kFirstSequenceNumber;
     bool enabled_ = false;
     bool repeating_ = false;
     bool revertPending_ = false;
+    bool revertQueued_ = false;  // a 0x41 waits in the queue
+    bool awaiting_ = false;      // a frame of the window not yet answered, queued at sentAt_
+    TMonotonicMs sentAt_ = 0;
+    bool lost_ = false;
+    bool stopping_ = false;
 };
 
 }  // namespace orvane

@@ -17,6 +17,8 @@ namespace orvane {
 
 namespace {
 
+constexpr int kLinkCheckMs = 1'000;
+
 QSpinBox* SpinBox(QWidget* parent, const QString& name, int low, int high, int step, int value) {
     auto* box = new QSpinBox(parent);
     box->setObjectName(name);
@@ -49,7 +51,8 @@ TTestModeForm::TTestModeForm(TTestModeLink link, QWidget* parent)
       sequenceLabel_(Label(this, "labelSequence", {})), tagLabel_(Label(this, "LabelTestTagAddr", {})),
       outputs_(new QLineEdit(QStringLiteral("0000 0000"), this)),
       schedule_(Button(this, "ButtonSchedule", "Schedule Frame and start timer")),
-      timerOnly_(Button(this, "ButtonTimerOnly", "Disable timer only")), timer_(new QTimer(this)) {
+      timerOnly_(Button(this, "ButtonTimerOnly", "Disable timer only")), timer_(new QTimer(this)),
+      linkTimer_(new QTimer(this)) {
     setObjectName(QStringLiteral("TestModeForm"));
     setWindowTitle(QStringLiteral("Test mode - Writing output bytes"));
     outputs_->setObjectName(QStringLiteral("leOutputBytes"));
@@ -60,6 +63,9 @@ TTestModeForm::TTestModeForm(TTestModeLink link, QWidget* parent)
     auto* disable = Button(this, "ButtonDisable", "Disable test mode and timer");
     timerOnly_->setEnabled(false);
     timer_->setInterval(interval_->value());
+    linkTimer_->setInterval(kLinkCheckMs);
+    connect(linkTimer_, &QTimer::timeout, this, &TTestModeForm::CheckLink);
+    linkTimer_->start();
 
     connect(device_, &QSpinBox::valueChanged, this, [this](int value) { controller_.Device = value; });
     connect(byteCount_, &QSpinBox::valueChanged, this, [this](int count) {
@@ -142,6 +148,17 @@ void TTestModeForm::toggleBit(int p, bool state) {
         byteCount_->setValue(controller_.Outputs.ByteCount());
         outputs_->setText(controller_.Outputs.Text());
     }
+}
+
+void TTestModeForm::CommunicationStopping() {
+    controller_.CommunicationStopping();
+    TimerStopped();
+}
+
+void TTestModeForm::CheckLink() {
+    controller_.CheckLink();
+    if (timer_->isActive() && !controller_.isTestModeActive())
+        TimerStopped();
 }
 
 void TTestModeForm::closeEvent(QCloseEvent* event) {

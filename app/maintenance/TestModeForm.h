@@ -25,6 +25,10 @@ public:
     // The update cycle writes a watch marked as a test-mode output bit.
     void toggleBit(int p, bool state);
     bool isTestModeActive() const { return controller_.isTestModeActive(); }
+    // The communication is about to stop: the timer ends and test mode is left first.
+    void CommunicationStopping();
+    // Every second: the link watch (a lost link stops the timer, its return reverts).
+    void CheckLink();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -45,6 +49,7 @@ private:
     QPushButton* schedule_;
     QPushButton* timerOnly_;
     QTimer* timer_;
+    QTimer* linkTimer_;
 };
 
 }  // namespace orvane

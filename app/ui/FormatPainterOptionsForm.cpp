@@ -1,5 +1,7 @@
 #include "ui/FormatPainterOptionsForm.h"
 
+#include "lang/TranslateForm.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -37,10 +39,10 @@ TFormatPainterOptionsForm::TFormatPainterOptionsForm(const TPainterOptions& offe
     fontMenu_->setObjectName(QStringLiteral("PopupMenuFont"));
     plus->setMenu(fontMenu_);
     grid_->addWidget(plus, row_ - 1, 1);
-    AddFontPart(O::FontName, "Name");
-    AddFontPart(O::FontSize, "Size");
-    AddFontPart(O::FontStyle, "Style");
-    AddFontPart(O::FontColor, "Color");
+    AddFontPart(O::FontName, "Name", "MenuFontName");
+    AddFontPart(O::FontSize, "Size", "MenuFontSize");
+    AddFontPart(O::FontStyle, "Style", "MenuFontStyle");
+    AddFontPart(O::FontColor, "Color", "MenuFontColor");
     AddCheck(O::Alignment, "Alignment", "CheckBoxAlignment");
     AddCheck(O::Size, "Size", "CheckBoxSize");
     AddCheck(O::ChartAxis, "Chart Axis", "CheckBoxChartAxis");
@@ -52,6 +54,7 @@ TFormatPainterOptionsForm::TFormatPainterOptionsForm(const TPainterOptions& offe
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    TranslateForm(*this);
 }
 
 void TFormatPainterOptionsForm::AddCheck(O option, const char* caption, const char* name) {
@@ -64,8 +67,9 @@ void TFormatPainterOptionsForm::AddCheck(O option, const char* caption, const ch
     grid_->addWidget(check, row_++, 0);
 }
 
-void TFormatPainterOptionsForm::AddFontPart(O option, const char* caption) {
+void TFormatPainterOptionsForm::AddFontPart(O option, const char* caption, const char* name) {
     QAction* part = fontMenu_->addAction(QString::fromLatin1(caption));
+    part->setObjectName(QString::fromLatin1(name));
     part->setCheckable(true);
     part->setChecked(Has(offered_, option));
     part->setEnabled(Has(offered_, option));

@@ -23,7 +23,7 @@ public:
 private:
     static constexpr std::size_t kCount = static_cast<std::size_t>(TPainterOption::Count);
     void AddCheck(TPainterOption option, const char* caption, const char* name);
-    void AddFontPart(TPainterOption option, const char* caption);
+    void AddFontPart(TPainterOption option, const char* caption, const char* name);
 
     std::array<QAbstractButton*, kCount> checks_{};
     std::array<QAction*, kCount> fontParts_{};

@@ -82,6 +82,18 @@ void TMainFormPollingHost::SetTestModeOutputBit(int bit, bool on) {
     form_.Windows().ToggleTestModeBit(bit, on);
 }
 
+// The boiler matrix's selection bytes are kept fresh with the watches.
+bool TMainFormPollingHost::PlanMatrixRequests() {
+    TBusLibrary& library = form_.Session().Library();
+    for (const TMatrixRequest& request : orvane::PlanMatrixRequests(form_.Projects().Host().MatrixList(),
+                                                                    form_.Session().Data().DeviceList)) {
+        if (library.ksCacheRequest(std::uint32_t(request.MemoryType), std::uint32_t(request.Device),
+                                   request.Address, 1) == 0)
+            return false;
+    }
+    return true;
+}
+
 // The boiler matrix: the other byte of a coupled pair gets the written value while the
 // selection byte (asked for once, with a time limit) has the listed value.
 void TMainFormPollingHost::MatrixValueWritten(const TWatchModel& element, const QByteArray& bytes) {

@@ -28,6 +28,7 @@ public:
     std::optional<TClockValue> RunClockSync() override;
     bool TestModeActive() override;
     void SetTestModeOutputBit(int bit, bool on) override;
+    bool PlanMatrixRequests() override;
     void MatrixValueWritten(const TWatchModel& element, const QByteArray& bytes) override;
 
     // TElementSink

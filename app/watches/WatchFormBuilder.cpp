@@ -31,6 +31,13 @@ QString BindingName(TBinding binding) {
     return QLatin1String(kNames[static_cast<int>(binding)]);
 }
 
+// A row's caption, named after its field so that the language file reaches it.
+QLabel* RowCaption(const QString& caption, const QString& field) {
+    auto* label = new QLabel(caption);
+    label->setObjectName(QStringLiteral("Label") + field);
+    return label;
+}
+
 }  // namespace
 
 void ShowFormRow(QWidget* widget, bool shown) {
@@ -49,7 +56,7 @@ QLineEdit* TWatchFormBuilder::Line(QFormLayout* page, const QString& caption, co
                                    TGetText get, TSetText set) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
-    page->addRow(caption, edit);
+    page->addRow(RowCaption(caption, name), edit);
     Loader([edit, get] {
         if (edit->text() != get())
             edit->setText(get());
@@ -76,7 +83,7 @@ QComboBox* TWatchFormBuilder::Combo(QFormLayout* page, const QString& caption, c
     auto* combo = new QComboBox;
     combo->setObjectName(name);
     combo->addItems(items);
-    page->addRow(caption, combo);
+    page->addRow(RowCaption(caption, name), combo);
     Loader([combo, get] { combo->setCurrentIndex(get()); });
     QObject::connect(combo, &QComboBox::activated, combo, [this, set](int index) {
         set(index);
@@ -89,7 +96,7 @@ QSpinBox* TWatchFormBuilder::Spin(QFormLayout* page, const QString& caption, con
                                   int min, std::function<int()> max, TGetInt get, TSetInt set) {
     auto* spin = new QSpinBox;
     spin->setObjectName(name);
-    page->addRow(caption, spin);
+    page->addRow(RowCaption(caption, name), spin);
     Loader([spin, min, max, get] {
         spin->setRange(min, max());
         spin->setValue(get());
@@ -121,7 +128,7 @@ QPushButton* TWatchFormBuilder::ColorButton(QFormLayout* page, const QString& ca
     button->setObjectName(name);
     button->setAutoDefault(false);
     button->setFixedWidth(60);
-    page->addRow(caption, button);
+    page->addRow(RowCaption(caption, name), button);
     QObject::connect(button, &QPushButton::clicked, button, [this, &color] {
         const QColor chosen = QColorDialog::getColor(ToQColor(color), &form_);
         if (chosen.isValid())
@@ -139,7 +146,7 @@ QComboBox* TWatchFormBuilder::ReferenceCombo(QFormLayout* page, const QString& c
                                              std::function<void(const QString&)> chosen) {
     auto* combo = new QComboBox;
     combo->setObjectName(name);
-    page->addRow(caption, combo);
+    page->addRow(RowCaption(caption, name), combo);
     const TWatchList none;
     const QStringList entries = ReferenceEntries(form_.env_.Active ? *form_.env_.Active : none,
                                                  form_.env_.Passive ? *form_.env_.Passive : none);

@@ -19,6 +19,7 @@
 #include <QStringListModel>
 
 #include "lang/LanguageText.h"
+#include "lang/TranslateForm.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 
@@ -75,6 +76,7 @@ void TWatchFormBuilder::General() {
                      [this] { form_.ReferenceDone(); });
     auto* id = new QLabel;
     id->setObjectName("LabelWatchID");
+    MarkRuntimeText(*id);
     page->addRow("Watch id : ", id);
     Loader([this, id] { id->setText(QString::number(state_.Record.WatchID)); });
     Line(page, "Description : ", "EditDescription", Text(r.Description), SetText(r.Description));

@@ -2,7 +2,8 @@
 // the device search, the demo project from resources/demo, every watch good with changing
 // values, then values entered through the input dialog and the buttons, each confirmed by
 // the controller (or refused) and checked in the simulator's memory; the project's
-// read-error-log button showing the boiler's records in the viewer.
+// read-error-log button showing the boiler's records in the viewer; the boiler's clock
+// following the PC's.
 #include "devices/DeviceTestHost.h"
 #include "e2e/SimulatedBus.h"
 #include "ui/UiApplication.h"
@@ -21,6 +22,7 @@
 #include "watches/WatchLocation.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -89,9 +91,15 @@ protected:
             bus_->Control(QStringLiteral("peek 1 eeprom %1 1").arg(watch.DataRecord.Address));
         return reply.startsWith(QStringLiteral("ok ")) ? reply.mid(3) : reply;
     }
+    // No write waits or runs: the clock synchronisation writes now and then, and an entry
+    // is refused meanwhile. A click right after this is sure to find it so.
+    static void WaitForIdle() {
+        EXPECT_TRUE(WaitUntil([] { return !form_->Elements().ValuePending(); }, 15'000));
+    }
     // Double-clicks the value element: the input dialog opens for it.
     static TInputForm& OpenInput(TWatchModel& watch) {
         TKSVisualElement& widget = Widget(watch);
+        WaitForIdle();
         QTest::mouseDClick(&widget, Qt::LeftButton, {}, widget.rect().center());
         TInputForm& input = form_->Elements().InputForm();
         EXPECT_TRUE(WaitUntil([&] { return input.isVisible() && input.Element() == &watch; }, 2'000));
@@ -113,6 +121,7 @@ protected:
         picture.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
     static void Press(TInputForm& input, const char* button) {
+        WaitForIdle();
         QTest::mouseClick(input.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
     }
     // Waits until the write is over: nothing pending, nothing in flight.
@@ -231,9 +240,43 @@ TEST_F(DemoJourney, TheMatrixCopiesTheBoilerTypeOnlyUnderItsVariant) {
     entry = TMatrixRecord{};
 }
 
+// The demo project's clock watches bring the boiler's clock to the PC's UTC time, one field
+// per update run: a year and an hour set wrong in the controller are written back.
+TEST_F(DemoJourney, TheBoilersClockFollowsThePcsUtcTime) {
+    const char* fields[] = {"RtcSetUtcYear", "RtcSetUtcMonth", "RtcSetUtcDom", "RtcSetUtcHour", "RtcSetUtcMinute"};
+    QStringList peeks;
+    for (const char* field : fields) {
+        std::uint32_t address = 0;
+        ASSERT_EQ(GetAddressFromListFile(form_->Session().Data().DeviceList, QLatin1String(field), kBoiler,
+                                         kMemoryRam, address),
+                  TSymbolLookup::Found)
+            << field;
+        peeks << QStringLiteral("peek 1 ram %1 1").arg(address);
+        if (peeks.size() == 1 || peeks.size() == 4) {
+            ASSERT_TRUE(bus_->Control(QStringLiteral("poke 1 ram %1 02").arg(address)).startsWith("ok"));
+        }
+    }
+    const auto byte = [](int value) {
+        return QStringLiteral("ok ") + QString::number(value, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+    };
+    QStringList held, expected;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QDateTime utc = QDateTime::currentDateTimeUtc();
+            expected = QStringList{byte(utc.date().year() - 2000), byte(utc.date().month()), byte(utc.date().day()),
+                                   byte(utc.time().hour()), byte(utc.time().minute())};
+            held.clear();
+            for (const QString& peek : peeks) held << bus_->Control(peek);
+            return held == expected;
+        },
+        30'000))
+        << held.join(' ').toStdString() << " expected " << expected.join(' ').toStdString();
+}
+
 TEST_F(DemoJourney, TheFlagButtonSetsThePumpBit) {
     auto* button = Widget(Watch(QStringLiteral("flag button"), QStringLiteral("b_Pump"))).findChild<QPushButton*>();
     ASSERT_NE(button, nullptr);
+    WaitForIdle();
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     ASSERT_TRUE(WriteDone());
     // The read-back confirmed the byte with the pump's bit set.

@@ -2,8 +2,8 @@
 // The boiler (1) shows its temperatures, pressure and water flow in switchable units, the
 // fan speed, pump and burner flags with descriptions and colours, the burner modulation
 // as a gauge and a flame picture, an editable set point with limits and the boiler type
-// picked from a list; the room unit (100) its room temperature; each device its firmware
-// checksum; a static title, a text box, a panel shape, a logo and two buttons.
+// picked from a list, its real-time clock (which the program keeps at the PC's UTC time);
+// the room unit (100) its room temperature; each device its firmware checksum; a static title, a text box, a panel shape, a logo and two buttons.
 #pragma once
 
 #include "project/StandaloneProjectHost.h"
@@ -57,6 +57,22 @@ inline void DescribeStates(TSetData& record, QStringList values, QStringList col
     record.GeneralValueDescriptionList->ValueList = std::move(values);
     record.GeneralValueDescriptionList->ColorList = std::move(colors);
     record.GeneralValueDescriptionList->UseDescriptionAsInputList = inputList;
+}
+
+// The boiler's clock fields in a row; the program writes the PC's UTC time into whichever
+// differs. The seconds are left out: the cached value lags the clock by up to a poll, so
+// a seconds watch would be written again and again on the slow demo bus.
+inline std::vector<TSetData> DemoClockWatches() {
+    const char* fields[][2] = {{"RtcSetUtcYear", "Year"}, {"RtcSetUtcMonth", "Month"}, {"RtcSetUtcDom", "Day"},
+                               {"RtcSetUtcHour", "Hour"}, {"RtcSetUtcMinute", "Minute"}};
+    std::vector<TSetData> watches;
+    for (int i = 0; i < 5; ++i) {
+        TSetData record = DemoRecord({WatchType::RamValue, QString::fromLatin1(fields[i][0]),
+                                      QString::fromLatin1(fields[i][1]), kDemoBoiler, 480 + i * 88, 176});
+        record.Width = 86;
+        watches.push_back(record);
+    }
+    return watches;
 }
 
 inline std::vector<TSetData> DemoActiveWatches() {
@@ -117,6 +133,7 @@ inline std::vector<TSetData> DemoActiveWatches() {
         DemoRecord({WatchType::RomChecksum, "-", "Boiler firmware", kDemoBoiler, 480, 400}));
     watches.push_back(
         DemoRecord({WatchType::RomChecksum, "-", "Room unit firmware", kDemoRoomUnit, 480, 428}));
+    for (const TSetData& field : DemoClockWatches()) watches.push_back(field);
     return watches;
 }
 

@@ -99,6 +99,7 @@ inline void WriteDemoFiles(const QString& files) {
     WaitUntil([&] { return QFileInfo::exists(files + "/devicelist.ini"); }, kSimulatorStartMs);
 }
 
+#ifdef ORVANE_SOURCE_DIR
 // The demo project with its pictures copied into the folder `projects`; returns the
 // project file.
 inline QString CopyDemoProject(const QString& projects) {
@@ -108,5 +109,6 @@ inline QString CopyDemoProject(const QString& projects) {
         QFile::copy(source.filePath(name), projects + QLatin1Char('/') + name);
     return projects + QStringLiteral("/Demo.xml");
 }
+#endif
 
 }  // namespace orvane::testing

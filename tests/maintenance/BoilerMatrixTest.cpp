@@ -60,6 +60,23 @@ TEST(BoilerMatrix, CoupledWriteByDirectionCaseAndSelection) {
     }
 }
 
+// Planning asks for each entry's selection byte on the entry's own device, once per byte;
+// entries without a bus address or EEPROM reference, past 254, or with a selection the
+// device's list file lacks ask for nothing.
+TEST(BoilerMatrix, PlanningRequestsEachSelectionByteOnce) {
+    TMatrixRig rig;
+    rig.devices[100].RamList = {"S_VARIANT=100", "x_Select=640"};
+    rig.matrix[0] = {100, "P_A", "x_A", "s_variant=3", 1};  // the same byte as entry 4's, other case
+    rig.matrix[1] = {100, "P_B", "x_B", "X_SELECT", 2};
+    rig.matrix[2] = {1, "P_C", "x_C", "S_VARIANT", 3};
+    rig.matrix[3] = {-1, "P_D", "x_D", "S_VARIANT", 3};
+    rig.matrix[5] = {100, "", "x_E", "X_SELECT", 3};
+    rig.matrix[6] = {100, "P_F", "x_F", "S_UNKNOWN", 3};
+    rig.matrix[255] = {1, "P_G", "x_G", "x_BoilerType", 3};
+    EXPECT_EQ(PlanMatrixRequests(rig.matrix, rig.devices),
+              (std::vector<TMatrixRequest>{{0, 100, 100}, {2, 100, 640}, {0, 1, 96}}));
+}
+
 TEST(BoilerMatrix, ImportSkipsWhatLiesOutsideTheDataCells) {
     const TMatrixCells cells = ImportMatrixText(
         "#0,1 Bus\n#1,0 1\n#1,1 100 P_BOILERTYPE x_BoilerType S_VARIANT 3 extra\n"

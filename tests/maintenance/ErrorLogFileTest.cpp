@@ -30,9 +30,21 @@ TEST(ErrorLogFile, RowsOfFixtures) {
         {"no header\n1;2\n", {}},
         {"timestamp\nonlyone\n", {"onlyone|"}},
         {"", {}},
+        {"junk\nmore; junk\nsep=,\nnote\nTimeStamp,e\n1,2\n", {"1|2"}},  // lines before the markers
+        {"1;2\nx sep=;\nTIMEstamp;e\n3;4", {"3|4"}},  // no line end at the end
     };
-    for (const auto& row : rows)
+    for (const auto& row : rows) {
         EXPECT_EQ(Cells(ErrorLogRowsOfText(row.text)), row.cells) << row.text;
+        // The same in blocks of three bytes: markers and lines cut at block ends.
+        const QByteArray text(row.text);
+        qsizetype at = 0;
+        EXPECT_EQ(Cells(ErrorLogRowsOfBlocks([&] {
+                      at += 3;
+                      return text.mid(at - 3, 3);
+                  })),
+                  row.cells)
+            << row.text;
+    }
 }
 
 TEST(ErrorLogFile, AtMost300RowsAndMissingFile) {

@@ -17,6 +17,7 @@
 #include "maintenance/ParameterSetCommands.h"
 #include "maintenance/ReadoutCommands.h"
 #include "maintenance/SessionFlashBus.h"
+#include "maintenance/SessionTestModeLink.h"
 #include "platform/DataFolders.h"
 #include "platform/FileDialogs.h"
 #include "ScriptedEeprom.h"
@@ -304,6 +305,38 @@ TEST(MaintenanceOnSim, CommandsAndClearHistoryReachTheStation) {
     bus.session->StopCommunication();
 }
 
+// Stopping and restarting the communication leave test mode first: the station's
+// TestModeActive falls at once, not when its lease of test mode runs out.
+TEST(MaintenanceOnSim, TestModeIsLeftBeforeTheCommunicationStops) {
+    TTwinBus bus;
+    ASSERT_TRUE(bus.Connect());
+    TTestModeController test(SessionTestModeLink(*bus.session));
+    bus.session->SetStoppingHook([&test] { test.CommunicationStopping(); });
+    test.Device = kSource;
+    test.Tag = ResolveTestModeTag(bus.devices, bus.global, kSource);
+    ASSERT_TRUE(test.Tag.Found);
+    const auto active = [&bus] { return bus.Control("peek 1 ram 0x5C 2"); };
+    const struct {
+        const char* name;
+        std::function<void()> stop;
+    } rows[] = {
+        {"stop", [&bus] { bus.session->StopCommunication(); }},
+        {"restart", [&bus] { bus.session->RestartCommunication(QStringLiteral("test")); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!bus.session->Comm().Connected)
+            bus.session->StartCommunication();
+        ASSERT_TRUE(test.EnableTestMode(170));
+        ASSERT_TRUE(test.StartRepeating());
+        ASSERT_TRUE(WaitUntil([&] { return active() == "ok 01 00"; }, 10'000)) << active().toStdString();
+        row.stop();
+        EXPECT_FALSE(test.isTestModeActive());
+        EXPECT_TRUE(WaitUntil([&] { return active() == "ok 00 00"; }, 2'000)) << active().toStdString();
+    }
+    bus.session->StopCommunication();
+}
+
 // The readout window's part in a readout, without the window: the engine on the session.
 struct TEngineWindow : TReadoutWindow {
     TEngineWindow(TBusSession& session, QString libraryDir)
@@ -436,6 +469,42 @@ TEST(MaintenanceOnSim, RawReadoutsEqualTheFlashAndTheButtonSaysWhenTheParserIsMi
     QFile dump(bus.data.filePath("dump.bin"));
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     EXPECT_EQ(dump.readAll(), PeekFlash(bus, 4096, 3000));
+    bus.session->StopCommunication();
+}
+
+// A station that falls silent during a dump: the bytes read so far stay as
+// "<name>.partial", the chosen name is never written, and the dump reports its failure.
+TEST(MaintenanceOnSim, ADumpWhoseStationFallsSilentKeepsThePartialFile) {
+    TTwinBus bus;
+    ASSERT_TRUE(bus.Connect());
+    TEngineWindow window(*bus.session, bus.files.path());
+    TReadoutContext context{*bus.session, bus.devices, bus.maintenanceHost, window,
+                            [](const QString&, bool) { return std::optional<int>(kSource); },
+                            bus.data.filePath("LogFiles"), bus.data.path()};
+    bus.session->Comm().SetDeviceAddr = kSource;
+    ASSERT_TRUE(MenuDumpFlashContentsClick(context));
+    ASSERT_TRUE(window.readout.ButtonStartClick([](const QString& caption, const QString&, const QString&) {
+        return std::optional<QString>(caption == "Start Addr" ? "0" : "8192");
+    }));
+    // Silent from halfway: each request left is given up by the library.
+    const TReadoutDisplay& display = window.readout.Display();
+    ASSERT_TRUE(WaitUntil([&] { return display.Position * 2 >= display.Maximum || !window.readout.Running(); }, 60'000));
+    ASSERT_TRUE(window.readout.Running());
+    ASSERT_TRUE(bus.Control("fault 1 silence any 0 always").startsWith("ok"));
+    ASSERT_TRUE(WaitUntil([&] { return !window.readout.Running(); }, 120'000));
+    const QString name = bus.data.filePath("dump.bin");
+    window.readout.Job().OutputFile = name;
+    const TReadoutResult result = window.readout.WriteRaw();
+    EXPECT_EQ(result.End, TReadoutEnd::Failed);
+    EXPECT_EQ(result.File, name + ".partial");
+    EXPECT_TRUE(window.readout.Display().Status.contains("Error reading")) << window.readout.Display().Status.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(name));
+    QFile partial(name + ".partial");
+    ASSERT_TRUE(partial.open(QIODevice::ReadOnly));
+    const QByteArray kept = partial.readAll();
+    EXPECT_LT(kept.size(), 8192);
+    bus.Control("clear-faults 1");
+    EXPECT_EQ(kept, PeekFlash(bus, 0, kept.size()));
     bus.session->StopCommunication();
 }
 

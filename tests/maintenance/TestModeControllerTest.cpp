@@ -7,8 +7,11 @@ namespace orvane::test {
 namespace {
 
 struct TRecordedLink {
-    QStringList Sent;  // "cmd 40" / "frame AA 01" (sequence number, outputs)
+    QStringList Sent;  // "cmd 40" / "frame AA 01" (sequence number, outputs), "drain"
     bool Up = true;
+    bool Drains = true;
+    TMonotonicMs Now = 1'000;
+    TMonotonicMs Answer = 0;  // the device's last frame
     TTestModeLink Link() {
         return {[this](int device, std::uint8_t command) {
                     if (Up)
@@ -19,6 +22,13 @@ struct TRecordedLink {
                     if (Up)
                         Sent << QStringLiteral("%1 frame %2").arg(device).arg(QString::fromLatin1(data.mid(2).toHex(' ')));
                     return Up;
+                },
+                [this] { return Up; },
+                [this](int) { return Answer; },
+                [this] { return Now; },
+                [this] {
+                    Sent << QStringLiteral("drain");
+                    return Drains;
                 }};
     }
 };
@@ -53,6 +63,68 @@ TEST(TestModeController, ALostLinkRevertsOnItsReturn) {
     test.LinkBack();
     test.LinkBack();
     EXPECT_EQ(link.Sent, (QStringList{"100 frame aa 00", "100 cmd 41"}));
+    EXPECT_FALSE(test.Enabled());
+}
+
+// Stop, restart and exit: 0x41 is queued and waited out before the connection goes; a
+// revert that could not leave goes out when the link is back.
+TEST(TestModeController, TheCommunicationStoppingLeavesTestModeFirst) {
+    const struct {
+        const char* name;
+        bool enable;
+        bool drains;
+        QStringList sent;
+        QStringList afterReturn;
+    } rows[] = {
+        {"never enabled", false, true, {}, {}},
+        {"enabled, drained", true, true, {"100 cmd 41", "drain"}, {}},
+        {"enabled, queue stuck", true, false, {"100 cmd 41", "drain"}, {"100 cmd 41"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TRecordedLink link;
+        TTestModeController test(link.Link());
+        test.Tag = {true, 0x200, 100};
+        if (row.enable) {
+            ASSERT_TRUE(test.EnableTestMode(170));
+            ASSERT_TRUE(test.StartRepeating());
+        }
+        link.Sent.clear();
+        link.Drains = row.drains;
+        test.CommunicationStopping();
+        EXPECT_FALSE(test.isTestModeActive());
+        EXPECT_EQ(link.Sent, row.sent);
+        link.Sent.clear();
+        link.Up = false;
+        test.CheckLink();
+        link.Up = true;
+        test.CheckLink();
+        EXPECT_EQ(link.Sent, row.afterReturn);
+        EXPECT_FALSE(test.Enabled());
+    }
+}
+
+// A device that leaves the window's frames unanswered for 5 s is a lost link: the timer
+// stops, and its next frame brings 0x41.
+TEST(TestModeController, ASilentDeviceStopsTheTimerAndItsAnswerReverts) {
+    TRecordedLink link;
+    TTestModeController test(link.Link());
+    test.Tag = {true, 0x200, 100};
+    ASSERT_TRUE(test.StartRepeating());  // sent at 1000
+    link.Now += kTestModeNoAnswerMs;
+    test.CheckLink();
+    EXPECT_TRUE(test.isTestModeActive());  // not yet past the limit
+    link.Now += 1;
+    test.CheckLink();
+    EXPECT_FALSE(test.isTestModeActive());
+    link.Sent.clear();
+    test.RepeatTimerTimer();
+    test.CheckLink();
+    EXPECT_TRUE(link.Sent.isEmpty());
+    link.Answer = link.Now;
+    test.CheckLink();
+    test.CheckLink();
+    EXPECT_EQ(link.Sent, QStringList{"100 cmd 41"});
     EXPECT_FALSE(test.Enabled());
 }
 

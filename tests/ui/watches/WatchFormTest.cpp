@@ -3,6 +3,7 @@
 // picture of every page.
 #include "devices/DeviceTestHost.h"
 #include "ui/UiApplication.h"
+#include "ui/lang/WindowTexts.h"
 
 #include "lang/LanguageText.h"
 #include "watches/WatchForm.h"
@@ -82,6 +83,16 @@ protected:
     TWatchFormEnvironment env;
     test::TScriptedMessageBoxes boxes;
 };
+
+// Every text the editor shows before it runs has its key in the English file.
+TEST_F(WatchFormTest, EveryTextHasItsKeyInTheEnglishFile) {
+    TSetData work;
+    work.WatchID = 7;
+    auto form = Open(work);
+    form->setWindowTitle(QString());  // made at run time, with the ID
+    const QStringList problems = testing::WindowTextProblems(*form);
+    EXPECT_TRUE(problems.isEmpty()) << ("[WatchForm]\n" + problems.join('\n')).toStdString();
+}
 
 TEST_F(WatchFormTest, TypingAnExactLabelPicksItAndOkCreatesTheWatch) {
     TSetData work;
