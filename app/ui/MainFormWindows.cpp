@@ -313,8 +313,15 @@ bool TMainForm::MemoryReadoutOpen() {
     return windows_ != nullptr && windows_->ReadoutVisible();
 }
 
+// Every indicator tick: the logging schedule while the communication runs, the log file
+// in the status bar, the logging buttons and the caption's fast graphic update mark.
 void TMainForm::RefreshLoggingIcons() {
-    windows_->Chart().RefreshLoggingIcons(windows_->LoggingOn());
+    TDataLog& log = windows_->DataLog();
+    if (Session().Comm().Connected)
+        log.CheckSchedule();
+    const QString file = log.StatusText();
+    statusBar_->Panel(2).setText(Projects().Host().LogSettings().LogFile.isEmpty() ? QStringLiteral("No log file") : file);
+    windows_->Chart().RefreshLoggingIcons(windows_->LoggingOn() || Projects().Host().LogSettings().LogScheduled);
     windows_->ShowFastGraphicUpdate();
     UpdateCommands();
 }

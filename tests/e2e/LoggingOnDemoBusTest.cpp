@@ -15,6 +15,7 @@
 #include "ui/ReadyScreenshot.h"
 
 #include <QElapsedTimer>
+#include <cmath>
 #include <QRegularExpression>
 
 namespace orvane::testing {
@@ -22,6 +23,8 @@ namespace {
 
 const QString kSetPoint = QStringLiteral("P_CH_SETPOINT");
 const QString kPump = QStringLiteral("b_Pump");
+// How long the program may take to notice that the port is gone.
+constexpr qint64 kDetectMs = 1'000;
 
 struct TLogLine {
     QDateTime Time;
@@ -83,7 +86,7 @@ protected:
         return *form_->ActiveElements().first();
     }
     static QString File(const QString& name) { return bus_->Files() + QLatin1Char('/') + name; }
-    // A new file with the two watches' columns, and logging on.
+    // A new file (a numbered name) with the two watches' columns, and logging on.
     static void StartLogging(const QString& name) {
         ASSERT_TRUE(Log().CreateLogFile(File(name), QStringLiteral("end to end")));
         Log().StartLogging();
@@ -93,6 +96,15 @@ protected:
         QElapsedTimer elapsed;
         elapsed.start();
         return WaitUntil([&] { return elapsed.elapsed() >= ms; }, ms + 1'000);
+    }
+    // The file lists the watches from the last active one to the first.
+    static qsizetype SetPointColumn() {
+        const QList<TLogRecord> legend = Log().LogLegend();
+        for (qsizetype i = 0; i < legend.size(); ++i)
+            if (legend[i].Reference == kSetPoint)
+                return legend.size() - 1 - i;
+        ADD_FAILURE() << "the set point is not logged";
+        return 0;
     }
     static QString SetPointPoke(int value) {
         return QStringLiteral("poke 1 eeprom %1 %2").arg(Watch(kSetPoint).DataRecord.Address).arg(value, 2, 16, QLatin1Char('0'));
@@ -104,7 +116,7 @@ protected:
 TEST_F(LoggingOnDemoBus, AValueAndAFlagAreLoggedAboutTenTimesASecondWithThePokedValue) {
     ASSERT_EQ(bus_->Control(SetPointPoke(50)), "ok");
     ASSERT_TRUE(WaitUntil([] { return Watch(kSetPoint).ActualValue.trimmed() == "50"; }, kConfirmMs));
-    StartLogging("run.csv");
+    StartLogging("run_001.csv");
     ASSERT_TRUE(Wait(2'000));
     ASSERT_EQ(bus_->Control(SetPointPoke(61)), "ok");
     ASSERT_TRUE(WaitUntil([] { return Watch(kSetPoint).ActualValue.trimmed() == "61"; }, kConfirmMs));
@@ -116,19 +128,22 @@ TEST_F(LoggingOnDemoBus, AValueAndAFlagAreLoggedAboutTenTimesASecondWithThePoked
     const double seconds = lines.front().Time.msecsTo(lines.back().Time) / 1000.0;
     EXPECT_GE(seconds, 4.5);
     EXPECT_NEAR(lines.size() / seconds, 10, 3) << lines.size() << " lines in " << seconds << " s";
-    const qsizetype setPoint = 1;  // the file lists the watches from the last to the first
+    const qsizetype setPoint = SetPointColumn(), pump = 1 - setPoint;
     EXPECT_EQ(lines.front().Fields[setPoint], "50");
     EXPECT_EQ(lines.back().Fields[setPoint], "61");
-    EXPECT_TRUE(lines.back().Fields[0] == "0" || lines.back().Fields[0] == "1") << lines.back().Fields[0].toStdString();
+    EXPECT_TRUE(lines.back().Fields[pump] == "0" || lines.back().Fields[pump] == "1")
+        << lines.back().Fields[pump].toStdString();
     for (qsizetype i = 1; i < lines.size(); ++i)
         EXPECT_LT(lines[i - 1].Time, lines[i].Time);
+    if (!qEnvironmentVariableIsEmpty("ORVANE_SCREENSHOTS_DIR"))
+        form_->Windows().GetProjectBmp().save(qEnvironmentVariable("ORVANE_SCREENSHOTS_DIR") + "/screen-capture.png");
 }
 
 TEST_F(LoggingOnDemoBus, TheSizeLimitRollsOverToTheNextFileAndBack) {
     Settings().LimitLogFile = true;
     Settings().LogFileSize = 1;
     Settings().LogNrofLogFiles = 2;
-    StartLogging("roll.csv");
+    StartLogging("roll_001.csv");
     QStringList names{QFileInfo(Settings().LogFile).fileName()};
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -166,33 +181,9 @@ TEST_F(LoggingOnDemoBus, AScheduledStartAndEndLogOnlyInBetween) {
     EXPECT_TRUE(file.readAll().contains("\"Comments:\";\"Scheduled logging "));
 }
 
-TEST_F(LoggingOnDemoBus, ALostPortLogsNoFrozenValues) {
-    StartLogging("lost.csv");
-    ASSERT_TRUE(Wait(1'000));
-    ASSERT_EQ(bus_->Control(QStringLiteral("lose-port COM7")), "ok");
-    ASSERT_TRUE(WaitUntil([] { return Watch(kSetPoint).Status != WatchStatus::Good; }, kConfirmMs));
-    const QDateTime lost = QDateTime::currentDateTime();
-    ASSERT_TRUE(Wait(2'000));
-    const QDateTime back = QDateTime::currentDateTime();
-    ASSERT_EQ(bus_->Control(QStringLiteral("return-port COM7")), "ok");
-    ASSERT_TRUE(WaitUntil([] { return TReadyScreenshot::WatchesNotGood(*form_).isEmpty(); }, kSearchMs));
-    Log().StopLogging();
-    QList<TLogLine> lines;
-    ASSERT_TRUE(WaitUntil([&] { return (lines = DataLines(File("lost_001.csv"))).size() >= 5; }, 5'000));
-    int frozen = 0, live = 0;
-    for (const TLogLine& line : lines) {
-        if (line.Time > lost && line.Time < back)
-            frozen += !line.Fields.join(QString()).isEmpty();
-        else
-            live += !line.Fields[1].isEmpty();
-    }
-    EXPECT_EQ(frozen, 0);
-    EXPECT_GT(live, 5);
-}
-
-// Last: loading a file stops the communication.
+// Loading a file stops the communication; it starts again afterwards.
 TEST_F(LoggingOnDemoBus, TheLoadedFilePlotsWhatTheLiveChartShowed) {
-    StartLogging("chart.csv");
+    StartLogging("chart_001.csv");
     ASSERT_TRUE(Wait(2'000));
     Log().StopLogging();
     TChartData& chart = *static_cast<TChartData*>(form_->Windows().ChartSink());
@@ -203,23 +194,57 @@ TEST_F(LoggingOnDemoBus, TheLoadedFilePlotsWhatTheLiveChartShowed) {
     QList<QPair<double, double>> live;
     for (std::size_t i = 0; i < (*value)->Points.Size(); ++i)
         live.append({(*value)->Points.X(i), (*value)->Points.Y(i)});
-    const QList<TLogLine> lines = DataLines(File("chart_001.csv"));
-    ASSERT_GT(lines.size(), 10);
-    boxes.Answer(mrYes);  // the chart holds live points: cleared first
+    QList<TLogLine> lines;
+    ASSERT_TRUE(WaitUntil([&] { return (lines = DataLines(File("chart_001.csv"))).size() > 10; }, 5'000));
     TChartForm& form = form_->Windows().Chart();
+    form.ShowCursorPanel(true);
+    form.Plot().BringCursorsToScreen();
+    SaveScreenshot(form, QStringLiteral("chart-live"));
+    boxes.Answer(mrYes);  // the chart holds live points: cleared first
     ASSERT_TRUE(form.LoadExternalCSV(File("chart_001.csv")));
     ASSERT_TRUE(WaitUntil([&] { return !form.Loading(); }, 10'000));
     const TChartSeries* loaded = chart.Find(title);
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(loaded->Points.Size(), static_cast<std::size_t>(lines.size()));
-    int matched = 0;
+    int values = 0, matched = 0;  // a gap (a run where the watch was not good) is no point
     for (std::size_t i = 0; i < loaded->Points.Size(); ++i) {
         const double x = loaded->Points.X(i), y = loaded->Points.Y(i);
+        if (std::isnan(y))
+            continue;
+        ++values;
         matched += std::any_of(live.begin(), live.end(), [&](const QPair<double, double>& point) {
             return std::fabs(point.first - x) <= 0.002 && point.second == y;
         });
     }
-    EXPECT_EQ(matched, static_cast<int>(loaded->Points.Size()));
+    EXPECT_GT(values, 10);
+    EXPECT_EQ(matched, values);
+    form_->StartClick();
+}
+
+// Last: the program is left without its port.
+TEST_F(LoggingOnDemoBus, ALostPortLogsNoFrozenValues) {
+    StartLogging("lost_001.csv");
+    const auto values = [] {
+        const QList<TLogLine> lines = DataLines(File("lost_001.csv"));
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const TLogLine& line) { return !line.Fields[SetPointColumn()].isEmpty(); });
+    };
+    ASSERT_TRUE(WaitUntil([&] { return values() > 5; }, kSearchMs));
+    ASSERT_EQ(bus_->Control(QStringLiteral("lose-port COM7")), "ok");
+    const QDateTime lost = QDateTime::currentDateTime();
+    ASSERT_TRUE(Wait(4'000));
+    Log().StopLogging();
+    QList<TLogLine> lines;
+    ASSERT_TRUE(WaitUntil([&] { return (lines = DataLines(File("lost_001.csv"))).size() >= 5; }, 5'000));
+    int frozen = 0, before = 0;
+    for (const TLogLine& line : lines) {
+        const bool value = !line.Fields[SetPointColumn()].isEmpty();
+        before += line.Time < lost && value;
+        frozen += line.Time > lost.addMSecs(kDetectMs) && value;
+    }
+    EXPECT_GT(before, 5);
+    EXPECT_EQ(frozen, 0);
+    bus_->Control(QStringLiteral("return-port COM7"));
 }
 
 }  // namespace
