@@ -181,47 +181,7 @@ TEST_F(LoggingOnDemoBus, AScheduledStartAndEndLogOnlyInBetween) {
     EXPECT_TRUE(file.readAll().contains("\"Comments:\";\"Scheduled logging "));
 }
 
-// Loading a file stops the communication; it starts again afterwards.
-TEST_F(LoggingOnDemoBus, TheLoadedFilePlotsWhatTheLiveChartShowed) {
-    StartLogging("chart_001.csv");
-    ASSERT_TRUE(Wait(2'000));
-    Log().StopLogging();
-    TChartData& chart = *static_cast<TChartData*>(form_->Windows().ChartSink());
-    const auto value = std::find_if(chart.Series().begin(), chart.Series().end(),
-                                    [](const auto& series) { return !series->Flag; });
-    ASSERT_NE(value, chart.Series().end());
-    const QString title = (*value)->Title;
-    QList<QPair<double, double>> live;
-    for (std::size_t i = 0; i < (*value)->Points.Size(); ++i)
-        live.append({(*value)->Points.X(i), (*value)->Points.Y(i)});
-    QList<TLogLine> lines;
-    ASSERT_TRUE(WaitUntil([&] { return (lines = DataLines(File("chart_001.csv"))).size() > 10; }, 5'000));
-    TChartForm& form = form_->Windows().Chart();
-    form.ShowCursorPanel(true);
-    form.Plot().BringCursorsToScreen();
-    SaveScreenshot(form, QStringLiteral("chart-live"));
-    boxes.Answer(mrYes);  // the chart holds live points: cleared first
-    ASSERT_TRUE(form.LoadExternalCSV(File("chart_001.csv")));
-    ASSERT_TRUE(WaitUntil([&] { return !form.Loading(); }, 10'000));
-    const TChartSeries* loaded = chart.Find(title);
-    ASSERT_NE(loaded, nullptr);
-    ASSERT_EQ(loaded->Points.Size(), static_cast<std::size_t>(lines.size()));
-    int values = 0, matched = 0;  // a gap (a run where the watch was not good) is no point
-    for (std::size_t i = 0; i < loaded->Points.Size(); ++i) {
-        const double x = loaded->Points.X(i), y = loaded->Points.Y(i);
-        if (std::isnan(y))
-            continue;
-        ++values;
-        matched += std::any_of(live.begin(), live.end(), [&](const QPair<double, double>& point) {
-            return std::fabs(point.first - x) <= 0.002 && point.second == y;
-        });
-    }
-    EXPECT_GT(values, 10);
-    EXPECT_EQ(matched, values);
-    form_->StartClick();
-}
-
-// Last: the program is left without its port.
+// The port stays lost: the row after this one needs no bus.
 TEST_F(LoggingOnDemoBus, ALostPortLogsNoFrozenValues) {
     StartLogging("lost_001.csv");
     const auto values = [] {
@@ -244,7 +204,42 @@ TEST_F(LoggingOnDemoBus, ALostPortLogsNoFrozenValues) {
     }
     EXPECT_GT(before, 5);
     EXPECT_EQ(frozen, 0);
-    bus_->Control(QStringLiteral("return-port COM7"));
+}
+
+// Last: the first row's file loaded into the chart, whose live points are still there.
+TEST_F(LoggingOnDemoBus, TheLoadedFilePlotsWhatTheLiveChartShowed) {
+    TChartData& chart = *static_cast<TChartData*>(form_->Windows().ChartSink());
+    const auto value = std::find_if(chart.Series().begin(), chart.Series().end(),
+                                    [](const auto& series) { return !series->Flag; });
+    ASSERT_NE(value, chart.Series().end());
+    const QString title = (*value)->Title;
+    QList<QPair<double, double>> live;
+    for (std::size_t i = 0; i < (*value)->Points.Size(); ++i)
+        live.append({(*value)->Points.X(i), (*value)->Points.Y(i)});
+    QList<TLogLine> lines;
+    ASSERT_TRUE(WaitUntil([&] { return (lines = DataLines(File("run_001.csv"))).size() > 10; }, 5'000));
+    TChartForm& form = form_->Windows().Chart();
+    form.ShowCursorPanel(true);
+    form.Plot().BringCursorsToScreen();
+    SaveScreenshot(form, QStringLiteral("chart-live"));
+    boxes.Answer(mrYes);  // the chart holds live points: cleared first
+    ASSERT_TRUE(form.LoadExternalCSV(File("run_001.csv")));
+    ASSERT_TRUE(WaitUntil([&] { return !form.Loading(); }, 10'000));
+    const TChartSeries* loaded = chart.Find(title);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->Points.Size(), static_cast<std::size_t>(lines.size()));
+    int values = 0, matched = 0;  // a gap (a run where the watch was not good) is no point
+    for (std::size_t i = 0; i < loaded->Points.Size(); ++i) {
+        const double x = loaded->Points.X(i), y = loaded->Points.Y(i);
+        if (std::isnan(y))
+            continue;
+        ++values;
+        matched += std::any_of(live.begin(), live.end(), [&](const QPair<double, double>& point) {
+            return std::fabs(point.first - x) <= 0.002 && point.second == y;
+        });
+    }
+    EXPECT_GT(values, 10);
+    EXPECT_EQ(matched, values);
 }
 
 }  // namespace
