@@ -138,4 +138,11 @@ QList<QPair<QString, bool>> LiveChartSeries(const TWatchList& activeElements, co
     return series;
 }
 
+QString FastGraphicCaption(QString caption, bool fast) {
+    const QString mark = QStringLiteral(" [FASTGRAPHICUPDATE]");
+    if (caption.endsWith(mark))
+        caption.chop(mark.size());
+    return fast ? caption + mark : caption;
+}
+
 }  // namespace orvane

@@ -79,4 +79,8 @@ private:
 // points would land in the earlier series).
 QList<QPair<QString, bool>> LiveChartSeries(const TWatchList& activeElements, const TDisplayUnits& units);
 
+// The main window's caption with " [FASTGRAPHICUPDATE]" at its end while `fast` holds
+// (the chart window maximised with fast graphic update on), without it otherwise.
+QString FastGraphicCaption(QString caption, bool fast);
+
 }  // namespace orvane

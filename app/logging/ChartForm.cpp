@@ -2,6 +2,7 @@
 
 #include "lang/LanguageText.h"
 #include "lang/TranslateForm.h"
+#include "logging/ChartColors.h"
 #include "logging/ChartFileLoad.h"
 #include "logging/ChartGeometry.h"
 #include "platform/DebugTrace.h"
@@ -11,10 +12,12 @@
 
 #include <QDir>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QSplitter>
@@ -87,6 +90,7 @@ TChartForm::TChartForm(TChartData& data, TChartFormHooks hooks, QWidget* parent)
     setWindowTitle(Text("Msg_Chart_Caption"));
     setAcceptDrops(true);
     auto* layout = new QVBoxLayout(this);
+    BuildMenu(layout);
     BuildToolBar(layout);
     auto* splitter = new QSplitter(this);
     auto* lists = new QWidget(splitter);
@@ -119,8 +123,12 @@ TChartForm::TChartForm(TChartData& data, TChartFormHooks hooks, QWidget* parent)
     status->addWidget(statusPanel2_, 2);
     status->addWidget(intervalLabel_);
     layout->addLayout(status);
-    for (QListWidget* list : {valueList_, flagList_})
+    for (QListWidget* list : {valueList_, flagList_}) {
         connect(list, &QListWidget::itemChanged, this, &TChartForm::SeriesTicked);
+        connect(list, &QListWidget::itemDoubleClicked, this,
+                [this](QListWidgetItem* item) { ChooseSeriesColor(item->text()); });
+    }
+    connect(plot_, &TChartPlot::Zoomed, this, &TChartForm::Zoomed);
     connect(plot_, &TChartPlot::CursorsChanged, this, [this] {
         RefreshCursorPanel();
         MarkChanged();
@@ -163,14 +171,38 @@ void TChartForm::BuildToolBar(QVBoxLayout* layout) {
     add("ButtonCursors", QStringLiteral("Show"), [this] { ShowCursorPanel(!cursorPanel_->isVisible()); });
     add("ButtonCursorsToScreen", QStringLiteral("Bring cursors to screen"), [this] { plot_->BringCursorsToScreen(); });
     add("ButtonScreenshot", QStringLiteral("Create Screenshot"), [this] { ScreenshotChart(); });
+    add("ButtonPrint", QStringLiteral("Print"), [this] { Print1Click(); });
     add("ButtonStartLogging", QStringLiteral("Start logging"), [this] { hooks_.StartLogging(); });
     add("ButtonStopLogging", QStringLiteral("Stop logging"), [this] { hooks_.StopLogging(); });
     add("ButtonLogComments", QStringLiteral("Log comments"), [this] { hooks_.EditLogComments(); });
+    QAction* grid = add("ButtonGrid", QStringLiteral("Grid"), [this](bool on) {
+        SetGrid(on, findChild<QAction*>(QStringLiteral("ButtonGridAxis"))->isChecked());
+    });
+    grid->setCheckable(true);
+    grid->setChecked(true);
+    QAction* gridAxis = add("ButtonGridAxis", QStringLiteral("Grid on right axis"), [this, grid](bool right) {
+        SetGrid(grid->isChecked(), right);
+    });
+    gridAxis->setCheckable(true);
     QAction* crossHair = add("ButtonCrossHair", QStringLiteral("View CrossHair"), [this](bool on) { SetCrossHair(on); });
     crossHair->setCheckable(true);
     add("ButtonSaveSettings", QStringLiteral("Save settings"),
         [this] { SaveChart2Project(QStringLiteral("TChartForm.SaveChartPosProject")); });
     layout->addWidget(bar);
+}
+
+void TChartForm::BuildMenu(QVBoxLayout* layout) {
+    auto* bar = new QMenuBar(this);
+    QMenu* menu = bar->addMenu(QStringLiteral("Chart"));
+    menu->setObjectName(QStringLiteral("MenuChart"));
+    QAction* fast = menu->addAction(QStringLiteral("Fast graphic update"));
+    fast->setObjectName(QStringLiteral("FastGraphicUpdate"));
+    fast->setCheckable(true);
+    connect(fast, &QAction::triggered, this, [this](bool on) { hooks_.SetFastGraphicUpdate(on); });
+    // The update cycle switches it off when the window state changes: the tick follows.
+    connect(menu, &QMenu::aboutToShow, this, [this, fast] { fast->setChecked(hooks_.FastGraphicUpdateOn()); });
+    menu->addAction(QStringLiteral("Bring to screen"), this, [this] { plot_->BringCursorsToScreen(); });
+    layout->setMenuBar(bar);
 }
 
 QWidget* TChartForm::BuildCursorPanel() {
@@ -277,23 +309,56 @@ void TChartForm::ChartUpdateTimerTimer() {
 }
 
 void TChartForm::ZoomIn() {
-    zoomHistory_ << plot_->TimeAxis()->range();
+    zoomHistory_ << plot_->View();
     plot_->ZoomTime(kZoomIn);
     plot_->Redraw();
 }
 
 void TChartForm::ZoomOut() {
-    zoomHistory_ << plot_->TimeAxis()->range();
+    zoomHistory_ << plot_->View();
     plot_->ZoomTime(kZoomOut);
+    plot_->Redraw();
+}
+
+// The rubber band or the wheel: a live chart stops following the newest points, or the
+// next redraw would take the zoom back.
+void TChartForm::Zoomed(const TChartView& before) {
+    zoomHistory_ << before;
+    if (running_)
+        SetRunning(false);
     plot_->Redraw();
 }
 
 void TChartForm::UndoZoom() {
     if (zoomHistory_.isEmpty())
         return;
-    plot_->SetTimeRange(zoomHistory_.back().lower, zoomHistory_.back().upper);
-    zoomHistory_.removeLast();
+    plot_->SetView(zoomHistory_.takeLast());
     plot_->Redraw();
+}
+
+void TChartForm::SetGrid(bool on, bool rightAxis) {
+    plot_->SetGrid(on, rightAxis);
+}
+
+void TChartForm::ChooseSeriesColor(const QString& title) {
+    TChartSeries* series = data_.Find(title);
+    if (series == nullptr)
+        return;
+    const std::optional<QColor> chosen =
+        hooks_.ChooseColor ? hooks_.ChooseColor(series->Color) : std::optional<QColor>(QColorDialog::getColor(series->Color, this));
+    if (!chosen || !chosen->isValid())
+        return;
+    if (IsDarkChartColor(*chosen) &&
+        !ConfirmYesNo(QStringLiteral("The selected dark color might be difficult to view in the chart.\r\n"
+                                     "Are you sure that you want to use this color?")))
+        return;
+    data_.Colors = WithChartColor(data_.Colors, title, *chosen);
+    series->Color = *chosen;
+    FillList(*valueList_, false);
+    FillList(*flagList_, true);
+    plot_->RebuildGraphs(settings_.Chart1LineWidth, settings_.Chart2LineWidth);
+    plot_->Redraw();
+    MarkChanged();
 }
 
 void TChartForm::ResetZoom() {
@@ -386,6 +451,14 @@ void TChartForm::closeEvent(QCloseEvent* event) {
     if (changed_ && ConfirmYesNo(Text("Msg_Chart_Changed")))
         SaveChart2Project(QStringLiteral("TChartForm.SaveChart2Project"));
     QWidget::closeEvent(event);
+}
+
+void TChartForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    data_.WindowMaximised = isMaximized();
+    hooks_.WindowStateChanged();
 }
 
 void TChartForm::SaveChart2Project(const QString& reason) {

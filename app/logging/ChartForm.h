@@ -19,8 +19,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QMimeData;
+class QPainter;
 class QProgressDialog;
 
 namespace orvane {
@@ -38,6 +40,13 @@ struct TChartFormHooks {
     std::function<void()> StartLogging = [] {};
     std::function<void()> StopLogging = [] {};
     std::function<void()> EditLogComments = [] {};
+    // A series colour chosen by hand; nothing when cancelled.
+    std::function<std::optional<QColor>(const QColor& current)> ChooseColor;
+    // Fast graphic update: only the ticked series are read while the window is maximised.
+    std::function<bool()> FastGraphicUpdateOn = [] { return false; };
+    std::function<void(bool on)> SetFastGraphicUpdate = [](bool) {};
+    // The window was maximised or restored.
+    std::function<void()> WindowStateChanged = [] {};
 };
 
 class TChartForm : public QWidget {
@@ -69,6 +78,11 @@ public:
     // Back to the time range before the last zoom.
     void UndoZoom();
     void ShowCursorPanel(bool show);
+    // The grid on or off; its horizontal lines on the left or the right axis.
+    void SetGrid(bool on, bool rightAxis);
+    // The colour dialog for a series; a dark colour is used only when the user confirms.
+    void ChooseSeriesColor(const QString& title);
+    bool ChartIsMaximized() const { return isMaximized(); }
     void SetCrossHair(bool on);
     // "Start logging" enabled while logging is off and no schedule is armed; "Stop
     // logging" otherwise (RefreshLoggingIcons).
@@ -84,6 +98,10 @@ public:
     QImage ClientImage();
     bool ScreenshotChart();
     void PrintChart(QPrinter& printer);
+    // The printed page: project, the chart window in its print look, the date printed.
+    void PaintPrintPage(QPainter& painter);
+    // "Print": the printer set-up, then PrintChart.
+    void Print1Click();
     bool IsPrinting() const { return printing_; }
 
     TChartPlot& Plot() { return *plot_; }
@@ -94,10 +112,13 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct TLoadState;
     void BuildToolBar(class QVBoxLayout* layout);
+    void BuildMenu(class QVBoxLayout* layout);
+    void Zoomed(const TChartView& before);
     QWidget* BuildCursorPanel();
     void FillList(QListWidget& list, bool flags);
     void SeriesTicked(QListWidgetItem* item);
@@ -125,7 +146,7 @@ private:
     bool printing_ = false;
     bool redrawRequested_ = true;
     double updateInterval_ = 0.5;
-    QList<QCPRange> zoomHistory_;
+    QList<TChartView> zoomHistory_;
     std::shared_ptr<TLoadState> loadState_;
     QPointer<QProgressDialog> progress_;
 };

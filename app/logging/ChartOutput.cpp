@@ -1,14 +1,12 @@
 // The chart window as a file and on paper.
-#include "lang/LanguageText.h"
 #include "logging/ChartForm.h"
+#include "logging/SaveNames.h"
 #include "platform/DebugTrace.h"
-#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/NumberFormat.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPainter>
+#include <QPrintDialog>
 #include <functional>
 
 namespace orvane {
@@ -17,14 +15,6 @@ namespace {
 
 constexpr double kImageLeft = 0.12;
 constexpr double kImageWidth = 0.76;
-
-// The name with ".png" in place of its extension.
-QString PngName(const QString& chosen) {
-    const QFileInfo info(chosen);
-    if (info.suffix().isEmpty())
-        return chosen + QStringLiteral(".png");
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".png"));
-}
 
 // The image at 12 % of the page width, 76 % wide, shrunk where it would run under the
 // footer.
@@ -57,22 +47,10 @@ QImage TChartForm::ClientImage() {
 }
 
 bool TChartForm::ScreenshotChart() {
-    const QString folder = hooks_.ScreenshotsDir();
-    if (!folder.isEmpty())
-        QDir().mkpath(folder);
-    TFileDialogRequest request;
-    request.Title = GetLanguageText(QStringLiteral("Msg_Save_Screenshot"));
-    request.Filter = QStringLiteral("Portable network graphics (*.png)|*.png");
-    request.DefaultExt = QStringLiteral("png");
-    request.InitialPath = folder;
-    const std::optional<QString> chosen = FileDialogs().SaveFile(request);
-    if (!chosen)
+    const std::optional<QString> name = AskScreenshotName(hooks_.ScreenshotsDir());
+    if (!name)
         return false;
-    const QString name = PngName(*chosen);
-    if (name != *chosen && QFileInfo::exists(name) &&
-        !ConfirmYesNo(GetLanguageText(QStringLiteral("Msg_File_Exists_Overwrite")).replace(QStringLiteral("FILENAME"), name)))
-        return false;
-    if (!ClientImage().save(name, "PNG")) {
+    if (!ClientImage().save(*name, "PNG")) {
         DebugTrace(QStringLiteral("Error in TChartForm.ScreenshotChart"));
         ShowErrorModal(QStringLiteral("Error in TChartForm.ScreenshotChart"));
         return false;
@@ -97,17 +75,23 @@ void TChartForm::SetPrintLook(bool print) {
 void TChartForm::PrintChart(QPrinter& printer) {
     const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
     printer.setPageOrientation(QPageLayout::Landscape);
-    QImage image;
-    {
-        const TPrintLook look([this](bool print) { SetPrintLook(print); });
-        image = ClientImage();
-    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         printer.setPageOrientation(orientation);
         DebugTrace(QStringLiteral("Error in TChartForm.PrintChart"));
         ShowErrorModal(QStringLiteral("Error in TChartForm.PrintChart"));
         return;
+    }
+    PaintPrintPage(painter);
+    painter.end();
+    printer.setPageOrientation(orientation);
+}
+
+void TChartForm::PaintPrintPage(QPainter& painter) {
+    QImage image;
+    {
+        const TPrintLook look([this](bool print) { SetPrintLook(print); });
+        image = ClientImage();
     }
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(12);
@@ -120,8 +104,13 @@ void TChartForm::PrintChart(QPrinter& printer) {
     painter.drawImage(target, image);
     painter.drawText(target.left(), page.height() - h,
                      QStringLiteral("Printed on : ") + DateTimeToText(QDateTime::currentDateTime()));
-    painter.end();
-    printer.setPageOrientation(orientation);
+}
+
+void TChartForm::Print1Click() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog setup(&printer, this);
+    if (setup.exec() == QDialog::Accepted)
+        PrintChart(printer);
 }
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #include "logging/ChartPlot.h"
 
 #include "logging/ChartGeometry.h"
+#include "platform/NumberFormat.h"
 
 #include <cmath>
 
@@ -10,6 +11,7 @@ namespace {
 
 const QString kCursorLayer = QStringLiteral("cursors");
 constexpr double kGrabPixels = 2;
+constexpr double kHintPixels = 3;
 
 QPen CursorPen(QRgb rgb) {
     return QPen(QColor(rgb), 1, Qt::DashDotLine);
@@ -22,7 +24,12 @@ TChartPlot::TChartPlot(TChartData& data, QWidget* parent) : QCustomPlot(parent),
     setBackground(Qt::black);
     SetUpRects();
     SetUpCursors();
-    setInteractions(QCP::iRangeZoom | QCP::iRangeDrag);
+    // The wheel zooms the time axis; a left drag zooms into its rubber band; the right
+    // button pans (mouseMoveEvent).
+    setInteractions(QCP::iRangeZoom);
+    setSelectionRectMode(QCP::srmZoom);
+    selectionRect()->setPen(QPen(Qt::white, 1, Qt::DashLine));
+    SetGrid(true, false);
 }
 
 void TChartPlot::StyleAxis(QCPAxis* axis) {
@@ -50,12 +57,13 @@ void TChartPlot::SetUpRects() {
     ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
     for (QCPAxisRect* rect : {valueRect_, flagRect_}) {
         rect->axis(QCPAxis::atBottom)->setTicker(ticker);
-        rect->setRangeDrag(Qt::Horizontal);
         rect->setRangeZoom(Qt::Horizontal);
         for (QCPAxis* axis : rect->axes())
             StyleAxis(axis);
     }
     flagRect_->axis(QCPAxis::atLeft)->setTickLabels(false);
+    flagRect_->setRangeZoomAxes(flagRect_->axis(QCPAxis::atBottom), nullptr);
+    valueRect_->setRangeZoomAxes({TimeAxis()}, {valueRect_->axis(QCPAxis::atLeft), valueRect_->axis(QCPAxis::atRight)});
     valueRect_->axis(QCPAxis::atBottom)->setTickLabels(false);
     SetLeftRange(0, 100);
     SetRightRange(0, 100);
@@ -260,8 +268,76 @@ void TChartPlot::MoveCursor(int index, const QPointF& pixel) {
     emit CursorsChanged();
 }
 
+TChartView TChartPlot::View() const {
+    return {TimeAxis()->range(), valueRect_->axis(QCPAxis::atLeft)->range(),
+            valueRect_->axis(QCPAxis::atRight)->range()};
+}
+
+void TChartPlot::SetView(const TChartView& view) {
+    SetTimeRange(view.Time.lower, view.Time.upper);
+    SetLeftRange(view.Left.lower, view.Left.upper);
+    SetRightRange(view.Right.lower, view.Right.upper);
+}
+
+void TChartPlot::SetGrid(bool on, bool rightAxis) {
+    for (QCPAxisRect* rect : {valueRect_, flagRect_})
+        rect->axis(QCPAxis::atBottom)->grid()->setVisible(on);
+    valueRect_->axis(QCPAxis::atLeft)->grid()->setVisible(on && !rightAxis);
+    valueRect_->axis(QCPAxis::atRight)->grid()->setVisible(on && rightAxis);
+    flagRect_->axis(QCPAxis::atLeft)->grid()->setVisible(on);
+    flagRect_->axis(QCPAxis::atRight)->grid()->setVisible(false);
+    replot(rpQueuedReplot);
+}
+
+void TChartPlot::Pan(const QPointF& from, const QPointF& to) {
+    for (QCPAxis* axis : {TimeAxis(), valueRect_->axis(QCPAxis::atLeft), valueRect_->axis(QCPAxis::atRight)}) {
+        const bool horizontal = axis->orientation() == Qt::Horizontal;
+        axis->moveRange(axis->pixelToCoord(horizontal ? from.x() : from.y()) -
+                        axis->pixelToCoord(horizontal ? to.x() : to.y()));
+    }
+    Redraw();
+}
+
+QString TChartPlot::HintAt(const QPointF& pixel) const {
+    QStringList lines;
+    const double from = TimeAxis()->pixelToCoord(pixel.x() - kHintPixels);
+    const double to = TimeAxis()->pixelToCoord(pixel.x() + kHintPixels);
+    for (int i = 0; i < graphCount(); ++i) {
+        const QCPGraph* g = graph(i);
+        if (!g->visible() || g->keyAxis()->axisRect() != valueRect_)
+            continue;
+        const QCPGraphData* nearest = nullptr;
+        double best = kHintPixels * 2;
+        for (auto it = g->data()->findBegin(from, false); it != g->data()->findEnd(to, false); ++it) {
+            const double dx = TimeAxis()->coordToPixel(it->key) - pixel.x();
+            const double dy = g->valueAxis()->coordToPixel(it->value) - pixel.y();
+            const double distance = std::hypot(dx, dy);
+            if (std::fabs(dy) <= kHintPixels && distance < best) {
+                nearest = &*it;
+                best = distance;
+            }
+        }
+        if (nearest != nullptr)
+            lines << g->name() + QLatin1Char(' ') + FloatToText(nearest->value) + QStringLiteral(" (") +
+                         DateTimeToText(QDateTime::fromMSecsSinceEpoch(std::llround(nearest->key * 1000))) +
+                         QLatin1Char(')');
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TChartPlot::ReportZoom(const TChartView& before) {
+    if (View() == before)
+        return;
+    emit Zoomed(before);
+}
+
 void TChartPlot::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        panFrom_ = event->position();
+        return;
+    }
     dragging_ = event->button() == Qt::LeftButton ? CursorAt(event->position()) : -1;
+    pressView_ = View();
     if (dragging_ < 0)
         QCustomPlot::mousePressEvent(event);
 }
@@ -272,6 +348,12 @@ void TChartPlot::mouseMoveEvent(QMouseEvent* event) {
         MoveCursor(dragging_, event->position());
         return;
     }
+    if (panFrom_) {
+        Pan(*panFrom_, event->position());
+        panFrom_ = event->position();
+        return;
+    }
+    setToolTip(HintAt(event->position()));
     const int near = CursorAt(event->position());
     if (near >= 0)
         setCursor(cursors_[static_cast<std::size_t>(near)].Vertical ? Qt::SizeHorCursor : Qt::SizeVerCursor);
@@ -281,11 +363,23 @@ void TChartPlot::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TChartPlot::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        panFrom_.reset();
+        return;
+    }
     if (dragging_ >= 0) {
         dragging_ = -1;
         return;
     }
     QCustomPlot::mouseReleaseEvent(event);
+    ReportZoom(pressView_);
+}
+
+void TChartPlot::wheelEvent(QWheelEvent* event) {
+    const TChartView before = View();
+    setFocus();
+    QCustomPlot::wheelEvent(event);
+    ReportZoom(before);
 }
 
 }  // namespace orvane

@@ -9,8 +9,17 @@
 #include <qcustomplot.h>
 
 #include <array>
+#include <optional>
 
 namespace orvane {
+
+// What the user sees of the time and value axes: one step of the zoom history.
+struct TChartView {
+    QCPRange Time, Left, Right;
+    bool operator==(const TChartView& other) const {
+        return Time == other.Time && Left == other.Left && Right == other.Right;
+    }
+};
 
 struct TChartCursorLine {
     QString Name;
@@ -35,6 +44,16 @@ public:
     void ZoomTime(double factor);
     void SetLeftRange(double low, double high);
     void SetRightRange(double low, double high);
+    TChartView View() const;
+    void SetView(const TChartView& view);
+    // The grid on or off, and whether the value chart's horizontal lines follow the
+    // right axis instead of the left one.
+    void SetGrid(bool on, bool rightAxis);
+    // Moves the time axis and both value axes by the mouse's way from `from` to `to`.
+    void Pan(const QPointF& from, const QPointF& to);
+    // One line per visible value series with a point within a few pixels of `pixel`:
+    // title, value and the point's time.
+    QString HintAt(const QPointF& pixel) const;
     // The time range of all points (false when there are none).
     bool DataTimeRange(double& from, double& to) const;
 
@@ -57,6 +76,8 @@ public:
 
 signals:
     void CursorsChanged();
+    // The rubber band or the wheel changed the view; `before` is the view it left.
+    void Zoomed(const TChartView& before);
     // The mouse over the value chart: the time and both axes' values under it.
     void MouseAt(double time, double left, double right);
 
@@ -64,6 +85,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void SetUpRects();
@@ -77,7 +99,11 @@ private:
     std::array<TChartCursorLine, 6> cursors_;
     void MoveCrossHair(const QPointF& pixel);
 
+    void ReportZoom(const TChartView& before);
+
     int dragging_ = -1;
+    std::optional<QPointF> panFrom_;
+    TChartView pressView_;
     bool crossHair_ = false;
     std::array<QCPItemStraightLine*, 3> crossLines_{};
     std::vector<double> xs_, ys_;

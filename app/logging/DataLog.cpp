@@ -204,6 +204,10 @@ void TDataLog::LogSettingsChanged() {
     } else {
         LogOff();
     }
+    // A new file that was not made (the dialog cancelled, a refusal) leaves the old file
+    // under its old header: no lines of the new watch set go there.
+    if (LoggingOn() && Settings().LogFile != readyFile_)
+        LogOff();
 }
 
 void TDataLog::ChooseLogFile(bool keepExisting) {

@@ -5,5 +5,6 @@ target_sources(orvane_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ChartForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartPlot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectCapture.cpp
 )
 target_link_libraries(orvane_ui PUBLIC QCustomPlotQt6::QCustomPlotQt6 Qt6::PrintSupport)

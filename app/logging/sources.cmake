@@ -23,5 +23,6 @@ target_sources(orvane_core PRIVATE
 )
 target_sources(orvane_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/InfoBlock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SaveNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueExport.cpp
 )

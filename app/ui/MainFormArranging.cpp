@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <algorithm>
 
 namespace orvane {
 
@@ -48,8 +49,11 @@ void TMainFormEditing::PopupCommand(const QString& entry, TKSVisualElement& elem
         form_.Windows().ProjectLoaded();
     } else if (axes.contains(entry) || entry.compare(QLatin1String("Log off"), Qt::CaseInsensitive) == 0) {
         const bool log = axes.contains(entry);
-        editor_.SetLog(SelectionOr(element), log, log ? axes.indexOf(entry) + 1 : element.Model().DataRecord.ChartYAxis);
-        form_.Windows().ProjectLoaded();
+        const TWatchList selected = SelectionOr(element);
+        editor_.SetLog(selected, log, log ? axes.indexOf(entry) + 1 : 0);
+        form_.Windows().LogChoiceChanged(std::any_of(selected.begin(), selected.end(), [](const TWatchModel* model) {
+            return !model->DataRecord.Locked;
+        }));
     } else if (entry == QLatin1String("Move to foreground") || entry == QLatin1String("Move to background")) {
         const bool front = entry.endsWith(QLatin1String("foreground"));
         if ((front ? MoveToForeground : MoveToBackground)(form_.ActiveElements(), form_.PassiveElements(),

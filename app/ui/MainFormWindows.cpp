@@ -47,6 +47,13 @@ TMainFormWindows::TMainFormWindows(TMainForm& form)
     };
     hooks.StartLogging = [this] { dataLog_->StartLogging(); };
     hooks.StopLogging = [this] { dataLog_->StopLogging(); };
+    hooks.FastGraphicUpdateOn = [this] { return form_.Cycle().FastGraphicUpdate(); };
+    hooks.SetFastGraphicUpdate = [this](bool on) {
+        form_.Cycle().SetFastGraphicUpdate(on);
+        form_.Fill_DLL_Requests();
+        ShowFastGraphicUpdate();
+    };
+    hooks.WindowStateChanged = [this] { ShowFastGraphicUpdate(); };
     chart_ = new TChartForm(chartData_, std::move(hooks), &form);
     chart_->setWindowFlag(Qt::Window);
     form.OpenLogFileInChart = [this](const QString& logFile) {
@@ -66,13 +73,14 @@ TCommandSet TMainFormWindows::Commands() {
          {C::ShowHideChart, C::LoadLogFile, C::StartLogging, C::StopLogging, C::ReadParameterset,
           C::WriteParameterset, C::ClearHistory, C::ResetLockout, C::RebootDevice,
           C::RestoreDefault, C::SendCommandFrame, C::DumpFlash, C::ReadDataLog, C::ReadErrorLog,
-          C::ConfigureClearHistory, C::CreateMatrix, C::TestmodeOutputBytes})
+          C::ConfigureClearHistory, C::CreateMatrix, C::TestmodeOutputBytes, C::Screenshot, C::ExportCsv})
         commands.set(static_cast<std::size_t>(command));
     return commands;
 }
 
 void TMainFormWindows::Connect() {
     ConnectChartAndLog();
+    ConnectCapture();
     ConnectMaintenance();
     AddLanguageMenu();
 }
@@ -215,6 +223,17 @@ void TMainFormWindows::ProjectLoaded() {
     chart_->FillSelectionBox(LiveChartSeries(form_.ActiveElements(), form_.Units()));
 }
 
+void TMainFormWindows::ShowFastGraphicUpdate() {
+    form_.setWindowTitle(
+        FastGraphicCaption(form_.windowTitle(), chart_->ChartIsMaximized() && form_.Cycle().FastGraphicUpdate()));
+}
+
+void TMainFormWindows::LogChoiceChanged(bool unlockedChanged) {
+    ProjectLoaded();
+    if (unlockedChanged && LoggingOn())
+        dataLog_->LogSettingsChanged();
+}
+
 bool TMainFormWindows::ChartVisible() const {
     return chart_->isVisible();
 }
@@ -294,8 +313,16 @@ bool TMainForm::MemoryReadoutOpen() {
     return windows_ != nullptr && windows_->ReadoutVisible();
 }
 
+// Every indicator tick: the logging schedule while the communication runs, the log file
+// in the status bar, the logging buttons and the caption's fast graphic update mark.
 void TMainForm::RefreshLoggingIcons() {
-    windows_->Chart().RefreshLoggingIcons(windows_->LoggingOn());
+    TDataLog& log = windows_->DataLog();
+    if (Session().Comm().Connected)
+        log.CheckSchedule();
+    const QString file = log.StatusText();
+    statusBar_->Panel(2).setText(Projects().Host().LogSettings().LogFile.isEmpty() ? QStringLiteral("No log file") : file);
+    windows_->Chart().RefreshLoggingIcons(windows_->LoggingOn() || Projects().Host().LogSettings().LogScheduled);
+    windows_->ShowFastGraphicUpdate();
     UpdateCommands();
 }
 

@@ -9,6 +9,7 @@
 #include "maintenance/MaintenanceHost.h"
 #include "mainwindow/CommandGating.h"
 
+#include <QImage>
 #include <QPointer>
 #include <memory>
 
@@ -40,6 +41,15 @@ public:
 
     // A project was opened or cleared: the chart's series and the logged watches.
     void ProjectLoaded();
+    // The logged watches changed by a command: the legend and the chart follow, and a
+    // running log asks once for a new file or an overwrite when an unlocked watch changed.
+    void LogChoiceChanged(bool unlockedChanged);
+    // " [FASTGRAPHICUPDATE]" in the main window's caption while the maximised chart
+    // window has fast graphic update on.
+    void ShowFastGraphicUpdate();
+    // The project screen with its information block (null when too large; the error is
+    // shown), for the screenshot and for printing.
+    QImage GetProjectBmp();
     bool LoggingOn() const;
     bool ChartVisible() const;
     bool ReadoutVisible() const;
@@ -66,6 +76,7 @@ private:
     bool EditorMode() override;
 
     void ConnectChartAndLog();
+    void ConnectCapture();
     void ConnectMaintenance();
     void AddLanguageMenu();
     void ShowHideChart();

@@ -5,7 +5,7 @@
 // read-error-log button showing the boiler's records in the viewer; the boiler's clock
 // following the PC's.
 #include "devices/DeviceTestHost.h"
-#include "e2e/SimulatedBus.h"
+#include "e2e/DemoProgram.h"
 #include "ui/UiApplication.h"
 
 #include "devices/SymbolLookup.h"
@@ -37,18 +37,12 @@ namespace {
 inline constexpr TMonotonicMs kAnnouncedMs = 60'000;
 
 // One bus and one program for every row: the search, the demo project, live values.
-class DemoJourney : public ::testing::Test {
+class DemoJourney : public DemoProgramSuite {
 protected:
     static void SetUpTestSuite() {
-        bus_ = new TSimulatedBus;
-        ASSERT_TRUE(bus_->Start(QStringLiteral("demo")));
-        SetDataDir(bus_->Files());
-        form_ = new TMainForm(TMainFormOptions{{LibraryDir(), bus_->Files()}, nullptr, {}});
-        form_->show();
-        form_->Start();
-        ASSERT_TRUE(WaitUntil([] { return !form_->SearchForm().Search().searching && TReadyScreenshot::Ready(*form_); },
-                              kSearchMs));
-        ASSERT_TRUE(form_->Projects().OpenProject(CopyDemoProject(bus_->Files() + QStringLiteral("/Projects"))));
+        DemoProgramSuite::SetUpTestSuite();
+        if (HasFatalFailure())
+            return;
         // Writes are taken once the boiler knows the PC's address: the announcement comes
         // 3 s after the project opened and again every 20 s (the first one may be lost
         // while the requests are cleared).
@@ -58,12 +52,6 @@ protected:
                   TSymbolLookup::Found);
         const QString peek = QStringLiteral("peek 1 ram %1 1").arg(pcAddress);
         ASSERT_TRUE(WaitUntil([&] { return bus_->Control(peek) == "ok 0E"; }, kAnnouncedMs)) << bus_->Control(peek).toStdString();
-    }
-    static void TearDownTestSuite() {
-        delete form_;
-        form_ = nullptr;
-        delete bus_;
-        bus_ = nullptr;
     }
     void SetUp() override {
         ASSERT_NE(form_, nullptr);
@@ -130,13 +118,8 @@ protected:
                          15'000);
     }
 
-    static TSimulatedBus* bus_;
-    static TMainForm* form_;
     test::TScriptedMessageBoxes boxes;
 };
-
-TSimulatedBus* DemoJourney::bus_ = nullptr;
-TMainForm* DemoJourney::form_ = nullptr;
 
 TEST_F(DemoJourney, EveryWatchIsGoodAndTheValuesChange) {
     const TWatchModel& flow = Watch(QStringLiteral("ram value"), QStringLiteral("T_FLOW"));

@@ -98,5 +98,21 @@ TEST(ChartData, LiveSeriesOfTheLoggedWatches) {
     EXPECT_EQ(series[1], qMakePair(QString("0 - Burner"), true));
 }
 
+TEST(ChartData, FastGraphicUpdateMarkInTheCaption) {
+    const struct {
+        const char* caption;
+        bool fast;
+        const char* expected;
+    } cases[] = {
+        {"Orvane - Demo", true, "Orvane - Demo [FASTGRAPHICUPDATE]"},
+        {"Orvane - Demo [FASTGRAPHICUPDATE]", true, "Orvane - Demo [FASTGRAPHICUPDATE]"},
+        {"Orvane - Demo [FASTGRAPHICUPDATE]", false, "Orvane - Demo"},
+        {"Orvane", false, "Orvane"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FastGraphicCaption(c.caption, c.fast), QString(c.expected)) << c.caption;
+}
+
 }  // namespace
 }  // namespace orvane
+

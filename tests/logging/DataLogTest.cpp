@@ -50,6 +50,13 @@ protected:
         log_.RunComplete();
         clock_.Advance(100);
     }
+    // A new file, created when the log asks, and logging on.
+    void StartNewFile(test::TScriptedBoxes& boxes, const char* name) {
+        boxes.Expect("Msg_Create_LogFile", mrYes);
+        log_.StartLogFile(File(name));
+        log_.StartLogging();
+        ASSERT_TRUE(log_.LoggingOn());
+    }
     QStringList DataLines(const QString& name) {
         writer_.Stop();
         writer_.Start();
@@ -148,6 +155,19 @@ TEST_F(DataLogTest, AppendsOnlyUnderTheSameColumns) {
     EXPECT_EQ(DataLines(name).size(), 1);
 }
 
+TEST_F(DataLogTest, AChangedWatchSetWithoutANewFileStopsLogging) {
+    test::TScriptedBoxes boxes;
+    StartNewFile(boxes, "set.csv");
+    Run("1", "1");
+    burner_.DataRecord.Log = false;
+    log_.UpdateLogLegend(active_);
+    boxes.Expect("Msg_Log_Changed", mrYes);  // "New", but the file dialog is cancelled
+    log_.LogSettingsChanged();
+    EXPECT_FALSE(log_.LoggingOn());
+    Run("2", "1");
+    EXPECT_EQ(DataLines(File("set_001.csv")).size(), 1);
+}
+
 TEST_F(DataLogTest, ScheduledStartCreatesTheFileAndTheEndStopsOnlyItsOwnLogging) {
     host_.Settings.LogFile = File("night_001.csv");
     host_.Settings.LogScheduled = true;
@@ -177,9 +197,7 @@ namespace {
 
 TEST_F(DataLogTest, AFileThatVanishesGivesOneErrorAndLoggingGoesOff) {
     test::TScriptedBoxes boxes;
-    boxes.Expect("Msg_Create_LogFile", mrYes);
-    log_.StartLogFile(File("gone.csv"));
-    log_.StartLogging();
+    StartNewFile(boxes, "gone.csv");
     Run("1", "1");
     writer_.Stop();
     writer_.Start();

@@ -2,10 +2,12 @@
 #include "UiApplication.h"
 #include "logging/ChartForm.h"
 #include "logging/LogHeader.h"
-#include "platform/FileDialogs.h"
+#include "ScriptedFileDialog.h"
+#include "platform/NumberFormat.h"
 #include "settings/SettingsTestSupport.h"
 
 #include <QMimeData>
+#include <QPainter>
 #include <QPrinter>
 #include <QTest>
 #include <cmath>
@@ -13,21 +15,7 @@
 namespace orvane {
 namespace {
 
-class TOneFileDialog : public TFileDialogs {
-public:
-    explicit TOneFileDialog(QString answer) : answer_(std::move(answer)) { previous_ = SetFileDialogs(this); }
-    ~TOneFileDialog() override { SetFileDialogs(previous_); }
-    std::optional<QString> OpenFile(const TFileDialogRequest&) override { return answer_; }
-    std::optional<QString> SaveFile(const TFileDialogRequest& request) override {
-        Requests << request.Title;
-        return answer_;
-    }
-    QStringList Requests;
-
-private:
-    QString answer_;
-    TFileDialogs* previous_ = nullptr;
-};
+using test::TOneFileDialog;
 
 // A log of a value, a second value on the right axis and a flag over ten minutes.
 QString WriteLog(const QString& dir) {
@@ -60,11 +48,15 @@ protected:
     QTemporaryDir dir_;
     TChartData data_;
     QString savedReason_;
+    std::optional<QColor> chosenColor_;
+    bool fastGraphicUpdate_ = false;
     TChartForm form_{data_, [this] {
                          TChartFormHooks hooks;
                          hooks.SaveChartSettings = [this](const TChartSettings&, const QString& reason) {
                              savedReason_ = reason;
                          };
+                         hooks.ChooseColor = [this](const QColor&) { return chosenColor_; };
+                         hooks.SetFastGraphicUpdate = [this](bool on) { fastGraphicUpdate_ = on; };
                          return hooks;
                      }()};
 };
@@ -112,7 +104,7 @@ TEST_F(ChartFormTest, DragsACursorAndZoomsByKeys) {
     TChartCursorLine& x1 = form_.Plot().Cursors()[0];
     const double before = x1.Position;
     const int column = static_cast<int>(form_.Plot().TimeAxis()->coordToPixel(before));
-    const int row = form_.Plot().ValueRect()->center().y();
+    const int row = form_.Plot().ValueRect()->top() + 40;  // above the horizontal cursors
     QTest::mousePress(&form_.Plot(), Qt::LeftButton, {}, QPoint(column, row));
     QMouseEvent move(QEvent::MouseMove, QPointF(column + 50, row), QPointF(column + 50, row), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
@@ -190,6 +182,14 @@ TEST_F(ChartFormTest, PrintsToPdfAndRestoresTheScreenLook) {
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_FALSE(form_.IsPrinting());
     EXPECT_EQ(form_.Plot().TimeAxis()->tickLabelColor(), QColor(Qt::white));
+    if (!qEnvironmentVariableIsEmpty("ORVANE_SCREENSHOTS_DIR")) {
+        QImage page(1169, 827, QImage::Format_RGB32);  // A4 landscape at 100 dpi
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        form_.PaintPrintPage(painter);
+        painter.end();
+        page.save(qEnvironmentVariable("ORVANE_SCREENSHOTS_DIR") + "/chart-print.png");
+    }
 }
 
 TEST_F(ChartFormTest, AScreenshotNamedBmpIsWrittenAsPng) {
@@ -202,6 +202,126 @@ TEST_F(ChartFormTest, AScreenshotNamedBmpIsWrittenAsPng) {
         boxes.Expect("Overwrite", mrNo);
         EXPECT_FALSE(form_.ScreenshotChart());
     }
+}
+
+// A mouse move with `buttons` held, as the plot sees it.
+void MoveMouse(QWidget& plot, QPoint to, Qt::MouseButtons buttons) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(plot.mapToGlobal(to)), Qt::NoButton, buttons,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&plot, &move);
+}
+
+TEST_F(ChartFormTest, RubberBandAndWheelZoomAndUndoWalksBack) {
+    form_.show();
+    Load();
+    TChartPlot& plot = form_.Plot();
+    QTRY_VERIFY(plot.ValueRect()->width() > 300);
+    const TChartView start = plot.View();
+    const QRect area = plot.ValueRect()->rect();
+    const QPoint from = area.topLeft() + QPoint(100, 20), to = area.topLeft() + QPoint(200, 120);
+    QTest::mousePress(&plot, Qt::LeftButton, {}, from);
+    MoveMouse(plot, to, Qt::LeftButton);
+    QTest::mouseRelease(&plot, Qt::LeftButton, {}, to);
+    const TChartView zoomed = plot.View();
+    EXPECT_NEAR(zoomed.Time.lower, start.Time.lower + start.Time.size() * 100 / area.width(), 2);
+    EXPECT_NEAR(zoomed.Time.size(), start.Time.size() * 100 / area.width(), 2);
+    EXPECT_LT(zoomed.Left.size(), start.Left.size());
+    EXPECT_FALSE(form_.Running());  // a live chart would take the zoom back
+
+    QWheelEvent wheel(QPointF(area.center()), QPointF(plot.mapToGlobal(area.center())), {}, QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&plot, &wheel);
+    EXPECT_LT(plot.View().Time.size(), zoomed.Time.size());
+    form_.UndoZoom();
+    EXPECT_EQ(plot.View(), zoomed);
+    form_.UndoZoom();
+    EXPECT_EQ(plot.View(), start);
+    form_.UndoZoom();  // nothing left: stays
+    EXPECT_EQ(plot.View(), start);
+}
+
+TEST_F(ChartFormTest, RightButtonPansTimeAndBothValueAxes) {
+    form_.show();
+    Load();
+    TChartPlot& plot = form_.Plot();
+    QTRY_VERIFY(plot.ValueRect()->width() > 300);
+    const TChartView start = plot.View();
+    const QPoint at = plot.ValueRect()->center();
+    QTest::mousePress(&plot, Qt::RightButton, {}, at);
+    MoveMouse(plot, at + QPoint(-40, 0), Qt::RightButton);
+    MoveMouse(plot, at + QPoint(-80, 30), Qt::RightButton);
+    QTest::mouseRelease(&plot, Qt::RightButton, {}, at + QPoint(-80, 30));
+    const TChartView panned = plot.View();
+    const double secondsPerPixel = start.Time.size() / plot.ValueRect()->width();
+    EXPECT_NEAR(panned.Time.lower - start.Time.lower, 80 * secondsPerPixel, secondsPerPixel);
+    EXPECT_NEAR(panned.Time.size(), start.Time.size(), 1e-6);
+    EXPECT_GT(panned.Left.lower, start.Left.lower);  // dragged down: higher values come in
+    EXPECT_GT(panned.Right.lower, start.Right.lower);
+    EXPECT_EQ(plot.FlagRect()->axis(QCPAxis::atBottom)->range(), panned.Time);
+}
+
+TEST_F(ChartFormTest, HoverHintNamesTheSeriesUnderTheMouse) {
+    form_.show();
+    Load();
+    TChartPlot& plot = form_.Plot();
+    QTRY_VERIFY(plot.ValueRect()->width() > 300);
+    plot.replot();
+    const QCPGraph* flow = plot.graph(0);
+    ASSERT_EQ(flow->name(), "1 - Flow temperature");
+    const auto point = flow->data()->at(flow->data()->size() / 2);
+    const QPointF pixel(plot.TimeAxis()->coordToPixel(point->key), flow->valueAxis()->coordToPixel(point->value));
+    const QString time = DateTimeToText(QDateTime::fromMSecsSinceEpoch(std::llround(point->key * 1000)));
+    EXPECT_TRUE(plot.HintAt(pixel).contains("1 - Flow temperature " + FloatToText(point->value) + " (" + time + ")"))
+        << plot.HintAt(pixel).toStdString();
+    EXPECT_TRUE(time.startsWith("15/01/2026 12:"));
+    EXPECT_EQ(plot.HintAt(QPointF(plot.ValueRect()->left() + 5, plot.ValueRect()->top() + 2)), QString());
+}
+
+TEST_F(ChartFormTest, GridButtonsSwitchTheGridAndItsAxis) {
+    QCPAxisRect& rect = *form_.Plot().ValueRect();
+    const auto gridOn = [&](QCPAxis::AxisType type) { return rect.axis(type)->grid()->visible(); };
+    EXPECT_TRUE(gridOn(QCPAxis::atLeft) && !gridOn(QCPAxis::atRight) && gridOn(QCPAxis::atBottom));
+    form_.findChild<QAction*>("ButtonGridAxis")->trigger();
+    EXPECT_TRUE(!gridOn(QCPAxis::atLeft) && gridOn(QCPAxis::atRight));
+    form_.findChild<QAction*>("ButtonGrid")->trigger();
+    EXPECT_TRUE(!gridOn(QCPAxis::atLeft) && !gridOn(QCPAxis::atRight) && !gridOn(QCPAxis::atBottom));
+}
+
+TEST_F(ChartFormTest, ADarkSeriesColourIsUsedOnlyWhenConfirmed) {
+    form_.FillSelectionBox({{"1 - Flow", false}});
+    const QColor before = data_.Find("1 - Flow")->Color;
+    chosenColor_ = QColor(0x10, 0x10, 0x40);
+    {
+        test::TScriptedBoxes boxes;
+        boxes.Expect("dark color might be difficult to view", mrNo);
+        form_.ChooseSeriesColor("1 - Flow");
+    }
+    EXPECT_EQ(data_.Find("1 - Flow")->Color, before);
+    EXPECT_FALSE(form_.ChartChanged());
+    {
+        test::TScriptedBoxes boxes;
+        boxes.Expect("Are you sure that you want to use this color?", mrYes);
+        form_.ChooseSeriesColor("1 - Flow");
+    }
+    EXPECT_EQ(data_.Find("1 - Flow")->Color, *chosenColor_);
+    EXPECT_TRUE(data_.Colors.contains("1 - Flow=101040"));
+    EXPECT_TRUE(form_.ChartChanged());
+    chosenColor_ = QColor(Qt::yellow);  // a light colour: no question
+    test::TScriptedBoxes none;
+    form_.ChooseSeriesColor("1 - Flow");
+    EXPECT_EQ(form_.findChild<QListWidget*>("ListValues")->item(0)->foreground().color(), QColor(Qt::yellow));
+}
+
+TEST_F(ChartFormTest, FastGraphicUpdateIsSwitchedFromTheMenu) {
+    QAction* fast = form_.findChild<QAction*>("FastGraphicUpdate");
+    ASSERT_NE(fast, nullptr);
+    fast->trigger();
+    EXPECT_TRUE(fastGraphicUpdate_);
+    fast->trigger();
+    EXPECT_FALSE(fastGraphicUpdate_);
+    form_.showMaximized();
+    QTRY_VERIFY(data_.WindowMaximised);
+    EXPECT_TRUE(form_.ChartIsMaximized());
 }
 
 }  // namespace
