@@ -134,6 +134,19 @@ protected:
                          15'000);
     }
 
+    // Communication started again after a stop: the search confirms the devices anew and
+    // rebuilds the project list; this window's selector lists no project (no life cycle),
+    // so the list's load timer closes the demo, which opens again as at the start.
+    static void StartAgain() {
+        form_->StartClick();
+        ASSERT_TRUE(WaitUntil([] { return !form_->SearchForm().Search().searching && TReadyScreenshot::Ready(*form_); },
+                              kSearchMs));
+        ASSERT_TRUE(WaitUntil([] { return !form_->LoadProjectTimer().isActive(); }, kConfirmMs));
+        if (!form_->Projects().ProjectOpen()) {
+            ASSERT_TRUE(form_->Projects().OpenProject(CopyDemoProject(bus_->Files())));
+        }
+    }
+
     static TSimulatedBus* bus_;
     static TMainForm* form_;
     test::TScriptedMessageBoxes boxes;
@@ -341,19 +354,6 @@ TEST_F(DemoJourney, TheReadErrorLogButtonShowsTheBoilersRecordsInTheViewer) {
     EXPECT_TRUE(boxes.Shown.isEmpty()) << boxes.Shown.join(" | ").toStdString();
 }
 
-TEST_F(DemoJourney, NoEntryWhileTheCommunicationIsStopped) {
-    TWatchModel& setPoint = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT"));
-    form_->StopClick();
-    boxes.Answer(mrOk);
-    TKSVisualElement& widget = Widget(setPoint);
-    QTest::mouseDClick(&widget, Qt::LeftButton, {}, widget.rect().center());
-    EXPECT_FALSE(form_->Elements().InputForm().isVisible());
-    EXPECT_EQ(boxes.Shown, QStringList{GetLanguageText(QStringLiteral("Msg_NA_Com_Stopped"))});
-    form_->StartClick();
-    ASSERT_TRUE(WaitUntil([] { return !form_->SearchForm().Search().searching && TReadyScreenshot::Ready(*form_); },
-                          kSearchMs));
-}
-
 // A watch the boiler's list file does not know, made on the open project's screen.
 TWatchModel& AddUnknownWatch(TMainForm& form, const QString& type, const QString& reference, int left, int top) {
     TSetData record = DemoRecord({type, reference, reference, kDemoBoiler, left, top});
@@ -485,9 +485,9 @@ TEST_F(DemoJourney, SwitchingWhileTheDevicesAreConfirmedResolvesAGaugeFirstProje
     ASSERT_TRUE(form_->Projects().SwitchTo(demo).Loaded);
 }
 
-// The boiler comes back with a firmware no list file describes and the user refuses the
-// debug list file: communication stops, and nothing is written to the addresses the old
-// firmware had.
+// The boiler reboots into a firmware no list file describes and the user refuses the debug
+// list file: communication stops, and nothing is written to the addresses the old firmware
+// had.
 TEST_F(DemoJourney, AfterARebootIntoUnknownFirmwareNothingIsWrittenToTheOldAddress) {
     TWatchModel& setPoint = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT"));
     TWatchModel& lockout = Watch(QStringLiteral("ram button"), QStringLiteral("LockoutErrorNumber"));
@@ -516,9 +516,18 @@ TEST_F(DemoJourney, AfterARebootIntoUnknownFirmwareNothingIsWrittenToTheOldAddre
     EXPECT_EQ(EepromByte(setPoint), setPointBefore);
 
     ASSERT_EQ(bus_->Control(QStringLiteral("reboot 1 0x5E1A3C4D")), "ok");
-    form_->StartClick();
-    ASSERT_TRUE(WaitUntil([] { return !form_->SearchForm().Search().searching && TReadyScreenshot::Ready(*form_); },
-                          kSearchMs));
+    StartAgain();
+}
+
+TEST_F(DemoJourney, NoEntryWhileTheCommunicationIsStopped) {
+    TWatchModel& setPoint = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT"));
+    form_->StopClick();
+    boxes.Answer(mrOk);
+    TKSVisualElement& widget = Widget(setPoint);
+    QTest::mouseDClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+    EXPECT_FALSE(form_->Elements().InputForm().isVisible());
+    EXPECT_EQ(boxes.Shown, QStringList{GetLanguageText(QStringLiteral("Msg_NA_Com_Stopped"))});
+    StartAgain();
 }
 
 }  // namespace
