@@ -40,7 +40,7 @@ TWatchesListForm::TWatchesListForm(QWidget* parent) : QWidget(parent, Qt::Tool),
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
-    resize(520, 600);
+    resize(640, 600);
     connect(list_, &QTableWidget::itemSelectionChanged, this, &TWatchesListForm::RowChosen);
     connect(list_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
         const int row = list_->rowAt(at.y());
@@ -65,6 +65,7 @@ void TWatchesListForm::Refresh(const std::vector<TWatchesListRow>& rows, int sel
         for (int column = 0; column < source.Cells.size(); ++column) SetCell(row, column, source.Cells[column]);
         list_->item(row, kListId)->setIcon(MarkIcon(*style(), source.Mark));
     }
+    list_->resizeColumnsToContents();
     if (selectedRow >= 0 && selectedRow < list_->rowCount()) {
         list_->selectRow(selectedRow);
         list_->scrollToItem(list_->item(selectedRow, kListId));
