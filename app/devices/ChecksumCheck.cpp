@@ -70,6 +70,10 @@ bool DoChecksumCheck(TDeviceListHost& host, int busAddress) {
         device.ChecksumChecked = false;
         return true;
     }
+    // A confirmed controller that answers with another firmware (it rebooted into it) is
+    // checked afresh: the addresses of the old one no longer hold.
+    if (device.ChecksumChecked && device.DeviceCheckedChecksum != 0 && deviceChecksum != device.DeviceCheckedChecksum)
+        device.ChecksumChecked = false;
     if (device.ChecksumChecked)
         return true;
     bool result = true;

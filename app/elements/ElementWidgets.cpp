@@ -7,6 +7,7 @@
 #include "elements/TextElements.h"
 #include "elements/ValueImageElement.h"
 #include "elements/WatchElement.h"
+#include "watches/ElementRules.h"
 #include "watches/WatchTypes.h"
 
 namespace orvane {
@@ -48,7 +49,7 @@ TKSVisualElement* TElementWidgets::Created(TWatchModel& model) {
     TKSVisualElement* element = widget.release();
     widgets_.insert(&model, element);
     element->ProcessNewSettings();
-    element->setVisible(model.Visible && VisibleForUserLevel(model.DataRecord, host_.UserLevel()));
+    element->setVisible(ElementShown(model, host_.UserLevel()));
     // A shape is a panel: it stays behind the values on it, whichever list comes first.
     if (ElementKindOf(model.DataRecord.WatchType) == TElementKind::Shape)
         element->lower();
@@ -88,8 +89,16 @@ TKSVisualElement* TElementWidgets::Find(const TWatchModel& model) const {
     return widgets_.value(&model, nullptr);
 }
 
-void TElementWidgets::UpdateWatchesColors() {
-    for (TKSVisualElement* element : std::as_const(widgets_)) element->ProcessNewSettings();
+void TElementWidgets::UpdateWatchesColors(const TWatchList& active, const TWatchList& passive) {
+    const int level = host_.UserLevel();
+    for (const TWatchList* list : {&active, &passive}) {
+        for (TWatchModel* model : *list) {
+            if (TKSVisualElement* element = Find(*model)) {
+                element->ProcessNewSettings();
+                element->setVisible(ElementShown(*model, level));
+            }
+        }
+    }
 }
 
 void TElementWidgets::UpdateValue(TWatchModel& model) {

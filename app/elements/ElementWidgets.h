@@ -39,8 +39,9 @@ public:
     void SetInitialSize(TWatchModel& model);
 
     TKSVisualElement* Find(const TWatchModel& model) const;
-    // The user's level changed: every element re-applies its settings.
-    void UpdateWatchesColors();
+    // The user's level changed: every element, the active ones first, re-applies its
+    // settings (buttons are enabled by the level) and shows or hides for the new level.
+    void UpdateWatchesColors(const TWatchList& active, const TWatchList& passive);
 
     // TElementSink: what the update cycle decided.
     void UpdateValue(TWatchModel& model) override;

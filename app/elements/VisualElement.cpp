@@ -245,6 +245,10 @@ void TKSVisualElement::RunPress(Qt::MouseButton button, QPoint globalPos) {
     host_.UpdateSelectedObjectCoordInfo();
 }
 
+void TKSVisualElement::OpenMenuForLevel(QPoint globalPos) {
+    OpenPopupMenu(PreparePopupMenuItems(Record(), host_.UserLevel()), globalPos);
+}
+
 void TKSVisualElement::ToggleSelection() {
     QList<TKSVisualElement*>& selected = host_.SelectedElements();
     if (!selected.contains(this)) {

@@ -30,6 +30,8 @@ public:
     // The element and the screen beneath it repaint.
     void ReDraw();
     bool Border() const { return border_; }
+    // The element's pop-up menu for the user's level, opened from the watches list.
+    void OpenMenuForLevel(QPoint globalPos);
     void SetBorder(bool border);
 
     // Editing state (also public so a test can look at a drag).

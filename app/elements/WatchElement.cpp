@@ -43,7 +43,7 @@ void TKSWatch::resizeEvent(QResizeEvent* event) {
 
 void TKSWatch::ProcessNewSettings() {
     TWatchModel& model = Model();
-    setVisible(VisibleForUserLevel(Record(), Host().UserLevel()) && model.Visible);
+    setVisible(ElementShown(model, Host().UserLevel()));
     model.ForceCustomFontColor = false;
     const QFont font = DrawnFont(Record().Font);
     label_->setFont(font);

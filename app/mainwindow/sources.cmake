@@ -3,7 +3,9 @@
 target_sources(orvane_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CommandGating.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainProjectHost.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectFlow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShellInput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WatchesList.cpp
 )

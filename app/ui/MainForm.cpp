@@ -1,4 +1,5 @@
 #include "ui/MainForm.h"
+#include "ui/WatchesListForm.h"
 #include "ui/MainFormClipboard.h"
 
 #include "bus/DebugForm.h"
@@ -60,10 +61,11 @@ TMainForm::TMainForm(TMainFormOptions options, std::optional<TStartUpEnvironment
     pollingHost_ = std::make_unique<TMainFormPollingHost>(*this);
     pollingBus_ = std::make_unique<TSessionPollingBus>(Session());
     windows_ = std::make_unique<TMainFormWindows>(*this);
+    watchesList_ = CreateWatchesList();
     cycle_ = std::make_unique<TUpdateCycle>(
         *pollingBus_, *pollingHost_, program_->Devices().DeviceList(), ActiveElements(),
         PassiveElements(), Session().Clock(),
-        TPollingSinks{pollingHost_.get(), nullptr, windows_->ChartSink(), windows_->LogSink()});
+        TPollingSinks{pollingHost_.get(), watchesList_, windows_->ChartSink(), windows_->LogSink()});
     // An element that goes takes its widget, its input dialog and its pending write with it.
     elementHost_ = std::make_unique<TMainElementHost>(*this);
     elementHost_->Install();
@@ -74,6 +76,7 @@ TMainForm::TMainForm(TMainFormOptions options, std::optional<TStartUpEnvironment
     };
     screen_->SetPickLists(&ActiveElements(), &PassiveElements());
     screen_->OnModified = [this] { ProjectModified(); };
+    screen_->UserLevel = [this] { return startUp_->User.UserLevel; };
     projects_->Host().ResolutionChanged = [this] { CalcResolution(); };
     languages_ = std::make_unique<TLanguageSelection>(
         ChooseLanguageDir(ProgramFoldersFor(options.Files.DataDir).LanguageDir,

@@ -19,6 +19,7 @@
 #include "ui/MainStatusBar.h"
 #include "ui/ProjectScreen.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -32,11 +33,17 @@ class QLineEdit;
 class QMenu;
 class QTimer;
 class QToolBar;
+class QPrinter;
 class QToolButton;
 
 namespace orvane {
 
+// The image scaled to the page width, a page per slice of its height; false when there
+// is nothing to print or the printer fails.
+bool PrintProjectImage(const QImage& image, QPrinter& printer);
+
 class TBusOverviewForm;
+class TWatchesListForm;
 class TDebugForm;
 class TMainElementHost;
 class TMainFormEditing;
@@ -146,6 +153,17 @@ public:
     void UpdateEditorMode();
     // Fits elements into the project's size (asking a level-4 user) and gates buttons.
     void CheckButtonLevels(int userLevel);
+    // The user's level changed: every element recolours and is gated and shown anew.
+    void UpdateWatchesColors();
+    // The watches list window: toggled by its command, refreshed while shown.
+    void ShowHideWatchesList();
+    void UpdateWatchesList();
+    TWatchesListForm& WatchesList() { return *watchesList_; }
+    // Print: the project image (the information block's owner sets ProjectImage; without
+    // it the screen as drawn) on the printer the user picks.
+    void PrintClick();
+    std::function<QImage()> ProjectImage;
+    QImage ProjectImageToPrint();
     void CalcResolution();
     // Loads the selector entry `index` as if chosen with the mouse.
     void SelectProjectEntry(int index);
@@ -232,6 +250,9 @@ private:
     void FillSelector(const QStringList& texts, int selectedIndex);
     void SelectLoadedEntry();
     bool KeyboardMapActive() const;
+    TWatchesListForm* CreateWatchesList();
+    void PlaceWatchesListOnce();
+    void WatchesListRowChosen(const TWatchModel& model);
 
     std::unique_ptr<TProgramSession> program_;
     std::unique_ptr<TLanguageSelection> languages_;
@@ -257,6 +278,8 @@ private:
     std::unique_ptr<TSessionOverviewSource> overviewSource_;
     TBusOverviewForm* overview_ = nullptr;
     QToolBar* toolBar_ = nullptr;
+    TWatchesListForm* watchesList_ = nullptr;  // the window's child
+    bool watchesListPlaced_ = false;
     // The session's windows: made after the session, deleted before it.
     TMonitorForm* monitor_ = nullptr;
     TMMPInfo* statistics_ = nullptr;

@@ -2,6 +2,7 @@
 // the gating applied whenever a menu opens or the state changes, the keyboard map, and
 // the handlers of the commands that open windows.
 #include "ui/MainForm.h"
+#include "ui/WatchesListForm.h"
 #include "ui/MainFormEditing.h"
 #include "ui/MainElementHost.h"
 #include "ui/MainFormWindows.h"
@@ -89,6 +90,7 @@ public:
         form_.GetProjectFiles();
         form_.CheckButtonLevels();
         form_.UpdateEditorMode();
+        form_.UpdateWatchesColors();
     }
 
 private:
@@ -159,6 +161,8 @@ void TMainForm::ConnectCommands() {
         {C::LegalNotices, &TMainForm::LegalNoticesClick},
         {C::ChangeLog, &TMainForm::ChangeLogClick},
         {C::About, &TMainForm::AboutClick},
+        {C::ShowWatchesList, &TMainForm::ShowHideWatchesList},
+        {C::Print, &TMainForm::PrintClick},
     };
     for (const auto& [command, handler] : handlers)
         connect(&Command(command), &QAction::triggered, this, handler);
@@ -266,6 +270,9 @@ TGatingState TMainForm::GatingState() const {
         state.CanUndo = !editing_->Undo().UndoList().empty();
         state.CanRedo = !editing_->Undo().RedoList().empty();
     }
+    state.Available.set(static_cast<std::size_t>(C::ShowWatchesList));
+    state.Available.set(static_cast<std::size_t>(C::Print));
+    state.WatchesListVisible = watchesList_ != nullptr && watchesList_->isVisible();
     if (windows_) {
         state.Available |= TMainFormWindows::Commands();
         state.Logging = windows_->LoggingOn();

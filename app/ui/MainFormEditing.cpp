@@ -195,6 +195,7 @@ void TMainFormEditing::UpdateSelectedObjectCoordInfo() {
         field->setEnabled(!rects.empty());
         field->setText(rects.empty() ? QString() : QString::number(values[i]));
     }
+    form_.UpdateWatchesList();
 }
 
 void TMainFormEditing::EnterCoordinate(TCoordinate which, QLineEdit& field) {

@@ -1,6 +1,7 @@
 // The main window's project screen and selector: the project list in the selector, the
 // load timer, switching, the screen's size, repainting and fitting elements in.
 #include "ui/MainForm.h"
+#include "ui/MainElementHost.h"
 #include "ui/MainFormEditing.h"
 #include "ui/MainFormWindows.h"
 
@@ -147,6 +148,7 @@ std::vector<QRect> TMainForm::ElementRects() const {
 
 void TMainForm::RepaintObjects() {
     screen_->RepaintObjects(ElementRects());
+    UpdateWatchesList();
 }
 
 // The project's size: the frame the window adds is none here, as the screen is the
@@ -155,6 +157,10 @@ void TMainForm::CalcResolution() {
     const TResolution resolution = ParseResolution(projects_->Host().ScreenResolution);
     screen_->SetExtents(orvane::CalcResolution(resolution, TScreenFrame{}), resolution.infinity_Y());
     RepaintObjects();
+}
+
+void TMainForm::UpdateWatchesColors() {
+    elementHost_->Widgets().UpdateWatchesColors(ActiveElements(), PassiveElements());
 }
 
 void TMainForm::CheckButtonLevels(int userLevel) {

@@ -1,6 +1,7 @@
 #include "ui/ProjectScreen.h"
 
 #include "mainwindow/ShellInput.h"
+#include "watches/ElementRules.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -170,7 +171,7 @@ void TProjectScreen::PlaceWidget(TWatchModel& element, QWidget& widget) {
     const TSetData& record = element.DataRecord;
     const TScrollPosition scroll = Scroll();
     widget.setGeometry(record.Left + scroll.X, record.Top + scroll.Y, record.Width, record.Height);
-    widget.setVisible(element.Visible);
+    widget.setVisible(UserLevel ? ElementShown(element, UserLevel()) : element.Visible);
 }
 
 void TProjectScreen::ElementCreated(TWatchModel& element) {

@@ -58,6 +58,8 @@ public:
     std::function<void(TWatchModel&, bool imageFileChanged)> OnElementChanged;
     std::function<void()> OnModified;
     std::function<void()> OnRebuildRequests;
+    // The user's level now: an element hidden from it stays hidden when placed.
+    std::function<int()> UserLevel;
 
     // TElementHost
     TScrollPosition Scroll() override;

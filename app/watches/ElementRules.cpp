@@ -13,6 +13,10 @@ bool VisibleForUserLevel(const TSetData& record, int userLevel) {
     return userLevel >= record.HideWatchForUserLevelLessThan;
 }
 
+bool ElementShown(const TWatchModel& element, int userLevel) {
+    return element.Visible && VisibleForUserLevel(element.DataRecord, userLevel);
+}
+
 TColor ValueFontColor(const TWatchModel& element, int userLevel) {
     const TSetData& record = element.DataRecord;
     if (!element.Enabled)

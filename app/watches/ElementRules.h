@@ -15,6 +15,9 @@ inline constexpr TColor kColorBlue = 0xFF0000;  // 0x00BBGGRR
 inline constexpr TColor kColorRed = 0x0000FF;
 
 bool VisibleForUserLevel(const TSetData& record, int userLevel);
+// Whether the element's widget shows: the update cycle's verdict (`Visible`) and the user's
+// level, which may have changed since the cycle's last run.
+bool ElementShown(const TWatchModel& element, int userLevel);
 
 // The colour of a value watch's value as its settings choose it: grey when disabled, the
 // font colour when locked, blue when the user may enter values, else black.

@@ -2,6 +2,8 @@
 // list file holds 50,000 RAM labels; offscreen unless QT_QPA_PLATFORM is set.
 #include "watches/WatchForm.h"
 
+#include "../OffscreenMain.h"
+
 #include <benchmark/benchmark.h>
 #include <QApplication>
 
@@ -32,11 +34,5 @@ BENCHMARK(BM_OpenDialog)->Unit(benchmark::kMillisecond);
 }  // namespace orvane
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::RunOffscreenBenchmarks(argc, argv);
 }

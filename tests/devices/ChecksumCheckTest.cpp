@@ -144,6 +144,22 @@ TEST(ChecksumCheckCases, ConfirmReloadAskOrStop) {
     }
 }
 
+// A confirmed controller that comes back with another firmware is checked again: with
+// no list file for it and the debug file refused, it stays unconfirmed and communication
+// stops.
+TEST_F(ChecksumCheck, AnotherFirmwareOnAConfirmedDeviceIsCheckedAgain) {
+    data.Write("Lists/00001234.lst", "Processor Checksum = 1234\r\n" + kBoilerSymbols);
+    ASSERT_TRUE(DoChecksumCheck(host, 1));
+    ASSERT_TRUE(host.DeviceList()[1].ChecksumChecked);
+    host.Checksums[1] = 0x0BADF00D;
+    boxes.Answer(mrNo);
+    EXPECT_FALSE(DoChecksumCheck(host, 1));
+    EXPECT_FALSE(host.DeviceList()[1].ChecksumChecked);
+    EXPECT_EQ(host.stops, 1);
+    ASSERT_EQ(boxes.Shown.size(), 1);
+    EXPECT_TRUE(boxes.Shown[0].startsWith("Msg_Checksum_Not_Found")) << boxes.Shown[0].toStdString();
+}
+
 TEST_F(ChecksumCheck, WrongChecksumQuestionComesBackUntilAnswered) {
     host.Editor = true;
     boxes.Answer(mrBoxBusy);

@@ -6,6 +6,7 @@
 // following the PC's.
 #include "devices/DeviceTestHost.h"
 #include "e2e/DemoProgram.h"
+#include "e2e/DemoProject.h"
 #include "ui/UiApplication.h"
 
 #include "devices/SymbolLookup.h"
@@ -18,11 +19,13 @@
 #include "project/ProjectRecords.h"
 #include "ui/MainForm.h"
 #include "ui/ReadyScreenshot.h"
+#include "watches/ElementRules.h"
 #include "watches/WatchForm.h"
 #include "watches/WatchLocation.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -116,6 +119,19 @@ protected:
     static bool WriteDone() {
         return WaitUntil([] { return form_->Cycle().NewValue().isEmpty() && !form_->Cycle().WriteInFlight(); },
                          15'000);
+    }
+
+    // Communication started again after a stop: the search confirms the devices anew and
+    // rebuilds the project list; this window's selector lists no project (no life cycle),
+    // so the list's load timer closes the demo, which opens again as at the start.
+    static void StartAgain() {
+        form_->StartClick();
+        ASSERT_TRUE(WaitUntil([] { return !form_->SearchForm().Search().searching && TReadyScreenshot::Ready(*form_); },
+                              kSearchMs));
+        ASSERT_TRUE(WaitUntil([] { return !form_->LoadProjectTimer().isActive(); }, kConfirmMs));
+        if (!form_->Projects().ProjectOpen()) {
+            ASSERT_TRUE(form_->Projects().OpenProject(CopyDemoProject(bus_->Files() + QStringLiteral("/Projects"))));
+        }
     }
 
     test::TScriptedMessageBoxes boxes;
@@ -369,6 +385,171 @@ TEST_F(DemoJourney, TheReadErrorLogButtonShowsTheBoilersRecordsInTheViewer) {
     EXPECT_TRUE(boxes.Shown.isEmpty()) << boxes.Shown.join(" | ").toStdString();
 }
 
+// A watch the boiler's list file does not know, made on the open project's screen.
+TWatchModel& AddUnknownWatch(TMainForm& form, const QString& type, const QString& reference, int left, int top) {
+    TSetData record = DemoRecord({type, reference, reference, kDemoBoiler, left, top});
+    record.HideWatchWithoutReference = false;
+    record.FormulaInput = QStringLiteral("1");
+    TWatchModel* watch = nullptr;
+    [&] { ASSERT_NE(watch = form.Projects().Elements().CreateObject(record, -1), nullptr); }();
+    return *watch;
+}
+
+bool Shows(const test::TScriptedMessageBoxes& boxes, const QString& text) {
+    return boxes.Shown.contains(GetLanguageText(text));
+}
+
+TColor LabelColor(TKSVisualElement& element) {
+    const QColor colour = element.findChild<QLabel*>(QStringLiteral("Label1"))->palette().color(QPalette::WindowText);
+    return TColor(colour.red() | colour.green() << 8 | colour.blue() << 16);
+}
+
+// While one value waits to be written no other entry starts; a watch without an address
+// disables input for every entry; a button without an address writes nothing.
+TEST_F(DemoJourney, EntriesAreRefusedWhileAValueIsPendingOrAWatchLacksAnAddress) {
+    TWatchModel& setPoint = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT"));
+    TWatchModel& boilerType = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_BOILERTYPE"));
+    {
+        SCOPED_TRACE("pending");
+        TInputForm& input = OpenInput(setPoint);
+        input.findChild<QLineEdit*>(QStringLiteral("EditValue"))->setText(EepromByte(setPoint) == "2F" ? "48" : "47");
+        Press(input, "ButtonOk");
+        TKSVisualElement& other = Widget(boilerType);
+        QTest::mouseDClick(&other, Qt::LeftButton, {}, other.rect().center());
+        EXPECT_FALSE(input.isVisible());
+        EXPECT_TRUE(Shows(boxes, QStringLiteral("In pending of previous request. Please try later...")))
+            << boxes.Shown.join(" | ").toStdString();
+        ASSERT_TRUE(WriteDone());
+        EXPECT_TRUE(Shows(boxes, QStringLiteral("Msg_New_Value_Send_OK")));
+        boxes.Shown.clear();
+    }
+    TWatchModel& unknown = AddUnknownWatch(*form_, WatchType::RamValue, QStringLiteral("NO_SUCH_VALUE"), 620, 180);
+    {
+        SCOPED_TRACE("input disabled");
+        ASSERT_TRUE(WaitUntil([&] { return unknown.Status == WatchStatus::NoAddress && !form_->Cycle().InputEnabled(); },
+                              kConfirmMs));
+        TKSVisualElement& widget = Widget(setPoint);
+        QTest::mouseDClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+        EXPECT_FALSE(form_->Elements().InputForm().isVisible());
+        EXPECT_EQ(boxes.Shown, QStringList{GetLanguageText(QStringLiteral("Msg_Error_Input_Disabled"))});
+        boxes.Shown.clear();
+        ASSERT_TRUE(form_->Projects().Elements().DeleteObject(unknown, -1));
+        ASSERT_TRUE(WaitUntil([] { return form_->Cycle().InputEnabled(); }, kConfirmMs));
+    }
+    {
+        SCOPED_TRACE("no address");
+        const QString before = bus_->Control(QStringLiteral("peek 1 ram 0 2"));
+        TWatchModel& button = AddUnknownWatch(*form_, WatchType::RamButton, QStringLiteral("NO_SUCH_BUTTON"), 620, 220);
+        auto* pressed = Widget(button).findChild<QPushButton*>();
+        ASSERT_NE(pressed, nullptr);
+        QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center());
+        ASSERT_TRUE(WriteDone());
+        EXPECT_EQ(boxes.Shown,
+                  QStringList{GetLanguageText(QStringLiteral("This watch does not have an address yet. Please try later..."))});
+        EXPECT_EQ(bus_->Control(QStringLiteral("peek 1 ram 0 2")), before);
+        ASSERT_TRUE(form_->Projects().Elements().DeleteObject(button, -1));
+    }
+}
+
+// Logging in or out recolours and gates the elements at once: a set point above the
+// user's level turns black and opens no dialog, a watch hidden from the level goes.
+TEST_F(DemoJourney, AUserLevelChangeRecoloursAndHidesTheElementsAtOnce) {
+    TWatchModel& setPoint = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT"));
+    TWatchModel& fan = Watch(QStringLiteral("ram value"), QStringLiteral("FAN_SPEED"));
+    int& level = form_->Life().User.UserLevel;
+    const int levelBefore = level;
+    setPoint.DataRecord.UserLevel = 2;
+    fan.DataRecord.HideWatchForUserLevelLessThan = 2;
+    const struct {
+        int level;
+        TColor setPointColor;
+        bool fanShown;
+    } rows[] = {{2, kColorBlue, true}, {1, kColorBlack, false}, {4, kColorBlue, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.level);
+        level = row.level;
+        form_->UpdateWatchesColors();
+        EXPECT_EQ(LabelColor(Widget(setPoint)), row.setPointColor);
+        // Hiding is at once; showing again waits for the update cycle's verdict.
+        if (!row.fanShown) {
+            EXPECT_FALSE(Widget(fan).isVisible());
+        }
+        EXPECT_TRUE(WaitUntil([&] { return Widget(fan).isVisible() == row.fanShown; }, kConfirmMs));
+    }
+    level = 1;
+    form_->UpdateWatchesColors();
+    TKSVisualElement& widget = Widget(setPoint);
+    QTest::mouseDClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+    EXPECT_FALSE(form_->Elements().InputForm().isVisible());
+    EXPECT_TRUE(boxes.Shown.isEmpty()) << boxes.Shown.join(" | ").toStdString();
+    setPoint.DataRecord.UserLevel = 0;
+    fan.DataRecord.HideWatchForUserLevelLessThan = 0;
+    level = levelBefore;
+    form_->UpdateWatchesColors();
+}
+
+// A project opened while its devices are confirmed resolves its watches at once (no new
+// search), and a gauge first in the list neither stops communication nor shows another
+// watch's text.
+TEST_F(DemoJourney, SwitchingWhileTheDevicesAreConfirmedResolvesAGaugeFirstProject) {
+    const QString demo = form_->Projects().ProjectFile;
+    // The demo saved with its gauge moved to the top of the list.
+    TWatchList& active = form_->ActiveElements();
+    const qsizetype gaugeAt = active.indexOf(&Watch(QStringLiteral("gauge"), QStringLiteral("MODULATION")));
+    ASSERT_GT(gaugeAt, 0);
+    active.move(gaugeAt, 0);
+    const QString gaugeFirst = QFileInfo(demo).dir().filePath(QStringLiteral("GaugeFirst.xml"));
+    ASSERT_TRUE(form_->Projects().SaveProject(gaugeFirst));
+    active.move(0, gaugeAt);
+    ASSERT_TRUE(form_->Projects().SwitchTo(gaugeFirst).Loaded);
+    ASSERT_EQ(form_->ActiveElements().first()->DataRecord.WatchType, QStringLiteral("gauge"));
+    EXPECT_TRUE(WaitUntil([] { return TReadyScreenshot::WatchesNotGood(*form_).isEmpty(); }, kConfirmMs))
+        << TReadyScreenshot::WatchesNotGood(*form_).join(", ").toStdString();
+    const TWatchModel& gauge = *form_->ActiveElements().first();
+    const TWatchModel& flow = Watch(QStringLiteral("ram value"), QStringLiteral("T_FLOW"));
+    const QString flowBefore = flow.ActualValue;
+    EXPECT_TRUE(WaitUntil([&] { return flow.ActualValue != flowBefore; }, 20'000));
+    EXPECT_TRUE(form_->Session().Comm().Connected);
+    EXPECT_NE(gauge.ActualValue, flow.ActualValue);
+    EXPECT_TRUE(boxes.Shown.isEmpty()) << boxes.Shown.join(" | ").toStdString();
+    form_->Projects().Host().Modified = false;
+    ASSERT_TRUE(form_->Projects().SwitchTo(demo).Loaded);
+}
+
+// The boiler reboots into a firmware no list file describes and the user refuses the debug
+// list file: communication stops, and nothing is written to the addresses the old firmware
+// had.
+TEST_F(DemoJourney, AfterARebootIntoUnknownFirmwareNothingIsWrittenToTheOldAddress) {
+    TWatchModel& setPoint = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT"));
+    TWatchModel& lockout = Watch(QStringLiteral("ram button"), QStringLiteral("LockoutErrorNumber"));
+    const QString peekLockout = QStringLiteral("peek 1 ram %1 1").arg(lockout.DataRecord.Address);
+    ASSERT_EQ(bus_->Control(QStringLiteral("poke 1 ram %1 07").arg(lockout.DataRecord.Address)), "ok");
+    const QString setPointBefore = EepromByte(setPoint);
+
+    boxes.Answer(mrNo);  // "use the debug list file?"
+    ASSERT_EQ(bus_->Control(QStringLiteral("reboot 1 0x0BADF00D")), "ok");
+    ASSERT_TRUE(WaitUntil([] { return !form_->Session().Comm().Connected; }, kConfirmMs));
+    EXPECT_TRUE(boxes.Shown.first().startsWith(GetLanguageText(QStringLiteral("Msg_Checksum_Not_Found"))));
+    boxes.Shown.clear();
+
+    boxes.Answer(mrOk);
+    boxes.Answer(mrOk);
+    TKSVisualElement& widget = Widget(setPoint);
+    QTest::mouseDClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+    EXPECT_FALSE(form_->Elements().InputForm().isVisible());
+    auto* button = Widget(lockout).findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(WriteDone());
+    const QString stopped = GetLanguageText(QStringLiteral("Msg_NA_Com_Stopped"));
+    EXPECT_EQ(boxes.Shown, QStringList({stopped, stopped}));
+    EXPECT_EQ(bus_->Control(peekLockout), "ok 07");
+    EXPECT_EQ(EepromByte(setPoint), setPointBefore);
+
+    ASSERT_EQ(bus_->Control(QStringLiteral("reboot 1 0x5E1A3C4D")), "ok");
+    StartAgain();
+}
+
 TEST_F(DemoJourney, NoEntryWhileTheCommunicationIsStopped) {
     TWatchModel& setPoint = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT"));
     form_->StopClick();
@@ -377,9 +558,7 @@ TEST_F(DemoJourney, NoEntryWhileTheCommunicationIsStopped) {
     QTest::mouseDClick(&widget, Qt::LeftButton, {}, widget.rect().center());
     EXPECT_FALSE(form_->Elements().InputForm().isVisible());
     EXPECT_EQ(boxes.Shown, QStringList{GetLanguageText(QStringLiteral("Msg_NA_Com_Stopped"))});
-    form_->StartClick();
-    ASSERT_TRUE(WaitUntil([] { return !form_->SearchForm().Search().searching && TReadyScreenshot::Ready(*form_); },
-                          kSearchMs));
+    StartAgain();
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST_F(ElementMouseTest, ButtonClicksReachTheHostOnlyOutsideTheEditor) {
     host.clicked = nullptr;
     host.userLevel = 1;
     button->Model().DataRecord.UserLevel = 3;
-    widgets.UpdateWatchesColors();
+    widgets.UpdateWatchesColors({}, TWatchList{&button->Model()});
     EXPECT_FALSE(button->Button()->isEnabled());
     button->Button()->click();
     EXPECT_EQ(host.clicked, nullptr);

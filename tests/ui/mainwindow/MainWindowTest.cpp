@@ -15,7 +15,10 @@
 #include "project/XMLProject.h"
 #include "ui/MainElementHost.h"
 #include "ui/MainForm.h"
+#include "mainwindow/PrintLayout.h"
+#include "ui/MainFormEditing.h"
 #include "ui/MainFormWindows.h"
+#include "ui/WatchesListForm.h"
 #include "watches/WatchTypes.h"
 
 #include <QAction>
@@ -27,6 +30,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPrinter>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -527,6 +532,102 @@ TEST(MainWindow, ClearingTheScreenEndsTheEntryAndDropsThePendingValue) {
     EXPECT_TRUE(rig.form->Cycle().NewValue().isEmpty());
     EXPECT_EQ(rig.form->Cycle().NewVisual(), nullptr);
     rig.form->UpdateWatches();  // a run after the clearing touches nothing that is gone
+}
+
+}  // namespace
+}  // namespace orvane::testing
+
+namespace orvane::testing {
+namespace {
+
+// An element hidden from the user's level stays hidden when it is placed again, and a
+// level change shows and hides it at once.
+TEST(MainWindow, AnElementHiddenFromTheLevelStaysHiddenWhenPlacedUntilTheLevelAllows) {
+    TMainWindowRig rig;
+    TSetData record = Watch(WatchType::StaticText, "Service note", {10, 10, 120, 20});
+    record.HideWatchForUserLevelLessThan = 3;
+    TWatchModel* element = rig.form->Projects().Elements().CreateObject(record, -1);
+    ASSERT_NE(element, nullptr);
+    QWidget* widget = rig.form->Screen().WidgetOf(*element);
+    EXPECT_FALSE(widget->isVisibleTo(&rig.form->Screen()));
+    rig.form->Projects().Elements().SettingsChanged(*element);
+    EXPECT_FALSE(widget->isVisibleTo(&rig.form->Screen()));
+    for (const int level : {3, 2, 4}) {
+        rig.form->Life().User.UserLevel = level;
+        rig.form->UpdateWatchesColors();
+        EXPECT_EQ(widget->isVisibleTo(&rig.form->Screen()), level >= 3) << level;
+    }
+}
+
+// The watches list: opened by its command, a row per active watch with the mark of one
+// outside the screen's size; choosing a row selects the element on the screen, and the
+// screen's one selected element selects its row.
+TEST(MainWindow, TheWatchesListShowsTheActiveWatchesAndSelectsOnTheScreen) {
+    TMainWindowRig rig;
+    const QString path = rig.Project(QStringLiteral("List.xml"),
+                                     {0, QStringLiteral("800x600"),
+                                      {Watch(WatchType::StaticText, "Title", {10, 10, 100, 20}),
+                                       Watch(WatchType::RamValue, "Flow", {20, 50, 160, 24}),
+                                       Watch(WatchType::Flag, "Burner", {20, 590, 160, 24})}});
+    test::TScriptedMessageBoxes boxes;
+    rig.BecomeEditor();
+    boxes.Answer(mrNo);  // the burner lies outside: not moved
+    ASSERT_TRUE(rig.form->Projects().OpenProject(path));
+    rig.form->show();
+    rig.Command(C::ShowWatchesList).trigger();
+    TWatchesListForm& window = rig.form->WatchesList();
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_TRUE(rig.Command(C::ShowWatchesList).isChecked());
+    QTableWidget& list = window.List();
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.item(0, kListWatch)->text(), "Flow[ram value]");
+    EXPECT_TRUE(list.item(0, kListId)->icon().isNull());
+    EXPECT_FALSE(list.item(1, kListId)->icon().isNull());  // outside 800x600
+
+    list.selectRow(1);
+    TWatchModel& burner = *rig.form->ActiveElements().at(1);
+    ASSERT_EQ(rig.form->Elements().SelectedElements().size(), 1);
+    EXPECT_EQ(&rig.form->Elements().SelectedElements().first()->Model(), &burner);
+    EXPECT_TRUE(rig.form->Elements().SelectedElements().first()->Border());
+    EXPECT_EQ(rig.form->findChild<QLineEdit*>(QStringLiteral("EditTop"))->text(), "590");
+
+    rig.form->Editing().SelectAllElements();
+    EXPECT_TRUE(list.selectedItems().isEmpty());
+    rig.form->Editing().DeselectAllElements();
+    list.selectRow(0);
+    EXPECT_EQ(list.selectedItems().first()->row(), 0);
+    window.ShowRow(*rig.form->ActiveElements().at(0), QStringLiteral("42.5"), QStringLiteral("good"));
+    EXPECT_EQ(list.item(0, kListValue)->text(), "42.5");
+    EXPECT_EQ(list.item(0, kListState)->text(), "good");
+    SaveScreenshot(window, QStringLiteral("watches-list"));
+
+    window.close();
+    rig.form->UpdateCommands();
+    EXPECT_FALSE(rig.Command(C::ShowWatchesList).isChecked());
+}
+
+// Print: the project image scaled to the page width over as many PDF pages as it needs.
+TEST(MainWindow, PrintingPutsTheProjectImageOnAsManyPagesAsItNeeds) {
+    TMainWindowRig rig;
+    QTemporaryDir folder;
+    for (const int height : {200, 3000}) {
+        SCOPED_TRACE(height);
+        QImage image(400, height, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        rig.form->ProjectImage = [&] { return image; };
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString file = folder.filePath(QStringLiteral("print-%1.pdf").arg(height));
+        printer.setOutputFileName(file);
+        const std::size_t pages = PrintSlices(image.size(), QSize(printer.width(), printer.height())).size();
+        ASSERT_TRUE(PrintProjectImage(rig.form->ProjectImageToPrint(), printer));
+        const QByteArray pdf = Bytes(file);
+        EXPECT_TRUE(pdf.startsWith("%PDF"));
+        EXPECT_EQ(pdf.count("/Type /Page\n"), static_cast<qsizetype>(pages));
+        EXPECT_EQ(pages > 1, height == 3000);
+    }
+    QPrinter nowhere;
+    EXPECT_FALSE(PrintProjectImage(QImage(), nowhere));
 }
 
 }  // namespace
