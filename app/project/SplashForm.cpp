@@ -63,7 +63,11 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, const char* name) {
 }  // namespace
 
 SplashForm::SplashForm(const TSplashInfo& info, int closeDelayMs, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+    // A frameless tool window on top rather than Qt's splash-screen type: Qt runs the
+    // pending events while such a window is shown before the event loop, and the project
+    // opening queued at start then ran inside this window's show, and could close and
+    // delete it there.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       edition_(EditionOf(info.ProgramFile)),
       closeDelayMs_(closeDelayMs) {
     setObjectName(QStringLiteral("SplashForm"));

@@ -159,8 +159,8 @@ public:
     void ShowHideWatchesList();
     void UpdateWatchesList();
     TWatchesListForm& WatchesList() { return *watchesList_; }
-    // Print: the project image (the information block's owner sets ProjectImage; without
-    // it the screen as drawn) on the printer the user picks.
+    // Print: the project image with its information block (tests may set ProjectImage;
+    // when the image cannot be made, the screen as drawn) on the printer the user picks.
     void PrintClick();
     std::function<QImage()> ProjectImage;
     QImage ProjectImageToPrint();

@@ -1,6 +1,7 @@
 // The Print command: the project image, scaled to the page width, on the printer the
 // user picks, as many pages as its height needs.
 #include "ui/MainForm.h"
+#include "ui/MainFormWindows.h"
 
 #include "lang/LanguageText.h"
 #include "mainwindow/PrintLayout.h"
@@ -26,7 +27,10 @@ bool PrintProjectImage(const QImage& image, QPrinter& printer) {
 }
 
 QImage TMainForm::ProjectImageToPrint() {
-    return ProjectImage ? ProjectImage() : screen_->Canvas().grab().toImage();
+    if (ProjectImage)
+        return ProjectImage();
+    const QImage withBlock = windows_->GetProjectBmp();
+    return withBlock.isNull() ? screen_->Canvas().grab().toImage() : withBlock;
 }
 
 void TMainForm::PrintClick() {
