@@ -548,6 +548,20 @@ TEST(ProgramOptions, TheTimeLimitEndsARunHeldByABoxAtStart) {
     EXPECT_TRUE(orvane.readAllStandardError().contains("not confirmed in time"));
 }
 
+// Started as from the desktop, with a project and no picture to take: the splash shows
+// while the project opens, and the program runs until its time is up.
+TEST(ProgramOptions, AProgramStartedWithAProjectShowsItsSplashAndRuns) {
+    TSimulatedBus bus;
+    ASSERT_TRUE(bus.Start(QStringLiteral("demo")));
+    const QString project = CopyDemoProject(bus.Files() + QStringLiteral("/Projects"));
+    QProcess orvane;
+    orvane.setProcessEnvironment(OffscreenEnvironment());
+    orvane.start(QStringLiteral(ORVANE_PROGRAM), {"--data-dir", bus.Files(), "--quit-after", "10", project});
+    ASSERT_TRUE(orvane.waitForFinished(60'000));
+    EXPECT_EQ(orvane.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(orvane.exitCode(), 0) << orvane.readAllStandardError().toStdString();
+}
+
 TEST(ProgramOptions, AnUnknownOptionEndsTheProgramWithStatus2) {
     QProcess orvane;
     orvane.setProcessEnvironment(OffscreenEnvironment());
