@@ -1,8 +1,7 @@
 // The main window over the fake bus library on virtual time: the status panels and the
 // indicator through the states of the communication, the commands, the selectable device
 // address, and the start-up with the device search.
-#include "UiApplication.h"
-#include "bus/SessionFixture.h"
+#include "FakeBusMainWindow.h"
 
 #include "ui/MainForm.h"
 
@@ -22,15 +21,11 @@ namespace {
 const QColor kStoppedColour(0xA3, 0xBA, 0x1E);
 const QColor kBusInitColour(0xFB, 0xB9, 0x00);
 
-struct TMainFormRig {
-    TMainFormRig() {
-        UiApplication();
-        bus.Ports[kFirstComIndex + 7] = {1, QStringLiteral("COM7")};
-        TSessionSeams seams{&clock, timers.Factory(), std::make_unique<TVirtualWaiter>(clock)};
-        form = std::make_unique<TMainForm>(TMainFormOptions{
-            {QString(), data.path()}, std::make_unique<TFakeLibrarySource>(bus), std::move(seams)});
-    }
-    ~TMainFormRig() { form.reset(); }
+struct TMainFormRig : TFakeBusMainWindow {
+    TMainFormRig()
+        : TFakeBusMainWindow([](TFakeBusMainWindow& window) {
+              window.bus.Ports[kFirstComIndex + 7] = {1, QStringLiteral("COM7")};
+          }) {}
 
     TBusSession& Session() { return form->Session(); }
     TKSCommunication& Comm() { return Session().Comm(); }
@@ -49,12 +44,6 @@ struct TMainFormRig {
         TSessionRig::Timer(Session().UpdateIndicatorTimer()).Fire();
     }
 
-    TTraceRecorder trace;
-    QTemporaryDir data;
-    TFakeBus bus;
-    TManualClock clock;
-    TManualTimers timers;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST(MainForm, StatusPanelsAndIndicatorThroughTheCommunicationStates) {

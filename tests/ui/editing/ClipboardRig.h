@@ -2,28 +2,17 @@
 // editor mode, with helpers to add and select watches: the stage of the clipboard tests.
 #pragma once
 
-#include "UiApplication.h"
-#include "bus/SessionFixture.h"
+#include "FakeBusMainWindow.h"
 #include "devices/DeviceTestHost.h"
 
 #include "elements/VisualElement.h"
 #include "ui/MainElementHost.h"
 #include "ui/MainForm.h"
 
-#include <QTemporaryDir>
-
 namespace orvane::testing {
 
-struct TClipboardRig {
-    TClipboardRig() {
-        UiApplication();
-        TSessionSeams seams{&clock, timers.Factory(), std::make_unique<TVirtualWaiter>(clock)};
-        form = std::make_unique<TMainForm>(
-            TMainFormOptions{{QString(), data.path()}, std::make_unique<TFakeLibrarySource>(bus), std::move(seams)});
-        form->Life().User = TCurrentUser{QStringLiteral("Editor"), 4, true};
-        form->UpdateEditorMode();
-    }
-    ~TClipboardRig() { form.reset(); }
+struct TClipboardRig : TFakeBusMainWindow {
+    TClipboardRig() { EditAsLevel4(); }
 
     TWatchModel& Add(const QString& type, const QString& reference, int left) {
         TSetData record;
@@ -47,13 +36,6 @@ struct TClipboardRig {
         for (TKSVisualElement* element : form->Elements().SelectedElements()) models.append(&element->Model());
         return models;
     }
-
-    TTraceRecorder trace;
-    QTemporaryDir data;
-    TFakeBus bus;
-    TManualClock clock;
-    TManualTimers timers;
-    std::unique_ptr<TMainForm> form;
 };
 
 }  // namespace orvane::testing

@@ -1,8 +1,7 @@
 // The screen editor in the real main window: two selected elements moved with an arrow
 // key, taken back with Ctrl+Z and done again with Ctrl+Y; the histories and the undo
 // window as the user sees them.
-#include "UiApplication.h"
-#include "bus/SessionFixture.h"
+#include "FakeBusMainWindow.h"
 #include "devices/DeviceTestHost.h"
 
 #include "editing/Geometry.h"
@@ -42,16 +41,15 @@ TSetData Watch(const QString& type, const QString& description, QRect place) {
     return record;
 }
 
-struct EditingWindowTest : ::testing::Test {
-    EditingWindowTest() {
-        UiApplication();
-        // The histories show the language's texts.
-        QDir().mkpath(QDir(data.path()).filePath("Language"));
-        QFile::copy(QStringLiteral(ORVANE_SOURCE_DIR "/resources/Language/English.plf"),
-                    QDir(data.path()).filePath("Language/English.plf"));
-        TSessionSeams seams{&clock, timers.Factory(), std::make_unique<TVirtualWaiter>(clock)};
-        form = std::make_unique<TMainForm>(
-            TMainFormOptions{{QString(), data.path()}, std::make_unique<TFakeLibrarySource>(bus), std::move(seams)});
+// The histories show the language's texts.
+void CopyEnglishLanguageFile(TFakeBusMainWindow& window) {
+    QDir().mkpath(QDir(window.data.path()).filePath("Language"));
+    QFile::copy(QStringLiteral(ORVANE_SOURCE_DIR "/resources/Language/English.plf"),
+                QDir(window.data.path()).filePath("Language/English.plf"));
+}
+
+struct EditingWindowTest : ::testing::Test, TFakeBusMainWindow {
+    EditingWindowTest() : TFakeBusMainWindow(CopyEnglishLanguageFile) {
         form->resize(1000, 700);
         form->Life().User = TCurrentUser{QStringLiteral("Editor"), 4, true};
         form->Languages().SelectLanguage(QStringLiteral("English"));
@@ -65,7 +63,6 @@ struct EditingWindowTest : ::testing::Test {
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
-    ~EditingWindowTest() override { form.reset(); }
 
     TWatchModel* Add(const QString& type, const QString& text, QRect place) {
         return form->Projects().Elements().CreateObject(Watch(type, text, place), -1);
@@ -75,12 +72,6 @@ struct EditingWindowTest : ::testing::Test {
         QTest::keyClick(form.get(), static_cast<Qt::Key>(key), modifiers);
     }
 
-    TTraceRecorder trace;
-    QTemporaryDir data;
-    TFakeBus bus;
-    TManualClock clock;
-    TManualTimers timers;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(EditingWindowTest, ArrowMovesTheSelectionAndCtrlZCtrlYTakeItBackAndForth) {

@@ -2,8 +2,7 @@
 // watch pop-up menu's logging entries (one undo step for the whole selection, one
 // question while logging runs, the chart's series following), "Save screenshot", the
 // value export and the fast graphic update mark in the caption.
-#include "UiApplication.h"
-#include "bus/SessionFixture.h"
+#include "FakeBusMainWindow.h"
 #include "ScriptedFileDialog.h"
 #include "devices/DeviceTestHost.h"
 
@@ -25,16 +24,8 @@
 namespace orvane::testing {
 namespace {
 
-struct MainWindowLoggingTest : ::testing::Test {
-    MainWindowLoggingTest() {
-        UiApplication();
-        TSessionSeams seams{&clock, timers.Factory(), std::make_unique<TVirtualWaiter>(clock)};
-        form = std::make_unique<TMainForm>(
-            TMainFormOptions{{QString(), data.path()}, std::make_unique<TFakeLibrarySource>(bus), std::move(seams)});
-        form->Life().User = TCurrentUser{QStringLiteral("Editor"), 4, true};
-        form->UpdateEditorMode();
-    }
-    ~MainWindowLoggingTest() override { form.reset(); }
+struct MainWindowLoggingTest : ::testing::Test, TFakeBusMainWindow {
+    MainWindowLoggingTest() { EditAsLevel4(); }
 
     TWatchModel* Add(const QString& type, const QString& description, bool locked = false) {
         TSetData record;
@@ -60,11 +51,6 @@ struct MainWindowLoggingTest : ::testing::Test {
         return chart.findChild<QListWidget*>("ListValues")->count() + chart.findChild<QListWidget*>("ListFlags")->count();
     }
 
-    QTemporaryDir data;
-    TFakeBus bus;
-    TManualClock clock;
-    TManualTimers timers;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(MainWindowLoggingTest, AxisEntriesAskOnceAndUndoAsOneStep) {
