@@ -528,7 +528,9 @@ TEST_F(DemoJourney, AfterARebootIntoUnknownFirmwareNothingIsWrittenToTheOldAddre
 
     boxes.Answer(mrNo);  // "use the debug list file?"
     ASSERT_EQ(bus_->Control(QStringLiteral("reboot 1 0x0BADF00D")), "ok");
-    ASSERT_TRUE(WaitUntil([] { return !form_->Session().Comm().Connected; }, kConfirmMs));
+    // The boiler is silent for 2 s, starts cold, and is then asked for its identity anew.
+    ASSERT_TRUE(WaitUntil([] { return !form_->Session().Comm().Connected; }, kSearchMs))
+        << boxes.Shown.join(" | ").toStdString();
     EXPECT_TRUE(boxes.Shown.first().startsWith(GetLanguageText(QStringLiteral("Msg_Checksum_Not_Found"))));
     boxes.Shown.clear();
 

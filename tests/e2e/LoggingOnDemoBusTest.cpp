@@ -206,8 +206,12 @@ TEST_F(LoggingOnDemoBus, ALostPortLogsNoFrozenValues) {
     EXPECT_EQ(frozen, 0);
 }
 
-// Last: the first row's file loaded into the chart, whose live points are still there.
+// A file logged for two seconds, loaded into the chart, plots what the live chart showed
+// meanwhile (its live points are still there).
 TEST_F(LoggingOnDemoBus, TheLoadedFilePlotsWhatTheLiveChartShowed) {
+    StartLogging("plot_001.csv");
+    ASSERT_TRUE(Wait(2'000));
+    Log().StopLogging();
     TChartData& chart = *static_cast<TChartData*>(form_->Windows().ChartSink());
     const auto value = std::find_if(chart.Series().begin(), chart.Series().end(),
                                     [](const auto& series) { return !series->Flag; });
@@ -217,13 +221,13 @@ TEST_F(LoggingOnDemoBus, TheLoadedFilePlotsWhatTheLiveChartShowed) {
     for (std::size_t i = 0; i < (*value)->Points.Size(); ++i)
         live.append({(*value)->Points.X(i), (*value)->Points.Y(i)});
     QList<TLogLine> lines;
-    ASSERT_TRUE(WaitUntil([&] { return (lines = DataLines(File("run_001.csv"))).size() > 10; }, 5'000));
+    ASSERT_TRUE(WaitUntil([&] { return (lines = DataLines(File("plot_001.csv"))).size() > 10; }, 5'000));
     TChartForm& form = form_->Windows().Chart();
     form.ShowCursorPanel(true);
     form.Plot().BringCursorsToScreen();
     SaveScreenshot(form, QStringLiteral("chart-live"));
     boxes.Answer(mrYes);  // the chart holds live points: cleared first
-    ASSERT_TRUE(form.LoadExternalCSV(File("run_001.csv")));
+    ASSERT_TRUE(form.LoadExternalCSV(File("plot_001.csv")));
     ASSERT_TRUE(WaitUntil([&] { return !form.Loading(); }, 10'000));
     const TChartSeries* loaded = chart.Find(title);
     ASSERT_NE(loaded, nullptr);
