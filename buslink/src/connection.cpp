@@ -15,7 +15,9 @@ namespace {
 constexpr int kLongestWaitMs = 50;
 constexpr int kPortlessWaitMs = 1;
 
-thread_local bool isWorkerThread = false;
+// In the static TLS block: a library loaded and unloaded at run time keeps no dynamic TLS
+// record behind in the threads that asked.
+[[gnu::tls_model("initial-exec")]] thread_local bool isWorkerThread = false;
 
 }  // namespace
 
