@@ -143,14 +143,14 @@ struct TMainWindowRig {
 TEST(MainWindow, MenusAndToolBarFollowTheGating) {
     TMainWindowRig rig;
     // Run mode, nothing open: editor entries and menus hidden, Save has no target, the
-    // chart window opens, the screenshot (no window yet) is present but disabled.
+    // chart window opens, the screen capture is there.
     EXPECT_FALSE(rig.Command(C::New).isVisible());
     EXPECT_FALSE(rig.Menu("MenuAdvanced")->menuAction()->isVisible());
     EXPECT_FALSE(rig.Menu("MenuEdit")->menuAction()->isVisible());
     EXPECT_FALSE(rig.Command(C::Save).isEnabled());
     EXPECT_TRUE(rig.Command(C::ShowHideChart).isEnabled());
     EXPECT_TRUE(rig.Command(C::Screenshot).isVisible());
-    EXPECT_FALSE(rig.Command(C::Screenshot).isEnabled());
+    EXPECT_TRUE(rig.Command(C::Screenshot).isEnabled());
     EXPECT_TRUE(rig.Command(C::Celsius).isChecked());
     EXPECT_FALSE(rig.form->CoordinatePanel().isVisibleTo(rig.form.get()));
     EXPECT_FALSE(rig.form->findChild<QAction*>(QStringLiteral("OpenToolAction"))->isVisible());
