@@ -167,7 +167,7 @@ void TChartForm::BuildToolBar(QVBoxLayout* layout) {
     add("ButtonResetZoom", QStringLiteral("Reset zoom"), [this] { ResetZoom(); });
     add("ButtonUndoZoom", QStringLiteral("Undo zoom"), [this] { UndoZoom(); });
     add("ButtonOpenLog", QStringLiteral("Open log file"), [this] { OpenLogfileClick(); });
-    add("ButtonClear", Text("Msg_Clear_Chart"), [this] { ClearChart(true); });
+    add("ButtonClear", QStringLiteral("Clear chart"), [this] { ClearChart(true); });
     add("ButtonCursors", QStringLiteral("Show"), [this] { ShowCursorPanel(!cursorPanel_->isVisible()); });
     add("ButtonCursorsToScreen", QStringLiteral("Bring cursors to screen"), [this] { plot_->BringCursorsToScreen(); });
     add("ButtonScreenshot", QStringLiteral("Create Screenshot"), [this] { ScreenshotChart(); });

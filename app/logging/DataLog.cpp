@@ -73,7 +73,7 @@ void TDataLog::LogValue(const TWatchModel& element, const QString& value, const 
                                               status == WatchStatus::Good}));
 }
 
-void TDataLog::RunComplete() {
+void TDataLog::RunComplete(const QDateTime& runTime) {
     const QHash<const TWatchModel*, QString> fields = std::exchange(runFields_, {});
     TLogSettings& settings = Settings();
     if (!settings.LogOn || settings.LogFile.isEmpty()) {
@@ -86,7 +86,7 @@ void TDataLog::RunComplete() {
     line.reserve(static_cast<qsizetype>(watches_.size()));
     for (auto it = watches_.rbegin(); it != watches_.rend(); ++it)
         line << fields.value(*it);
-    const QByteArray bytes = LogBytes({LogDataLine(clock_.WallNow(), line)});
+    const QByteArray bytes = LogBytes({LogDataLine(runTime, line)});
     if (!writer_.AppendLine(settings.LogFile, bytes)) {
         LogOff();
         ShowError("Msg_Error_Access_Logfile");

@@ -49,7 +49,7 @@ public:
     TDataLog& operator=(const TDataLog&) = delete;
 
     void LogValue(const TWatchModel& element, const QString& value, const QString& status) override;
-    void RunComplete() override;
+    void RunComplete(const QDateTime& runTime) override;
 
     // The logged, unlocked watches of the active elements.
     void UpdateLogLegend(const TWatchList& activeElements);

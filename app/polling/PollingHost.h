@@ -58,8 +58,9 @@ public:
         (void)element, (void)value, (void)status;
     }
     // A run has read every active watch: the values handed since the last call are one
-    // sample. Not called while no run reads (no link, communication stopped).
-    virtual void RunComplete() {}
+    // sample, taken at `runTime` (the time the chart's points of the run carry too). Not
+    // called while no run reads (no link, communication stopped).
+    virtual void RunComplete(const QDateTime& runTime) { (void)runTime; }
 };
 
 // The main window's side of the cycle.

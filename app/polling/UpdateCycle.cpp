@@ -103,9 +103,12 @@ void TUpdateCycle::RunSteps() {
     TRunTally tally;
     // A copy: a message box during the run may let the lists change underneath.
     const TWatchList active = context_.ActiveElements;
+    // One time for the run: its log line and its chart points agree.
+    const QDateTime runTime = context_.Clock.WallNow();
+    reader_.BeginRun(runTime);
     for (TWatchModel* element : active)
         reader_.Read(*element, tally, inputEnabled_);
-    context_.Log.RunComplete();
+    context_.Log.RunComplete(runTime);
     ReadPassiveElements();
     inputEnabled_ = tally.InputEnabled;
     context_.Bus.SetInputEnabled(inputEnabled_);

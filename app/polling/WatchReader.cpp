@@ -271,7 +271,7 @@ void TWatchReader::HandToLog(TWatchModel& element, const QString& value) {
     context_.Log.LogValue(element, value, element.Status);
     if (element.Status == WatchStatus::Good) {
         context_.Chart.AddPoint(ChartSeriesName(record, context_.Host.Units()), record.ChartYAxis,
-                                ChartNumber(element, value), context_.Clock.WallNow());
+                                ChartNumber(element, value), runTime_);
     }
     element.LogValue = value;
 }

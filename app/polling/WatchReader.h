@@ -9,6 +9,7 @@
 #include "polling/PollingContext.h"
 #include "watches/CodecContext.h"
 
+#include <QDateTime>
 #include <QString>
 #include <span>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     // while it is set). The input dialog's element, if any, is cancelled when its editing
     // becomes forbidden.
     void Read(TWatchModel& element, TRunTally& tally, bool previousInputEnabled);
+    // The time the run's chart points carry.
+    void BeginRun(const QDateTime& runTime) { runTime_ = runTime; }
 
 private:
     struct TReading {
@@ -55,6 +58,7 @@ private:
     TPollingContext& context_;
     TFormulaVariableSource& variables_;
     int userLevel_ = 0;
+    QDateTime runTime_;
     std::vector<std::uint8_t> bytes_;
 };
 

@@ -167,7 +167,7 @@ void BM_DataLogRunHundredWatches(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& watch : watches)
             log.LogValue(*watch, watch->DataRecord.Format == 0 ? hex : value, WatchStatus::Good);
-        log.RunComplete();
+        log.RunComplete(clock.WallNow());
         clock.Advance(100);
     }
     writer.Stop();

@@ -47,7 +47,7 @@ protected:
     void Run(const QString& flow, const QString& burner, bool burnerGood = true) {
         log_.LogValue(flow_, flow, WatchStatus::Good);
         log_.LogValue(burner_, burner, burnerGood ? WatchStatus::Good : WatchStatus::NotOnBus);
-        log_.RunComplete();
+        log_.RunComplete(clock_.WallNow());
         clock_.Advance(100);
     }
     // A new file, created when the log asks, and logging on.
@@ -88,7 +88,7 @@ TEST_F(DataLogTest, OneLinePerRunWithGapsAndNoLineWhileOff) {
     log_.SetLoggingOn(false);
     Run("99", "1");  // logging off: nothing
     log_.SetLoggingOn(true);
-    log_.RunComplete();  // a run without values: a line of gaps, never old values
+    log_.RunComplete(clock_.WallNow());  // a run without values: a line of gaps, never old values
     EXPECT_EQ(DataLines(File("boiler_001.csv")),
               QStringList({R"("01/02/2026";"10:00:00.000";"1";"21,5")", R"("01/02/2026";"10:00:00.100";"";"21,6")",
                            R"("01/02/2026";"10:00:00.300";"";"")"}));
