@@ -124,9 +124,10 @@ CLI::App* addReplayCommand(CLI::App& app, orvane::sim::ReplayOptions& options) {
     replay->add_option("file", options.file, "the recording")->required();
     replay->add_option("-p,--port", options.port, "COM name of the replay's port, COM1 to COM31")
         ->capture_default_str();
-    replay->add_option("-s,--speed", options.speed,
-                       "how much faster than recorded, 1 to 1000 (a half frame dropped after a "
-                       "gap keeps a gap the listener notices)")
+    replay
+        ->add_option("-s,--speed", options.speed,
+                     "how much faster than recorded, 1 to 1000 (a half frame dropped after a "
+                     "gap keeps a gap the listener notices)")
         ->capture_default_str();
     replay->add_flag("--loop", options.loop, "play the recording again and again until Ctrl-C");
     replay->add_option("--baud", options.baud,

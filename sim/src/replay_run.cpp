@@ -66,7 +66,8 @@ void refuseRealPort(const std::filesystem::path& folder, const std::string& name
 void runReplay(const ReplayOptions& options, const std::atomic<bool>& stop, std::ostream& out) {
     checkOptions(options);
     const Recording recording = loadRecordingFile(options.file);
-    const std::filesystem::path folder = options.portsDir.empty() ? portsFolder() : options.portsDir;
+    const std::filesystem::path folder =
+        options.portsDir.empty() ? portsFolder() : options.portsDir;
     refuseRealPort(folder, options.port);
     ReplayBus replay(recording, options);
     Runner runner(replay.bus(), options.speed, folder);
@@ -75,7 +76,9 @@ void runReplay(const ReplayOptions& options, const std::atomic<bool>& stop, std:
         << " lines) at " << replay.bus().line().baud << " baud, speed " << options.speed
         << (options.loop ? ", in a loop" : "") << "\n  PC port " << options.port << " -> "
         << runner.slavePath(options.port) << "; playing once a program opens it" << std::endl;
-    const auto finished = [&] { return runner.withBus([&](Bus&) { return replay.station().finished(); }); };
+    const auto finished = [&] {
+        return runner.withBus([&](Bus&) { return replay.station().finished(); });
+    };
     while (!stop.load() && !finished()) {
         runner.run(stop, kLoopStep);
     }
