@@ -177,7 +177,8 @@ int main(int argc, char** argv) {
                  "print every frame on the line, time-stamped, to standard output");
     app.add_flag("--trace-hex", options.traceHex, "print every byte on the line in hex instead");
     app.add_option("--trace-file", options.traceFile,
-                   "write the trace to this file instead of standard output");
+                   "write the trace to this file instead of standard output (a recording that "
+                   "\"replay\" plays back)");
     app.add_option("--ports-dir", options.portsDir,
                    "folder of the COM links (default: $ORVANE_PORTS_DIR, else "
                    "$XDG_DATA_HOME/orvane/ports, else ~/.local/share/orvane/ports)");
