@@ -95,6 +95,40 @@ std::size_t countOf(const Recording& recording, RecordedKind kind) {
                       [kind](const RecordedUnit& unit) { return unit.kind == kind; }));
 }
 
+// The replay of a recording at ten times its pace on its own thread, as `orvane-sim replay`
+// runs it, on a port linked in a ports folder of this process.
+struct ReplayOnPty {
+    explicit ReplayOnPty(const Recording& recording)
+        : replay(recording, options()), runner(replay.bus(), kReplaySpeed, folder) {
+        runner.attach(replay.port(), kReplayPort);
+        loop = std::thread([this] { runner.run(stop, std::chrono::minutes(5)); });
+    }
+    ~ReplayOnPty() {
+        phcOffline();
+        stop = true;
+        loop.join();
+        std::filesystem::remove_all(folder);
+    }
+    ReplayOnPty(const ReplayOnPty&) = delete;
+    ReplayOnPty& operator=(const ReplayOnPty&) = delete;
+
+    static ReplayOptions options() {
+        ReplayOptions options;
+        options.speed = kReplaySpeed;
+        return options;
+    }
+    ReplaySummary summary() {
+        return runner.withBus([this](Bus&) { return replay.station().summary(); });
+    }
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("orvane-replay-lib-" + std::to_string(getpid()));
+    ReplayBus replay;
+    Runner runner;
+    std::atomic<bool> stop{false};
+    std::thread loop;
+};
+
 TEST(LibraryReplay, ListenerCachesWhatTheLiveBusShowedAndSeesDamagedFramesDamaged) {
     const LiveRun live = recordDemo();
     ASSERT_EQ(live.cachedValue.size(), 2u);
@@ -105,34 +139,19 @@ TEST(LibraryReplay, ListenerCachesWhatTheLiveBusShowedAndSeesDamagedFramesDamage
     ASSERT_GE(countOf(recording, RecordedKind::BadCheck), 1u) << live.recording;
     ASSERT_GE(cutByGaps, 1u) << live.recording;
 
-    ReplayOptions options;
-    options.speed = kReplaySpeed;
-    ReplayBus replay(recording, options);
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("orvane-replay-lib-" + std::to_string(getpid()));
-    Runner runner(replay.bus(), kReplaySpeed, folder);
-    runner.attach(replay.port(), kReplayPort);
-    std::atomic<bool> stop{false};
-    std::thread loop([&] { runner.run(stop, std::chrono::minutes(5)); });
-
-    ASSERT_TRUE(listenOn(kReplayPort, folder));
+    ReplayOnPty replay(recording);
+    ASSERT_TRUE(listenOn(kReplayPort, replay.folder));
     phcStatisticsClear();  // the replay waits half a second for its listener
-    EXPECT_TRUE(
-        waitFor([&] { return runner.withBus([&](Bus&) { return replay.station().finished(); }); }));
+    EXPECT_TRUE(waitFor([&] { return replay.summary().passes == 1; }));
     EXPECT_TRUE(waitFor(
         [&] { return statistics().rxFrames >= good && statistics().byteTimeouts >= cutByGaps; }));
     EXPECT_EQ(cachedLiveValue(live.liveAddress), live.cachedValue);
     const PhcStatistics counted = statistics();
     EXPECT_EQ(counted.rxFrames, good) << "a damaged frame taken as good, or a good one lost";
     EXPECT_EQ(counted.byteTimeouts, cutByGaps);
-    const ReplaySummary summary = runner.withBus([&](Bus&) { return replay.station().summary(); });
+    const ReplaySummary summary = replay.summary();
     EXPECT_EQ(summary.count(RecordedKind::Frame), good);
     EXPECT_EQ(summary.damaged(), recording.units.size() - good);
-
-    phcOffline();
-    stop = true;
-    loop.join();
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
