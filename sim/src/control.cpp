@@ -258,7 +258,7 @@ std::string ControlCommands::trace(std::istream& args) {
     if (!traceFile_) {
         return "error: cannot write " + target;
     }
-    trace_ = std::make_unique<LineTrace>(traceFile_, LineTrace::Style::Frames);
+    trace_ = std::make_unique<LineTrace>(traceFile_, LineTrace::Style::Frames, bus_.wire().baud());
     traceObserver_ =
         bus_.wire().observe([this](std::uint8_t byte, Micros at) { trace_->byte(byte, at); });
     return "ok";

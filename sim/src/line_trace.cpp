@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "recording.h"
+
 namespace orvane::sim {
 
 std::string hexBytes(std::span<const std::uint8_t> bytes) {
@@ -25,9 +27,14 @@ std::string describeFrame(const Frame& frame) {
     return head + hexBytes(frame.data);
 }
 
+LineTrace::LineTrace(std::ostream& out, Style style, int baud) : out_(out), style_(style) {
+    out_ << kRecordingHeader << ' ' << baud << " baud\n";
+}
+
+// Microseconds, the line's own resolution: at 19200 baud a byte lasts 573 us.
 void LineTrace::stamp(Micros at) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%10.3f  ", static_cast<double>(at) / 1e6);
+    char text[40];
+    std::snprintf(text, sizeof text, "%13.6f  ", static_cast<double>(at) / 1e6);
     out_ << text;
 }
 
@@ -38,12 +45,23 @@ void LineTrace::byte(std::uint8_t value, Micros at) {
         return;
     }
     if (cutter_.halfReceived() && at >= cutter_.expiryTime()) {
-        stamp(at);
-        out_ << "dropped after a gap: " << hexBytes(cutter_.partial()) << '\n';
+        dropped(kDroppedGap, cutter_.partial(), at);
+    } else if (cutter_.partial().size() >= FrameCutter::kBufferSize) {
+        // The cutter drops a full buffer together with the byte that overflows it.
+        Bytes lost = cutter_.partial();
+        lost.push_back(value);
+        dropped(kDroppedFull, lost, at);
+        return;
     }
     if (auto cut = cutter_.feed(value, at)) {
         frame(*cut, at);
     }
+}
+
+void LineTrace::dropped(const char* why, const Bytes& bytes, Micros at) {
+    stamp(at);
+    out_ << why << ' ' << hexBytes(bytes) << '\n';
+    cutter_.reset();
 }
 
 void LineTrace::frame(const CutFrame& cut, Micros at) {
@@ -51,7 +69,7 @@ void LineTrace::frame(const CutFrame& cut, Micros at) {
     if (cut.checkOk) {
         out_ << describeFrame(cut.frame) << '\n';
     } else {
-        out_ << "bad check byte: " << hexBytes(cut.raw) << '\n';
+        out_ << kBadCheck << ' ' << hexBytes(cut.raw) << '\n';
     }
     out_.flush();
 }

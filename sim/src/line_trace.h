@@ -1,5 +1,7 @@
 // A time-stamped trace of the line: every frame decoded (DA, SA, object code, data), or
-// every byte in hex, with damaged and dropped frames marked.
+// every byte in hex, with damaged and dropped frames marked with their raw bytes. The file
+// starts with a line naming the baud, and every byte that was on the line is in it, so that
+// `orvane-sim replay` can play it back (the recording format, see recording.h).
 #pragma once
 
 #include <ostream>
@@ -12,7 +14,8 @@ class LineTrace {
 public:
     enum class Style { Frames, Hex };
 
-    LineTrace(std::ostream& out, Style style) : out_(out), style_(style) {}
+    // Writes the header line "# orvane-sim line trace: BAUD baud".
+    LineTrace(std::ostream& out, Style style, int baud);
 
     // Every byte that leaves the line, with the time its slot ended.
     void byte(std::uint8_t value, Micros at);
@@ -20,6 +23,7 @@ public:
 private:
     void stamp(Micros at);
     void frame(const CutFrame& cut, Micros at);
+    void dropped(const char* why, const Bytes& bytes, Micros at);
 
     std::ostream& out_;
     Style style_;

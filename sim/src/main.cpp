@@ -8,6 +8,7 @@
 #include "assemble.h"
 #include "line_trace.h"
 #include "list_file.h"
+#include "replay_run.h"
 #include "runner.h"
 
 namespace {
@@ -77,7 +78,8 @@ int run(const Options& options) {
     std::unique_ptr<LineTrace> trace;
     if (traceOut != nullptr) {
         trace = std::make_unique<LineTrace>(
-            *traceOut, options.traceHex ? LineTrace::Style::Hex : LineTrace::Style::Frames);
+            *traceOut, options.traceHex ? LineTrace::Style::Hex : LineTrace::Style::Frames,
+            assembled.bus->line().baud);
         assembled.bus->wire().observe(
             [&trace](std::uint8_t byte, Micros at) { trace->byte(byte, at); });
     }
@@ -113,6 +115,38 @@ int run(const Options& options) {
     return 0;
 }
 
+CLI::App* addReplayCommand(CLI::App& app, orvane::sim::ReplayOptions& options) {
+    CLI::App* replay = app.add_subcommand(
+        "replay",
+        "play a recording (a trace file, see sim/README.md) onto a pseudo-terminal linked as "
+        "a COM name, as another master's traffic, for a program listening on the bus. Never "
+        "onto a real port.");
+    replay->add_option("file", options.file, "the recording")->required();
+    replay->add_option("-p,--port", options.port, "COM name of the replay's port, COM1 to COM31")
+        ->capture_default_str();
+    replay
+        ->add_option("-s,--speed", options.speed,
+                     "how much faster than recorded, 1 to 1000 (a half frame dropped after a "
+                     "gap keeps a gap the listener notices)")
+        ->capture_default_str();
+    replay->add_flag("--loop", options.loop, "play the recording again and again until Ctrl-C");
+    replay->add_option("--baud", options.baud,
+                       "the line's baud (default: the recording's header, else 1200)");
+    replay->add_option("--ports-dir", options.portsDir,
+                       "folder of the COM links (default as for the simulator)");
+    return replay;
+}
+
+int replayMain(const orvane::sim::ReplayOptions& options) {
+    try {
+        orvane::sim::runReplay(options, stopRequested, std::cout);
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "orvane-sim replay: " << error.what() << "\n";
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,7 +177,8 @@ int main(int argc, char** argv) {
                  "print every frame on the line, time-stamped, to standard output");
     app.add_flag("--trace-hex", options.traceHex, "print every byte on the line in hex instead");
     app.add_option("--trace-file", options.traceFile,
-                   "write the trace to this file instead of standard output");
+                   "write the trace to this file instead of standard output (a recording that "
+                   "\"replay\" plays back)");
     app.add_option("--ports-dir", options.portsDir,
                    "folder of the COM links (default: $ORVANE_PORTS_DIR, else "
                    "$XDG_DATA_HOME/orvane/ports, else ~/.local/share/orvane/ports)");
@@ -155,9 +190,14 @@ int main(int argc, char** argv) {
                    "write each firmware's list file (also those a station can be rebooted into) "
                    "and the device lists (devicelist.ini, ListFiles/<product>/...) into this "
                    "folder for the program");
+    orvane::sim::ReplayOptions replayOptions;
+    const CLI::App* replay = addReplayCommand(app, replayOptions);
     CLI11_PARSE(app, argc, argv);
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
+    if (replay->parsed()) {
+        return replayMain(replayOptions);
+    }
     try {
         return run(options);
     } catch (const std::exception& error) {

@@ -106,10 +106,13 @@ private:
 class SimulatorOnPty {
 public:
     SimulatorOnPty(const std::string& scenarioJson, const std::string& port)
+        : SimulatorOnPty(parseScenario(scenarioJson), port) {}
+    // `speed` above 1 runs the line and the controllers faster than real time.
+    SimulatorOnPty(const Scenario& scenario, const std::string& port, double speed = 1.0)
         : folder_(std::filesystem::temp_directory_path() /
                   ("orvane-sim-lib-" + std::to_string(getpid()))) {
-        assembled_ = assemble(parseScenario(scenarioJson));
-        runner_ = std::make_unique<Runner>(*assembled_.bus, 1.0, folder_);
+        assembled_ = assemble(scenario);
+        runner_ = std::make_unique<Runner>(*assembled_.bus, speed, folder_);
         runner_->attach(*assembled_.ports[0].second, port);
         commands_ = std::make_unique<ControlCommands>(*assembled_.bus, runner_.get());
         thread_ = std::thread([this] { runner_->run(stop_, std::chrono::minutes(10)); });
