@@ -2,18 +2,28 @@
 
 #include "bus/BusSession.h"
 #include "bus/MMPInfoForm.h"
+#include "bus/MonitorRecording.h"
+#include "lang/LanguageText.h"
+#include "lang/TranslateForm.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -23,6 +33,7 @@ namespace {
 constexpr int kStatisticsGap = 10;
 constexpr int kRowPadding = 4;
 constexpr int kGridPointSize = 8;  // the columns' fixed widths fit its texts
+constexpr int kFilterEditWidth = 40;
 
 }  // namespace
 
@@ -30,13 +41,14 @@ TMonitorForm::TMonitorForm(TBusSession& session, QWidget* parent)
     : QMainWindow(parent),
       session_(session),
       model_(session.Clock()),
+      filter_(model_),
       drainTimer_(new QTimer(this)),
       statisticsTimer_(new QTimer(this)) {
     setObjectName(QStringLiteral("MonitorForm"));
     setWindowTitle(QStringLiteral("Communication monitor"));
     grid_ = new QTableView;
     grid_->setObjectName(QStringLiteral("StringGrid1"));
-    grid_->setModel(&model_);
+    grid_->setModel(&filter_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -59,6 +71,12 @@ TMonitorForm::TMonitorForm(TBusSession& session, QWidget* parent)
     autoscroll_ = new QCheckBox(QStringLiteral("Autoscroll"));
     autoscroll_->setObjectName(QStringLiteral("CheckBoxAutoscroll"));
     autoscroll_->setChecked(true);
+    pause_ = new QAction(QStringLiteral("Pause"), this);
+    pause_->setObjectName(QStringLiteral("ActionPause"));
+    pause_->setCheckable(true);
+    pause_->setShortcut(QKeySequence(Qt::Key_Pause));
+    pause_->setToolTip(QStringLiteral("Stops the grid; frames are still captured and show on resuming"));
+    connect(pause_, &QAction::toggled, this, &TMonitorForm::SetPaused);
     memo_ = new QPlainTextEdit;
     memo_->setObjectName(QStringLiteral("Memo1"));
     memo_->setReadOnly(true);
@@ -73,12 +91,13 @@ TMonitorForm::TMonitorForm(TBusSession& session, QWidget* parent)
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(autoscroll_);
+    layout->addWidget(BuildFilterBar());
     layout->addWidget(splitter);
     setCentralWidget(central);
     BuildMenus();
     BuildStatusBar();
     resize(780, 520);
+    TranslateForm(*this);
 
     connect(drainTimer_, &QTimer::timeout, this, &TMonitorForm::Drain);
     connect(statisticsTimer_, &QTimer::timeout, this, &TMonitorForm::StatisticsStep);
@@ -94,6 +113,11 @@ void TMonitorForm::BuildMenus() {
     QMenu* bus = menuBar()->addMenu(QStringLiteral("Bus"));
     bus->addAction(QStringLiteral("Init"), this, &TMonitorForm::Init);
     QMenu* log = menuBar()->addMenu(QStringLiteral("Log"));
+    QAction* save = log->addAction(QStringLiteral("Save as..."), QKeySequence::Save, this,
+                                   &TMonitorForm::SaveAs);
+    save->setObjectName(QStringLiteral("ActionSaveAs"));
+    save->setToolTip(QStringLiteral("Saves every captured row, whatever the filter shows, as a recording"));
+    log->addAction(pause_);
     log->addAction(QStringLiteral("Clear lines"), this, &TMonitorForm::ClearLines);
     log->addAction(QStringLiteral("Reset counters"), this, &TMonitorForm::ResetCounters);
     log->addAction(QStringLiteral("Show Statistics"), this, &TMonitorForm::ShowStatistics);
@@ -104,6 +128,48 @@ void TMonitorForm::BuildMenus() {
                      [this] { session_.Library().ksCacheMaskClear(); });
     debug->addAction(QStringLiteral("Pass Token"), this,
                      [this] { session_.Library().phcPassToken(); });
+}
+
+QWidget* TMonitorForm::BuildFilterBar() {
+    auto* bar = new QWidget;
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(autoscroll_);
+    auto* pauseButton = new QToolButton;
+    pauseButton->setDefaultAction(pause_);
+    layout->addWidget(pauseButton);
+    station_ = AddFilterEdit(*layout, QStringLiteral("Station"), QStringLiteral("Station:"));
+    station_->setToolTip(QStringLiteral("Only frames from or to this address (hex)"));
+    object_ = AddFilterEdit(*layout, QStringLiteral("Object"), QStringLiteral("Object:"));
+    object_->setToolTip(QStringLiteral("Only frames of this object code (hex)"));
+    layout->addStretch();
+    return bar;
+}
+
+QLineEdit* TMonitorForm::AddFilterEdit(QLayout& bar, const QString& name, const QString& caption) {
+    auto* label = new QLabel(caption);
+    label->setObjectName(QStringLiteral("Label") + name);
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QStringLiteral("Edit") + name);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,2}")), edit));
+    edit->setFixedWidth(kFilterEditWidth);
+    label->setBuddy(edit);
+    bar.addWidget(label);
+    bar.addWidget(edit);
+    connect(edit, &QLineEdit::textChanged, this, &TMonitorForm::ApplyFilter);
+    return edit;
+}
+
+void TMonitorForm::ApplyFilter() {
+    filter_.SetStation(ParseMonitorFilterByte(station_->text()));
+    filter_.SetObject(ParseMonitorFilterByte(object_->text()));
+    ShowRowDump(grid_->currentIndex().row());
+}
+
+void TMonitorForm::SetPaused(bool paused) {
+    filter_.SetPaused(paused);
+    if (!paused)
+        ScrollToLast();
 }
 
 void TMonitorForm::BuildStatusBar() {
@@ -143,9 +209,14 @@ void TMonitorForm::RefreshObjectNames() {
 void TMonitorForm::Drain() {
     RefreshObjectNames();
     session_.State().Monitor.Take(batch_);
-    if (model_.Append(batch_) == 0 || !autoscroll_->isChecked())
+    if (model_.Append(batch_) > 0 && !filter_.Paused())
+        ScrollToLast();
+}
+
+void TMonitorForm::ScrollToLast() {
+    if (!autoscroll_->isChecked() || filter_.rowCount() == 0)
         return;
-    grid_->setCurrentIndex(model_.index(model_.rowCount() - 1, 0));
+    grid_->setCurrentIndex(filter_.index(filter_.rowCount() - 1, 0));
     grid_->scrollToBottom();
 }
 
@@ -199,9 +270,21 @@ void TMonitorForm::ShowStatistics() {
 
 void TMonitorForm::ShowRowDump(int row) {
     memo_->clear();
-    if (row < 0 || row >= model_.rowCount())
+    if (row < 0 || row >= filter_.rowCount())
         return;
-    AddDump(model_.Dump(row));
+    AddDump(model_.Dump(filter_.mapToSource(filter_.index(row, 0)).row()));
+}
+
+void TMonitorForm::SaveAs() {
+    const std::optional<QString> path = FileDialogs().SaveFile(
+        {GetLanguageText(QStringLiteral("Msg_Save_Monitor_Recording")),
+         QStringLiteral("Recording (*.trace)|*.trace|All files (*.*)|*.*"), QStringLiteral("trace"), {}});
+    if (!path)
+        return;
+    QString error;
+    if (!SaveMonitorRecording(*path, model_, session_.Comm().Baudrate, &error))
+        ShowErrorModal(GetLanguageText(QStringLiteral("Msg_Error_Save_Recording")) + QStringLiteral(" ") +
+                       *path + QStringLiteral(": ") + error);
 }
 
 void TMonitorForm::dumpHex(int width, int length, const std::uint8_t* data) {

@@ -36,6 +36,9 @@ public:
     TMonitorLine Line(int row) const;
     // The hex dump of the row's data, 16 bytes a line.
     QString Dump(int row) const;
+    // The OBJ column of a ring row: the object code and name, or the event's text.
+    QString RowText(std::size_t index) const { return ObjectText(ring_.Row(index)); }
+    const QString& ObjectName(std::uint8_t obj) const { return objectNames_[obj]; }
     const TMonitorRing& Ring() const { return ring_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -1,20 +1,27 @@
 // The monitor, statistics and log windows over a running session on the fake library:
 // rows drained from the callbacks, autoscroll and the dump of the selected row, the menu's
-// library calls, the status bar and caption from the counters, hiding, and the statistics
-// window's labels.
+// library calls, the status bar and caption from the counters, hiding, pause, the station
+// and object filter, the recording "Save as" writes (read back by the simulator's replay
+// reader), and the statistics window's labels.
+#include "DeviceTestHost.h"
 #include "SessionFixture.h"
 #include "UiApplication.h"
 #include "bus/DebugForm.h"
 #include "bus/MMPInfoForm.h"
 #include "bus/MonitorForm.h"
+#include "logging/ScriptedFileDialog.h"
+#include "recording.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 
 namespace orvane::testing {
 namespace {
@@ -67,7 +74,7 @@ TEST_F(MonitorFormTest, ShowsDrainedRowsAndTheDumpOfTheSelectedOne) {
             << column;
     EXPECT_TRUE(monitor->Grid().horizontalHeader()->font().bold());
 
-    monitor->Grid().setCurrentIndex(model.index(2, 0));
+    monitor->Grid().setCurrentIndex(monitor->Grid().model()->index(2, 0));
     const QStringList dump = monitor->Memo().toPlainText().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(dump.size(), 2);
     EXPECT_EQ(dump[1], "0010 | 40 41 42 43 " + QString(36, ' ') + "| @ABC" + QString(12, ' '));
@@ -76,9 +83,6 @@ TEST_F(MonitorFormTest, ShowsDrainedRowsAndTheDumpOfTheSelectedOne) {
     bus.Frame(2, 1, 0xAA);
     monitor->Drain();
     EXPECT_EQ(monitor->Grid().currentIndex().row(), 2);
-    monitor->StatisticsStep();
-    SaveScreenshot(*monitor, QStringLiteral("monitor-frames"));
-
     monitor->hide();
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_FALSE(State().MonitorListening);
@@ -109,6 +113,116 @@ TEST_F(MonitorFormTest, MenuCallsTheLibrary) {
     Action("Show Statistics")->trigger();
     EXPECT_TRUE(info->isVisible());
     EXPECT_GE(info->x(), monitor->frameGeometry().right() + 10);
+}
+
+TEST_F(MonitorFormTest, PauseHoldsTheGridWhileCaptureGoesOn) {
+    monitor->show();
+    Traffic();
+    monitor->Drain();
+    const int shown = monitor->Filter().rowCount();
+    monitor->PauseAction().trigger();
+    Traffic();
+    monitor->Drain();
+    EXPECT_EQ(monitor->Filter().rowCount(), shown);
+    EXPECT_EQ(monitor->Model().rowCount(), shown + 19) << "captured while paused";
+    EXPECT_EQ(monitor->Grid().currentIndex().row(), shown - 1);
+
+    monitor->PauseAction().trigger();
+    EXPECT_EQ(monitor->Filter().rowCount(), monitor->Model().rowCount());
+    EXPECT_EQ(monitor->Grid().currentIndex().row(), monitor->Model().rowCount() - 1) << "autoscroll";
+}
+
+TEST_F(MonitorFormTest, FilterShowsTheFramesOfAStationAndAnObjectCode) {
+    monitor->show();
+    Traffic();
+    monitor->Drain();
+    struct {
+        const char* station;
+        const char* object;
+        int rows;
+    } cases[] = {
+        {"", "", 1 + 18 + 1}, {"0e", "", 12}, {"2", "", 6},     {"", "AA", 6},
+        {"01", "02", 6},      {"0E", "aa", 0}, {"", "01", 6},
+    };
+    for (const auto& c : cases) {
+        monitor->StationEdit().setText(c.station);
+        monitor->ObjectEdit().setText(c.object);
+        EXPECT_EQ(monitor->Filter().rowCount(), c.rows) << c.station << " " << c.object;
+    }
+    monitor->StationEdit().setText("0E");
+    monitor->ObjectEdit().setText("02");
+    monitor->Grid().setCurrentIndex(monitor->Grid().model()->index(0, 0));
+    EXPECT_TRUE(monitor->Memo().toPlainText().startsWith("0000 | 30 31 32")) << "the filtered row's dump";
+    monitor->StatisticsStep();
+    SaveScreenshot(*monitor, QStringLiteral("monitor-frames"));
+}
+
+class MonitorSaveAsTest : public MonitorFormTest {
+protected:
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QAction& SaveAs() { return *monitor->findChild<QAction*>(QStringLiteral("ActionSaveAs")); }
+    QTemporaryDir dir;
+};
+
+TEST_F(MonitorSaveAsTest, WritesEveryCapturedRowAsARecordingTheReplayReads) {
+    Comm().Baudrate = 9600;
+    std::vector<std::uint8_t> block(300);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i * 7);
+    struct {
+        sim::Frame frame;
+        int eventAfter;  // a status event that follows the frame, or -1
+    } kinds[] = {
+        {{0x01, 0x0E, 0x01, {0x00, 0x84, 0x00, 0x02}}, -1},  // a request
+        {{0x0E, 0x01, 0x02, {0x00, 0xCD}}, 6},               // its answer, then a dropped frame
+        {{0x02, 0x01, 0xA9, {}}, 7},                         // a token without data
+        {{0xFE, 0x01, 0x27, block}, -1},                     // a long broadcast
+        {{0x0E, 0x01, 0x02, {0x44, 0x3D}}, -1},              // bytes a parser might misread
+    };
+    monitor->show();
+    for (const auto& kind : kinds) {
+        bus.Frame(kind.frame.da, kind.frame.sa, kind.frame.obj, kind.frame.data);
+        if (kind.eventAfter >= 0)
+            bus.Event(static_cast<std::uint32_t>(kind.eventAfter));
+        clock.Advance(120);
+    }
+    monitor->Drain();
+    monitor->StationEdit().setText("02");
+    monitor->PauseAction().trigger();
+    bus.Frame(0x01, 0x02, 0xAA);
+    monitor->Drain();
+
+    test::TOneFileDialog dialog(Path("field.trace"));
+    SaveAs().trigger();
+    ASSERT_EQ(dialog.Requests.size(), 1);
+    const sim::Recording recording = sim::loadRecordingFile(Path("field.trace").toStdString());
+    EXPECT_EQ(recording.baud, 9600);
+    ASSERT_EQ(recording.units.size(), std::size(kinds) + 1) << "filter and pause left aside";
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        EXPECT_EQ(recording.units[i].kind, sim::RecordedKind::Frame) << i;
+        EXPECT_EQ(recording.units[i].bytes, sim::encodeFrame(kinds[i].frame)) << i;
+    }
+    EXPECT_EQ(recording.units[0].at, 0);
+    EXPECT_EQ(recording.units[1].at, 120'000);
+    QFile file(Path("field.trace"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("<CRC_ERROR>\n")) << text.constData();
+    EXPECT_TRUE(text.contains("<BYTE_TIMEOUT>\n"));
+}
+
+TEST_F(MonitorSaveAsTest, AFailureIsReportedWithThePath) {
+    monitor->show();
+    Traffic();
+    monitor->Drain();
+    for (const QString& path : {Path("missing/field.trace"), dir.path()}) {
+        test::TOneFileDialog dialog(path);
+        test::TScriptedMessageBoxes boxes;
+        boxes.Answer(mrOk);
+        SaveAs().trigger();
+        ASSERT_EQ(boxes.Shown.size(), 1) << path.toStdString();
+        EXPECT_TRUE(boxes.Shown[0].startsWith("Msg_Error_Save_Recording " + path + ": "))
+            << boxes.Shown[0].toStdString();
+    }
 }
 
 TEST_F(MonitorFormTest, StatisticsRunWhileHiddenAndFeedTheStatisticsWindow) {
