@@ -32,6 +32,13 @@ QByteArray NameWord(const QString& name) {
     return word;
 }
 
+// A row's text on one comment line, whatever breaks the library put into it.
+QByteArray CommentText(const QString& text) {
+    QByteArray line = text.toUtf8();
+    line.replace('\r', ' ').replace('\n', ' ');
+    return line;
+}
+
 void AppendFrame(QByteArray& line, const TMonitorRow& row, const QString& name,
                  const std::uint8_t* data) {
     char head[40];
@@ -74,7 +81,7 @@ private:
         if (row.Kind != TMonitorRowKind::Frame) {
             text_ += '#';
             AppendTime(text_, last_);
-            text_ += model_.RowText(index).toUtf8();
+            text_ += CommentText(model_.RowText(index));
         } else {
             AppendTime(text_, last_);
             AppendFrame(text_, row, model_.ObjectName(row.OBJ), model_.Ring().Data(index));

@@ -17,7 +17,9 @@ const QStringList& LanguageSections() {
         QStringLiteral("TestModeForm"), QStringLiteral("CommandFrameForm"), QStringLiteral("OperationProgressForm"),
         QStringLiteral("FormatPainterOptionsForm"),
         // The first start's welcome.
-        QStringLiteral("WelcomeForm")};
+        QStringLiteral("WelcomeForm"),
+        // The communication monitor.
+        QStringLiteral("MonitorForm")};
     return sections;
 }
 

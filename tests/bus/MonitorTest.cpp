@@ -1,9 +1,15 @@
 // The communication monitor's rows: the worker's bounded buffer, the compact ring with its
-// caps, the model's texts and colours, and the hex dump.
+// caps, the model's texts and colours, the hex dump, the grid's filter and pause at the
+// cap, and the recording of the rows.
 #include "SessionFixture.h"
+#include "bus/MonitorFilter.h"
 #include "bus/MonitorModel.h"
+#include "bus/MonitorRecording.h"
+#include "recording.h"
 
+#include <QBuffer>
 #include <QColor>
+#include <sstream>
 
 namespace orvane::testing {
 namespace {
@@ -182,6 +188,62 @@ TEST_F(MonitorModelTest, ADrainIsOneInsertionAfterOneRemovalAtTheCap) {
     EXPECT_EQ(model.rowCount(), 7);
     model.Clear();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(MonitorModelTest, PausedTheGridKeepsItsRowsWhileTheOldestGo) {
+    TMonitorFilter filter(model);
+    Add({FrameRow(1, 1, 0), FrameRow(1, 1, 1), FrameRow(1, 1, 2), FrameRow(1, 1, 3),
+         FrameRow(1, 1, 4), FrameRow(1, 1, 5), FrameRow(1, 1, 6), FrameRow(1, 1, 7)});
+    filter.SetPaused(true);
+    Add({FrameRow(1, 1, 8), FrameRow(1, 1, 9), FrameRow(1, 1, 10)});
+    const auto shownTags = [&] {
+        std::vector<std::uint32_t> tags;
+        for (int row = 0; row < filter.rowCount(); ++row)
+            tags.push_back(model.Ring().Row(static_cast<std::size_t>(filter.mapToSource(filter.index(row, 0)).row())).Value);
+        return tags;
+    };
+    EXPECT_EQ(shownTags(), (std::vector<std::uint32_t>{4, 5, 6, 7})) << "the four oldest dropped";
+    Add({FrameRow(1, 1, 11), FrameRow(1, 1, 12), FrameRow(1, 1, 13), FrameRow(1, 1, 14)});
+    EXPECT_EQ(shownTags(), (std::vector<std::uint32_t>{}));
+    filter.SetPaused(false);
+    EXPECT_EQ(shownTags(), (std::vector<std::uint32_t>{8, 9, 10, 11, 12, 13, 14}));
+    filter.SetPaused(true);
+    model.Clear();
+    Add({FrameRow(1, 1, 15)});
+    EXPECT_EQ(filter.rowCount(), 0);
+}
+
+TEST(MonitorFilterByte, TakesOneOrTwoHexDigits) {
+    const std::pair<const char*, std::optional<std::uint8_t>> cases[] = {
+        {"", std::nullopt}, {"0e", 0x0E}, {"E", 0x0E}, {" FE ", 0xFE},
+        {"100", std::nullopt}, {"g1", std::nullopt}, {"-1", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(ParseMonitorFilterByte(text), value) << text;
+}
+
+TEST_F(MonitorModelTest, TheRecordingKeepsEveryRowOnALineOfItsOwn) {
+    model.AddVersionRow(QStringLiteral("2.7\r\n1.000  A9"));
+    TCapturedRow event;
+    event.Kind = TMonitorRowKind::Event;
+    event.Value = 6;
+    TObjectNames names;
+    names[0x02] = QStringLiteral("D=tricky name");
+    model.SetObjectNames(names);
+    clock.Advance(500);
+    Add({FrameRow(14, 3), event});
+    clock.SetWall(QDateTime(QDate(2026, 1, 15), QTime(11, 59)));  // the wall clock set back
+    Add({FrameRow(0xFE, 0)});
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WriteMonitorRecording(model, 20, out));
+    std::istringstream in(out.data().toStdString());
+    const sim::Recording recording = sim::parseRecording(in);
+    EXPECT_EQ(recording.baud, std::nullopt) << "no header for a baud the replay cannot run";
+    ASSERT_EQ(recording.units.size(), 2);
+    EXPECT_EQ(recording.units[0].bytes, sim::encodeFrame({14, 1, 0x02, {0x41, 0x42, 0x43}}));
+    EXPECT_EQ(recording.units[1].bytes, sim::encodeFrame({0xFE, 1, 0x02, {}}));
+    EXPECT_EQ(recording.units[0].at, 500'000);
+    EXPECT_EQ(recording.units[1].at, 500'000) << "never backwards";
 }
 
 }  // namespace

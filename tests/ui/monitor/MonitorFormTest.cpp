@@ -9,6 +9,7 @@
 #include "bus/DebugForm.h"
 #include "bus/MMPInfoForm.h"
 #include "bus/MonitorForm.h"
+#include "lang/WindowTexts.h"
 #include "logging/ScriptedFileDialog.h"
 #include "recording.h"
 
@@ -155,6 +156,12 @@ TEST_F(MonitorFormTest, FilterShowsTheFramesOfAStationAndAnObjectCode) {
     EXPECT_TRUE(monitor->Memo().toPlainText().startsWith("0000 | 30 31 32")) << "the filtered row's dump";
     monitor->StatisticsStep();
     SaveScreenshot(*monitor, QStringLiteral("monitor-frames"));
+}
+
+TEST_F(MonitorFormTest, EveryTextHasItsKeyInTheEnglishFile) {
+    const QStringList problems = WindowTextProblems(*monitor);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    EXPECT_EQ(Action("Save as...")->shortcut(), QKeySequence::Save);
 }
 
 class MonitorSaveAsTest : public MonitorFormTest {
