@@ -195,6 +195,7 @@ void TMonitorForm::hideEvent(QHideEvent* event) {
     drainTimer_->stop();
     model_.Clear();
     memo_->clear();
+    pause_->setChecked(false);  // shown again, the monitor runs
     QMainWindow::hideEvent(event);
 }
 

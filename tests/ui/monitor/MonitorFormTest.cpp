@@ -131,6 +131,12 @@ TEST_F(MonitorFormTest, PauseHoldsTheGridWhileCaptureGoesOn) {
     monitor->PauseAction().trigger();
     EXPECT_EQ(monitor->Filter().rowCount(), monitor->Model().rowCount());
     EXPECT_EQ(monitor->Grid().currentIndex().row(), monitor->Model().rowCount() - 1) << "autoscroll";
+
+    monitor->PauseAction().trigger();
+    monitor->hide();
+    monitor->show();
+    EXPECT_FALSE(monitor->Filter().Paused()) << "shown again, the monitor runs";
+    EXPECT_EQ(monitor->Filter().rowCount(), 1);
 }
 
 TEST_F(MonitorFormTest, FilterShowsTheFramesOfAStationAndAnObjectCode) {
