@@ -11,12 +11,8 @@ TMonitorFilter::TMonitorFilter(TMonitorModel& model, QObject* parent)
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] { shown_ = 0; });
 }
 
-void TMonitorFilter::SetStation(std::optional<std::uint8_t> station) {
+void TMonitorFilter::SetFilter(std::optional<std::uint8_t> station, std::optional<std::uint8_t> object) {
     station_ = station;
-    invalidateRowsFilter();
-}
-
-void TMonitorFilter::SetObject(std::optional<std::uint8_t> object) {
     object_ = object;
     invalidateRowsFilter();
 }

@@ -16,8 +16,8 @@ class TMonitorFilter : public QSortFilterProxyModel {
 public:
     explicit TMonitorFilter(TMonitorModel& model, QObject* parent = nullptr);
 
-    void SetStation(std::optional<std::uint8_t> station);
-    void SetObject(std::optional<std::uint8_t> object);
+    // Nothing: any station, any object code.
+    void SetFilter(std::optional<std::uint8_t> station, std::optional<std::uint8_t> object);
     void SetPaused(bool paused);
     bool Paused() const { return paused_; }
     bool Filtering() const { return station_.has_value() || object_.has_value(); }

@@ -71,12 +71,6 @@ TMonitorForm::TMonitorForm(TBusSession& session, QWidget* parent)
     autoscroll_ = new QCheckBox(QStringLiteral("Autoscroll"));
     autoscroll_->setObjectName(QStringLiteral("CheckBoxAutoscroll"));
     autoscroll_->setChecked(true);
-    pause_ = new QAction(QStringLiteral("Pause"), this);
-    pause_->setObjectName(QStringLiteral("ActionPause"));
-    pause_->setCheckable(true);
-    pause_->setShortcut(QKeySequence(Qt::Key_Pause));
-    pause_->setToolTip(QStringLiteral("Stops the grid; frames are still captured and show on resuming"));
-    connect(pause_, &QAction::toggled, this, &TMonitorForm::SetPaused);
     memo_ = new QPlainTextEdit;
     memo_->setObjectName(QStringLiteral("Memo1"));
     memo_->setReadOnly(true);
@@ -135,6 +129,12 @@ QWidget* TMonitorForm::BuildFilterBar() {
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(autoscroll_);
+    pause_ = new QAction(QStringLiteral("Pause"), this);
+    pause_->setObjectName(QStringLiteral("ActionPause"));
+    pause_->setCheckable(true);
+    pause_->setShortcut(QKeySequence(Qt::Key_Pause));
+    pause_->setToolTip(QStringLiteral("Stops the grid; frames are still captured and show on resuming"));
+    connect(pause_, &QAction::toggled, this, &TMonitorForm::SetPaused);
     auto* pauseButton = new QToolButton;
     pauseButton->setDefaultAction(pause_);
     layout->addWidget(pauseButton);
@@ -161,8 +161,7 @@ QLineEdit* TMonitorForm::AddFilterEdit(QLayout& bar, const QString& name, const 
 }
 
 void TMonitorForm::ApplyFilter() {
-    filter_.SetStation(ParseMonitorFilterByte(station_->text()));
-    filter_.SetObject(ParseMonitorFilterByte(object_->text()));
+    filter_.SetFilter(ParseMonitorFilterByte(station_->text()), ParseMonitorFilterByte(object_->text()));
     ShowRowDump(grid_->currentIndex().row());
 }
 

@@ -72,6 +72,7 @@ protected:
 private:
     void BuildMenus();
     void BuildStatusBar();
+    // Autoscroll, the pause toggle and the station and object filter, above the grid.
     QWidget* BuildFilterBar();
     QLineEdit* AddFilterEdit(QLayout& bar, const QString& name, const QString& caption);
     void ApplyFilter();
@@ -90,7 +91,7 @@ private:
     TMMPInfo* info_ = nullptr;
     QTableView* grid_;
     QCheckBox* autoscroll_;
-    QAction* pause_;
+    QAction* pause_ = nullptr;
     QLineEdit* station_ = nullptr;
     QLineEdit* object_ = nullptr;
     QPlainTextEdit* memo_;
