@@ -28,8 +28,8 @@ bool ColorsSet(const QWidget& label, const QColor& text, const std::optional<QCo
         return palette.isBrushSet(QPalette::Active, role) && palette.color(QPalette::Active, role) == color &&
                palette.color(QPalette::Inactive, role) == color && palette.color(QPalette::Disabled, role) == color;
     };
-    return label.autoFillBackground() == background.has_value() && set(QPalette::WindowText, text) &&
-           (!background || set(QPalette::Window, *background));
+    return label.testAttribute(Qt::WA_SetPalette) && label.autoFillBackground() == background.has_value() &&
+           set(QPalette::WindowText, text) && (!background || set(QPalette::Window, *background));
 }
 
 }  // namespace
