@@ -43,9 +43,9 @@ public:
         const char* nextLower = nullptr;
         const char* nextUpper = lower_ == upper_ ? end : nullptr;
         for (const char* at = data + from + word_.size() - 1; at < end;) {
-            if (nextLower < at)
+            if (!nextLower || nextLower < at)
                 nextLower = Find(at, end, lower_);
-            if (nextUpper < at)
+            if (!nextUpper || nextUpper < at)
                 nextUpper = Find(at, end, upper_);
             const char* anchor = std::min(nextLower, nextUpper);
             if (anchor == end)
