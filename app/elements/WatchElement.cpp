@@ -26,14 +26,11 @@ bool StartValueEntryChecked(TVisualElementHost& host, TWatchModel& model) {
 
 TKSWatch::TKSWatch(TWatchModel& model, TVisualElementHost& host, QWidget* parent)
     : TKSVisualElement(model, host, parent),
-      label_(new QLabel(this)),
-      testLabel_(new QLabel(this)) {
+      label_(new QLabel(this)) {
     label_->setObjectName(QStringLiteral("Label1"));
     label_->setTextFormat(Qt::PlainText);
     label_->move(2, 2);
     AddInnerControl(*label_);
-    testLabel_->setTextFormat(Qt::PlainText);
-    testLabel_->hide();
 }
 
 void TKSWatch::resizeEvent(QResizeEvent* event) {
@@ -47,7 +44,6 @@ void TKSWatch::ProcessNewSettings() {
     model.ForceCustomFontColor = false;
     const QFont font = DrawnFont(Record().Font);
     label_->setFont(font);
-    testLabel_->setFont(font);
     originalFontColor_ = ValueFontColor(model, Host().UserLevel());
     UpdateValue(true);
 }
@@ -67,16 +63,15 @@ void TKSWatch::UpdateValue(bool forced) {
         return;
     shownBackground_ = shown.Background;
     label_->setText(shown.Text);
-    testLabel_->setText(shown.Text);
-    testLabel_->adjustSize();
     label_->setAlignment(Record().VerticalViewOfMultipleBytes
                              ? Qt::Alignment(Record().Alignment == 1   ? Qt::AlignRight
                                              : Record().Alignment == 2 ? Qt::AlignHCenter
                                                                        : Qt::AlignLeft)
                              : Qt::AlignLeft);
+    // The label takes its text's size (plain text, so the alignment never changes it); the
+    // element shrinks or grows to it.
     label_->adjustSize();
-    // Shrink, then grow to the text.
-    const QSize wanted = testLabel_->size() + QSize(4, 4);
+    const QSize wanted = label_->size() + QSize(4, 4);
     SetGeometryAndRecord(QRect(pos(), wanted.expandedTo(QSize(10, 10))));
 }
 

@@ -25,7 +25,6 @@ protected:
 
 private:
     QLabel* label_;
-    QLabel* testLabel_;  // hidden: measures the text
     TColor originalFontColor_ = kColorBlack;
     QString shownValue_;  // the value text last shown
     std::optional<TColor> shownBackground_;

@@ -1,8 +1,8 @@
 #include "maintenance/ErrorLogFile.h"
 
-#include <QByteArrayMatcher>
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace orvane {
@@ -28,9 +28,58 @@ TErrorLogRow Row(const QString& line, QChar separator) {
     return row;
 }
 
+// Finds an ASCII word in any case without a lower-case copy of the text: candidates are
+// the places of the word's last character in either case (memchr runs at memory speed),
+// and each is compared backwards from there.
+class TFoldedMatcher {
+public:
+    explicit TFoldedMatcher(QByteArrayView lowerWord)
+        : word_(lowerWord), lower_(word_.back()), upper_(Upper(word_.back())) {}
+
+    // The index of the first occurrence in text[from, to), or -1.
+    qsizetype IndexIn(const QByteArray& text, qsizetype from, qsizetype to) const {
+        const char* data = text.constData();
+        const char* end = data + to;
+        const char* nextLower = nullptr;
+        const char* nextUpper = lower_ == upper_ ? end : nullptr;
+        for (const char* at = data + from + word_.size() - 1; at < end;) {
+            if (!nextLower || nextLower < at)
+                nextLower = Find(at, end, lower_);
+            if (!nextUpper || nextUpper < at)
+                nextUpper = Find(at, end, upper_);
+            const char* anchor = std::min(nextLower, nextUpper);
+            if (anchor == end)
+                return -1;
+            const char* start = anchor - (word_.size() - 1);
+            if (Matches(start))
+                return start - data;
+            at = anchor + 1;
+        }
+        return -1;
+    }
+    bool In(const QByteArray& text, qsizetype from, qsizetype to) const { return IndexIn(text, from, to) >= 0; }
+
+private:
+    static char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+    static char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+    static const char* Find(const char* from, const char* end, char c) {
+        const void* found = std::memchr(from, c, std::size_t(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    }
+    bool Matches(const char* start) const {
+        for (qsizetype i = 0; i < word_.size(); ++i)
+            if (Lower(start[i]) != word_[i])
+                return false;
+        return true;
+    }
+    QByteArrayView word_;
+    char lower_;
+    char upper_;
+};
+
 // The lines of a file read in blocks. Until the header line has been given, only lines
 // that hold a marker ("sep=" or "timestamp", any case) are given: the others change
-// nothing, and are passed over a block at a time in a lower-case copy.
+// nothing, and are passed over a block at a time.
 class TErrorLogLines {
 public:
     explicit TErrorLogLines(const std::function<QByteArray()>& nextBlock) : nextBlock_(nextBlock) {}
@@ -45,9 +94,8 @@ public:
             return false;
         const qsizetype next = end < 0 ? buffer_.size() : end + 1;
         line = buffer_.mid(pos_, next - pos_);
-        const QByteArray lower = lower_.mid(pos_, next - pos_);
-        headerGiven_ = headerGiven_ || lower.contains("timestamp");
-        separatorGiven_ = separatorGiven_ || lower.contains("sep=");
+        headerGiven_ = headerGiven_ || header_.In(buffer_, pos_, next);
+        separatorGiven_ = separatorGiven_ || separator_.In(buffer_, pos_, next);
         pos_ = next;
         return true;
     }
@@ -56,17 +104,18 @@ private:
     // Moves to the start of the next line that holds a marker; false at the end.
     bool SkipToMarker() {
         for (;;) {
-            // Only the first separator line counts.
-            qsizetype at = separatorGiven_ ? -1 : separator_.indexIn(lower_, pos_);
-            const qsizetype header = header_.indexIn(lower_, pos_);
-            if (at < 0 || (header >= 0 && header < at))
+            const qsizetype header = header_.IndexIn(buffer_, pos_, buffer_.size());
+            // Only the first separator line counts; it matters only before the header.
+            const qsizetype to = header < 0 ? buffer_.size() : header;
+            qsizetype at = separatorGiven_ ? -1 : separator_.IndexIn(buffer_, pos_, to);
+            if (at < 0)
                 at = header;
             if (at >= 0) {
-                pos_ = std::max(pos_, lower_.lastIndexOf('\n', at) + 1);
+                pos_ = std::max(pos_, buffer_.lastIndexOf('\n', at) + 1);
                 return true;
             }
             // A marker may begin in the last, unfinished line: keep it.
-            pos_ = std::max(pos_, lower_.lastIndexOf('\n') + 1);
+            pos_ = std::max(pos_, buffer_.lastIndexOf('\n') + 1);
             if (!Fill())
                 return false;
         }
@@ -76,26 +125,23 @@ private:
         const QByteArray block = nextBlock_();
         if (block.isEmpty())
             return false;
-        // In place: the arrays keep their room from block to block.
-        buffer_.remove(0, pos_);
-        lower_.remove(0, pos_);
+        if (pos_ >= buffer_.size()) {
+            buffer_ = block;  // nothing left over: the block itself, not a copy
+        } else {
+            buffer_.remove(0, pos_);
+            buffer_.append(block);
+        }
         pos_ = 0;
-        buffer_.append(block);
-        const qsizetype old = lower_.size();
-        lower_.resize(buffer_.size());
-        std::transform(block.begin(), block.end(), lower_.begin() + old,
-                       [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
         return true;
     }
 
     const std::function<QByteArray()>& nextBlock_;
     QByteArray buffer_;
-    QByteArray lower_;
     qsizetype pos_ = 0;
     bool headerGiven_ = false;
     bool separatorGiven_ = false;
-    const QByteArrayMatcher header_{QByteArrayLiteral("timestamp")};
-    const QByteArrayMatcher separator_{QByteArrayLiteral("sep=")};
+    const TFoldedMatcher header_{"timestamp"};
+    const TFoldedMatcher separator_{"sep="};
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "project/XmlNodes.h"
 
 #include "project/ColorNames.h"
+#include "platform/NumberFormat.h"
 #include "project/ProjectValueText.h"
 
 #include <QStringDecoder>
@@ -156,7 +157,15 @@ bool TXmlReader::Bool(const char* name, bool defaultValue) const {
 }
 
 double TXmlReader::Float(const char* name, double defaultValue) const {
-    return Converted(Value(name), name, defaultValue, ParseFloat);
+    std::string joined;
+    const auto utf8 = Utf8(name, joined);
+    if (!utf8)
+        return defaultValue;
+    // The form the program writes ("12.5"), read without a QString; any other form
+    // (comma, blanks) takes the general path.
+    if (const auto plain = PlainTextToFloat(*utf8))
+        return *plain;
+    return Converted(std::optional<QString>(ToQString(*utf8)), name, defaultValue, ParseFloat);
 }
 
 TColor TXmlReader::Color(const char* name, TColor defaultValue) const {

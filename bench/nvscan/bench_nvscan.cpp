@@ -1,81 +1,28 @@
-// Converting a full 1 MiB data-log section (4,096 type-1 records of 256 bytes, four samples
-// each) to CSV, against the least any conversion must do: read the same file and check
-// every record's CRC. The goal is a conversion within 3x the plain pass; the ratio is
+// Converting a full 1 MiB data-log section (DatalogSection.h) to CSV, against the least any
+// conversion must do: read the same file and check every record's CRC. The goal is a conversion within 3x the plain pass; the ratio is
 // printed after the runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "DatalogSection.h"
 #include "crc16.h"
 #include "nvscan.h"
 
 namespace {
 
-constexpr std::size_t kRecordSize = 256;
-constexpr std::size_t kRecords = 4096;
-constexpr std::uint32_t kFirstTime = 700000000;
-
-struct Fixture {
-    std::filesystem::path dir;
-    std::string listFile;
-    std::string section;
-    std::string csv;
-};
-
-void putLe(std::vector<std::uint8_t>& record, std::size_t offset, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        record[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
-
-// A record of sampled values: full-range bytes, so every flag set and state text occurs.
-std::vector<std::uint8_t> sampleRecord(std::uint16_t sequence, std::mt19937& random) {
-    std::vector<std::uint8_t> record(kRecordSize);
-    for (std::size_t i = 8; i < kRecordSize - 2; ++i) {
-        record[i] = static_cast<std::uint8_t>(random());
-    }
-    putLe(record, 0, sequence, 2);
-    putLe(record, 2, 1, 2);
-    putLe(record, 4, kFirstTime + sequence * 60u, 4);
-    for (std::size_t offset : {68u, 130u, 192u}) {
-        putLe(record, offset, 15, 2);  // time step
-    }
-    const std::uint16_t crc = nvscan::crc16(record.data(), kRecordSize - 2);
-    record[kRecordSize - 2] = static_cast<std::uint8_t>(crc >> 8);
-    record[kRecordSize - 1] = static_cast<std::uint8_t>(crc & 0xFF);
-    return record;
-}
+using Fixture = orvane::bench::DatalogSection;
+constexpr std::size_t kRecordSize = orvane::bench::kDatalogRecordSize;
+constexpr std::size_t kRecords = orvane::bench::kDatalogRecords;
 
 const Fixture& fixture() {
-    static const Fixture f = [] {
-        Fixture made;
-        made.dir = std::filesystem::temp_directory_path() / "nvscan-bench";
-        std::filesystem::create_directories(made.dir);
-        made.listFile = (made.dir / "controller.lst").string();
-        made.section = (made.dir / "datalog.bin").string();
-        made.csv = (made.dir / "datalog.csv").string();
-        std::ofstream(made.listFile) << "Label OV_NVS_DATALOG_VERSION NVS Label: 1\n"
-                                        "Label OV_NVS_DATALOG_SECTION_BEGIN NVS Label: 0x10000\n"
-                                        "Label OV_NVS_DATALOG_SECTION_SIZE NVS Label: 0x100000\n"
-                                        "Label OV_NVS_DATALOG_RECORD_SIZE NVS Label: 256\n";
-        std::ofstream section(made.section, std::ios::binary);
-        std::mt19937 random(2024);
-        // The ring has wrapped: the newest record sits in the middle of the section.
-        for (std::size_t slot = 0; slot < kRecords; ++slot) {
-            const auto sequence = static_cast<std::uint16_t>((slot + kRecords / 2) % kRecords);
-            const auto record = sampleRecord(sequence, random);
-            section.write(reinterpret_cast<const char*>(record.data()), kRecordSize);
-        }
-        return made;
-    }();
+    static const Fixture f =
+        orvane::bench::writeDatalogSection(std::filesystem::temp_directory_path() / "nvscan-bench");
     return f;
 }
 

@@ -32,6 +32,7 @@ TEST(ErrorLogFile, RowsOfFixtures) {
         {"", {}},
         {"junk\nmore; junk\nsep=,\nnote\nTimeStamp,e\n1,2\n", {"1|2"}},  // lines before the markers
         {"1;2\nx sep=;\nTIMEstamp;e\n3;4", {"3|4"}},  // no line end at the end
+        {"p;P\nSEP=,\nstamp p\ntimeSTAMP,e\n5,6\n", {"5|6"}},  // markers in capitals
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Cells(ErrorLogRowsOfText(row.text)), row.cells) << row.text;
