@@ -9,7 +9,6 @@ namespace orvane {
 
 namespace {
 
-QString Lang(const QString& key) { return GetLanguageText(key); }
 QString Lang(const char* key) { return GetLanguageText(QString::fromLatin1(key)); }
 
 // A whole decimal number, blanks around it allowed.
@@ -38,10 +37,10 @@ void TMemoryReadout::Show() {
 }
 
 void TMemoryReadout::SetRangeLabels() {
-    display_.DeviceLabel = QStringLiteral("Device: %1").arg(job_.Device);
-    display_.AddressLabel = Lang("Address: ") + QStringLiteral("%1 - %2").arg(job_.StartAddress).arg(
+    display_.DeviceLabel = Lang("Device: %1").arg(job_.Device);
+    display_.AddressLabel = Lang("Address:") + QStringLiteral(" %1 - %2").arg(job_.StartAddress).arg(
                                                     job_.StartAddress + job_.Length);
-    display_.SizeLabel = Lang("Size: ") + QStringLiteral("%1 bytes").arg(job_.Length);
+    display_.SizeLabel = Lang("Size:") + QLatin1Char(' ') + Lang("%1 bytes").arg(job_.Length);
     Show();
 }
 
@@ -49,19 +48,19 @@ void TMemoryReadout::ResetProgress() {
     display_.Running = true;
     display_.Position = 0;
     display_.Maximum = 100;
-    display_.Estimate = Lang("Estimated Remaining Time") + QStringLiteral(": ") +
+    display_.Estimate = Lang("Estimated remaining time") + QStringLiteral(": ") +
                         Lang("Calculating") + QStringLiteral("...");
     SetStatus(QStringLiteral(": ") + Lang("Starting"));
 }
 
 bool TMemoryReadout::requestArea() {
     if (job_.FrameSize < 1) {
-        SetStatus(QStringLiteral(": Config error (blocksize)"));
+        SetStatus(QStringLiteral(": ") + Lang("Config error (blocksize)"));
         return false;
     }
     if (job_.StartAddress < 0 || job_.Length < 1 ||
         job_.StartAddress + job_.Length > job_.FlashSize) {
-        SetStatus(QStringLiteral(": Config error (requested area > flashsize)"));
+        SetStatus(QStringLiteral(": ") + Lang("Config error (requested area > flashsize)"));
         return false;
     }
     if (job_.Kind == TReadoutKind::Log && job_.Output == TReadoutOutput::Csv &&
@@ -75,11 +74,11 @@ bool TMemoryReadout::requestArea() {
 bool TMemoryReadout::ButtonStartClick(const TAskNumber& ask) {
     if (Running() || !bus_)
         return false;
-    const std::optional<QString> start = ask(QStringLiteral("Start Addr"),
-                                             QStringLiteral("Enter the start addres (decimal)"),
+    const std::optional<QString> start = ask(Lang("Start Addr"),
+                                             Lang("Enter the start addres (decimal)"),
                                              QStringLiteral("0"));
     const std::optional<QString> length =
-        start ? ask(QStringLiteral("Lenght"), QStringLiteral("Enter the number of bytes to read (decimal)"),
+        start ? ask(Lang("Lenght"), Lang("Enter the number of bytes to read (decimal)"),
                     QStringLiteral("200000"))
               : std::nullopt;
     if (!start || !length)
@@ -126,7 +125,7 @@ void TMemoryReadout::MemStatTimerTimer() {
     total_ = std::max(total_, queued);
     const int position = total_ - queued;
     display_.Status = StatusText(QStringLiteral(": ") +
-                                 Lang(QStringLiteral("Reading frame (%1 bytes) ").arg(job_.FrameSize)) +
+                                 Lang("Reading frame (%1 bytes)").arg(job_.FrameSize) + QLatin1Char(' ') +
                                  QStringLiteral("%1 / %2").arg(position).arg(total_));
     std::optional<int> estimate;
     if (position > lastPosition_) {
@@ -144,9 +143,9 @@ void TMemoryReadout::MemStatTimerTimer() {
 
 void TMemoryReadout::Finish() {
     timer_->SetEnabled(false);
-    display_.Estimate = Lang("Time elapsed: ") +
-                        QStringLiteral("%1 seconds").arg((pacing_.Now() - startTime_) / 1000);
-    SetStatus(QStringLiteral(": Finished reading from device."));
+    display_.Estimate = Lang("Time elapsed:") + QLatin1Char(' ') +
+                        Lang("%1 seconds").arg((pacing_.Now() - startTime_) / 1000);
+    SetStatus(QStringLiteral(": ") + Lang("Finished reading from device."));
     if (job_.Kind == TReadoutKind::Dump) {
         display_.Running = false;
         Show();
@@ -185,14 +184,14 @@ bool TMemoryReadout::verifyArea(std::int64_t start, std::int64_t length) {
     int requests = 0;
     for (std::int64_t address = start; address < end;) {
         const std::int64_t piece = std::min<std::int64_t>(job_.FrameSize, end - address);
-        SetStatus(QStringLiteral(": Verifying %1 bytes at %2").arg(piece).arg(address));
+        SetStatus(QStringLiteral(": ") + Lang("Verifying %1 bytes at %2").arg(piece).arg(address));
         if (bus_->Read(job_.Device, address, piece, buffer.data()) == TFlashBus::kReadComplete) {
             address += piece;
             requests = 0;
             continue;
         }
         if (requests >= kMaxRequests) {
-            SetStatus(QStringLiteral(": Something went wrong (verification failed)"));
+            SetStatus(QStringLiteral(": ") + Lang("Something went wrong (verification failed)"));
             return false;
         }
         bus_->ClearQueue();

@@ -41,18 +41,18 @@ TReadoutResult TMemoryReadout::convertArea() {
     }
     // The list file first: when it cannot be used no CSV file is started.
     if (nvscan_.SetUsingListFile(job_.ListFile) == 0) {
-        SetStatus(ErrorStatus(QStringLiteral("list file not usable: ") + job_.ListFile));
+        SetStatus(ErrorStatus(Lang("list file not usable:") + QLatin1Char(' ') + job_.ListFile));
         return result;
     }
     if (nvscan_.CreateCSVFile(job_.OutputFile) == 0) {
-        SetStatus(ErrorStatus(QStringLiteral("cannot create ") + job_.OutputFile));
+        SetStatus(ErrorStatus(Lang("cannot create") + QLatin1Char(' ') + job_.OutputFile));
         return result;
     }
     const std::int64_t records = job_.Length / job_.RecordSize;
     std::vector<std::uint8_t> record(static_cast<std::size_t>(job_.RecordSize));
     for (std::int64_t index = 0; index < records; ++index) {
         const std::int64_t address = job_.StartAddress + index * job_.RecordSize;
-        SetStatus(QStringLiteral(": parsing %1 bytes at %2").arg(job_.RecordSize).arg(address));
+        SetStatus(QStringLiteral(": ") + Lang("parsing %1 bytes at %2").arg(job_.RecordSize).arg(address));
         const bool present = bus_->Read(job_.Device, address, job_.RecordSize, record.data()) ==
                              TFlashBus::kReadComplete;
         if (!present || nvscan_.AddEntry(record.data(), unsigned(job_.RecordSize),
@@ -60,7 +60,7 @@ TReadoutResult TMemoryReadout::convertArea() {
             ++result.RecordsLeftOut;
     }
     if (nvscan_.CloseCSVFile() == 0) {
-        SetStatus(ErrorStatus(QStringLiteral("cannot write ") + job_.OutputFile));
+        SetStatus(ErrorStatus(Lang("cannot write") + QLatin1Char(' ') + job_.OutputFile));
         return result;
     }
     if (result.RecordsLeftOut > 0) {
@@ -77,7 +77,7 @@ TReadoutResult TMemoryReadout::convertArea() {
 TReadoutResult TMemoryReadout::WriteRaw() {
     TReadoutResult result{TReadoutEnd::Failed, 0, job_.OutputFile + QStringLiteral(".partial")};
     if (job_.OutputFile.isEmpty() || !bus_) {
-        SetStatus(ErrorStatus(QStringLiteral("no output file")));
+        SetStatus(ErrorStatus(Lang("no output file")));
         return result;
     }
     const int generation = generation_;
@@ -88,7 +88,7 @@ TReadoutResult TMemoryReadout::WriteRaw() {
     QFile file(result.File);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         display_.Running = false;
-        SetStatus(ErrorStatus(QStringLiteral("cannot create ") + result.File));
+        SetStatus(ErrorStatus(Lang("cannot create") + QLatin1Char(' ') + result.File));
         return result;
     }
     std::vector<std::uint8_t> piece(static_cast<std::size_t>(kRawPieceBytes));
@@ -96,12 +96,12 @@ TReadoutResult TMemoryReadout::WriteRaw() {
     int requests = 0;
     for (std::int64_t address = job_.StartAddress; address < end;) {
         const std::int64_t length = std::min<std::int64_t>(kRawPieceBytes, end - address);
-        SetStatus(QStringLiteral(": Writing %1 bytes at %2 to file...").arg(length).arg(address));
+        SetStatus(QStringLiteral(": ") + Lang("Writing %1 bytes at %2 to file...").arg(length).arg(address));
         std::fill(piece.begin(), piece.end(), 0);
         if (bus_->Read(job_.Device, address, length, piece.data()) == TFlashBus::kReadComplete) {
             if (file.write(reinterpret_cast<const char*>(piece.data()), length) != length) {
                 display_.Running = false;
-                SetStatus(ErrorStatus(QStringLiteral("cannot write ") + result.File));
+                SetStatus(ErrorStatus(Lang("cannot write") + QLatin1Char(' ') + result.File));
                 return result;
             }
             address += length;
@@ -110,10 +110,10 @@ TReadoutResult TMemoryReadout::WriteRaw() {
         }
         if (requests >= kMaxRequests) {
             display_.Running = false;
-            SetStatus(QStringLiteral(": Error reading %1 bytes at %2 from device.").arg(length).arg(address));
+            SetStatus(QStringLiteral(": ") + Lang("Error reading %1 bytes at %2 from device.").arg(length).arg(address));
             return result;
         }
-        SetStatus(QStringLiteral(": requesting %1 bytes at %2 from device...").arg(length).arg(address));
+        SetStatus(QStringLiteral(": ") + Lang("requesting %1 bytes at %2 from device...").arg(length).arg(address));
         ++requests;
         bus_->Request(job_.Device, address, length, job_.FrameSize);
         const bool arrived = WaitFor(
@@ -124,10 +124,10 @@ TReadoutResult TMemoryReadout::WriteRaw() {
     }
     display_.Running = false;
     if (!CommitFile(file, job_.OutputFile)) {
-        SetStatus(ErrorStatus(QStringLiteral("cannot write ") + job_.OutputFile));
+        SetStatus(ErrorStatus(Lang("cannot write") + QLatin1Char(' ') + job_.OutputFile));
         return result;
     }
-    SetStatus(QStringLiteral(": ") + Lang("File written succesfully"));
+    SetStatus(QStringLiteral(": ") + Lang("File written successfully"));
     return {TReadoutEnd::Complete, 0, job_.OutputFile};
 }
 
