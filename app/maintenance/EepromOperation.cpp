@@ -46,6 +46,11 @@ void TEepromOperation::RequestBlocks(int length, TMonotonicMs pauseMs) {
 bool TEepromOperation::Poll(const std::function<bool()>& step, TMonotonicMs sleepMs,
                             TMonotonicMs limitMs, const QString& limitText) {
     const TMonotonicMs deadline = pacing_.Now() + limitMs;
+    return PollUntil(step, sleepMs, deadline, limitText);
+}
+
+bool TEepromOperation::PollUntil(const std::function<bool()>& step, TMonotonicMs sleepMs,
+                                 const TMonotonicMs& deadline, const QString& limitText) {
     while (!Stopped()) {
         if (step())
             return true;
@@ -76,7 +81,19 @@ bool TEepromOperation::WaitForImage(int length, std::uint8_t* buffer, TMonotonic
 
 bool TEepromOperation::WaitForEmptyQueue(TMonotonicMs limitMs, const std::function<bool()>& check,
                                          const QString& limitText) {
-    return Poll([&] { return check() && bus_.ItemsInQueue() == 0; }, 10, limitMs, limitText);
+    int queued = bus_.ItemsInQueue();
+    TMonotonicMs deadline = pacing_.Now() + limitMs;
+    return PollUntil(
+        [&] {
+            if (!check())
+                return false;
+            const int left = bus_.ItemsInQueue();
+            if (left < queued)
+                deadline = pacing_.Now() + limitMs;
+            queued = left;
+            return left == 0;
+        },
+        10, deadline, limitText);
 }
 
 }  // namespace orvane

@@ -51,14 +51,19 @@ protected:
     bool WaitForImage(int length, std::uint8_t* buffer, TMonotonicMs sleepMs, int t0,
                       int timeoutsAllowed, const QString& timeoutText);
     // Waits until the transmit queue is empty, `check` asked at every look (false: stop).
+    // `limitMs` counts from the last frame that left the queue: a long queue on a slow
+    // line drains, a queue that stops moving fails.
     bool WaitForEmptyQueue(TMonotonicMs limitMs, const std::function<bool()>& check,
                            const QString& limitText);
-    // Repeats `step` every `sleepMs` until it returns true, within `limitMs`; false when
-    // it stopped the operation or the limit passed (`limitText` then).
     // The closing lines of the progress log: a blank line and the seconds since `started`.
     void LogLoadTime(TMonotonicMs started);
+    // Repeats `step` every `sleepMs` until it returns true, within `limitMs`; false when
+    // it stopped the operation or the limit passed (`limitText` then).
     bool Poll(const std::function<bool()>& step, TMonotonicMs sleepMs, TMonotonicMs limitMs,
               const QString& limitText);
+    // As Poll, until `deadline`, which `step` may move.
+    bool PollUntil(const std::function<bool()>& step, TMonotonicMs sleepMs, const TMonotonicMs& deadline,
+                   const QString& limitText);
 
     TEepromBus& bus_;
     TOperationPacing& pacing_;

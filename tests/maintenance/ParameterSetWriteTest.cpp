@@ -60,6 +60,14 @@ std::vector<TWriteRow> WriteRows() {
         {"NACKs always fail the write", Flipped(kDevice, 8, 2), {}, {},
          [](TEngineFixture& f) { f.eeprom.NackWrites = -1; }, TOperationEnd::Failed,
          "Msg_Error_Write_E2prom", 5, {{8, 2}}, {}},
+        // The drain limit is 30 s + 50 ms a byte (42.8 s here); eight write frames of 8 s
+        // each take 64 s, one of 60 s never moves within it.
+        {"a long drain on a slow line passes, the limit counting from the last frame out",
+         Flipped(kDevice, 0, 256), {}, {}, [](TEngineFixture& f) { f.eeprom.WriteFrameMs = 8'000; },
+         TOperationEnd::Success, {}, 1, {}, {"Success!"}},
+        {"a queue that stops moving fails the drain", Flipped(kDevice, 0, 256), {}, {},
+         [](TEngineFixture& f) { f.eeprom.WriteFrameMs = 60'000; }, TOperationEnd::Failed,
+         "Msg_Error_Write_E2prom", 1, {}, {}},
         {"a silent device fails the first read", Flipped(kDevice, 8, 2), {}, {},
          [](TEngineFixture& f) { f.eeprom.Silent = true; }, TOperationEnd::Failed,
          "Msg_Error_Read_E2prom", 1, {}, {}},

@@ -11,6 +11,13 @@ void TScriptedEeprom::Tick(TMonotonicMs now) {
         nextFrame_ = now;
     while (!queue_.empty() && now >= nextFrame_) {
         const TFrame frame = queue_.front();
+        // A write frame is on the line for WriteFrameMs before the device has it.
+        if (frame.Write && WriteFrameMs > kFrameMs && !writeOnLine_) {
+            writeOnLine_ = true;
+            nextFrame_ += WriteFrameMs;
+            continue;
+        }
+        writeOnLine_ = false;
         queue_.pop_front();
         Serve(frame);
         nextFrame_ += kFrameMs;

@@ -44,6 +44,7 @@ public:
     int NackWrites = 0;        // this many write frames are refused (-1: all)
     std::set<int> StuckBytes;  // positions that never take a write
     int BytesTakenPerWrite = -1;  // a write stores only its first so many bytes (-1: all)
+    TMonotonicMs WriteFrameMs = kFrameMs;  // a write frame's time on the line, when longer
     int Timeouts = 0;
     int Errors = 0;
     int WriteFrames = 0;
@@ -62,6 +63,7 @@ private:
     std::vector<bool> fresh_;
     std::deque<TFrame> queue_;
     TMonotonicMs nextFrame_ = 0;
+    bool writeOnLine_ = false;  // the front write frame is being sent
 };
 
 class TRecordedOperationProgress : public TOperationProgress {
