@@ -268,8 +268,8 @@ void TDataLog::StartLogging() {
 }
 
 void TDataLog::StopLogging() {
+    Settings().LogScheduled = false;  // disarmed before the icons follow
     LogOff();
-    Settings().LogScheduled = false;
     host_.SaveProjectSettings(QStringLiteral("TMainForm.LogStopMainMenuClick"));
 }
 

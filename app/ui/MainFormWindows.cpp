@@ -282,7 +282,7 @@ std::optional<QString> TMainFormWindows::AskComment(const QString& proposal) {
 }
 
 void TMainFormWindows::LoggingChanged() {
-    chart_->RefreshLoggingIcons(LoggingOn());
+    chart_->RefreshLoggingIcons(LoggingOn() || LogSettings().LogScheduled);
     form_.UpdateCommands();
 }
 

@@ -15,6 +15,7 @@
 #include "ui/MainFormWindows.h"
 #include "ui/ReadyScreenshot.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <cmath>
 #include <QRegularExpression>
@@ -165,6 +166,22 @@ TEST_F(LoggingOnDemoBus, TheSizeLimitRollsOverToTheNextFileAndBack) {
 // The schedule's duration is whole hours: a start an hour ago less three seconds ends
 // three seconds from now.
 TEST_F(LoggingOnDemoBus, AScheduledStartAndEndLogOnlyInBetween) {
+    // Armed for tomorrow: "Start logging" is off and "Stop logging" disarms, here and in
+    // the chart window.
+    Settings().LogFile = File("night_001.csv");
+    Settings().LogScheduled = true;
+    Settings().LogScheduledStart = ToDateTime(QDateTime::currentDateTime().addDays(1));
+    Settings().LogScheduledDuration = 1;
+    form_->RefreshLoggingIcons();
+    TChartForm& chart = form_->Windows().Chart();
+    EXPECT_FALSE(form_->Command(TCommand::StartLogging).isEnabled());
+    EXPECT_TRUE(form_->Command(TCommand::StopLogging).isEnabled());
+    EXPECT_FALSE(chart.findChild<QAction*>(QStringLiteral("ButtonStartLogging"))->isEnabled());
+    form_->Command(TCommand::StopLogging).trigger();
+    EXPECT_FALSE(Settings().LogScheduled);
+    EXPECT_TRUE(form_->Command(TCommand::StartLogging).isEnabled());
+    EXPECT_TRUE(chart.findChild<QAction*>(QStringLiteral("ButtonStartLogging"))->isEnabled());
+
     const QDateTime end = QDateTime::currentDateTime().addSecs(3);
     Settings().LogFile = File("night_001.csv");
     Settings().LogScheduled = true;
