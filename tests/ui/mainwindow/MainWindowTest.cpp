@@ -409,6 +409,17 @@ private:
     TRestartLauncher* previous_;
 };
 
+// The program with its life cycle over the fake library, shown.
+std::unique_ptr<TMainForm> LifeCycleProgram(const QString& dataDir, TFakeBus& bus, TManualClock& clock,
+                                            TManualTimers& timers, const TStartUpEnvironment& environment) {
+    TSessionSeams seams{&clock, timers.Factory(), std::make_unique<TVirtualWaiter>(clock)};
+    auto form = std::make_unique<TMainForm>(
+        TMainFormOptions{{QString(), dataDir}, std::make_unique<TFakeLibrarySource>(bus), std::move(seams)},
+        environment);
+    form->show();
+    return form;
+}
+
 TEST(MainWindow, RestartClosesAndStartsTheProgramWithItsArgumentsAndSkipInteraction) {
     UiApplication();
     QTemporaryDir data;
@@ -424,11 +435,8 @@ TEST(MainWindow, RestartClosesAndStartsTheProgramWithItsArgumentsAndSkipInteract
     TLaunchRecorder launcher;
     test::TScriptedMessageBoxes boxes;
     {
-        TSessionSeams seams{&clock, timers.Factory(), std::make_unique<TVirtualWaiter>(clock)};
-        TMainForm form(TMainFormOptions{{QString(), data.path()}, std::make_unique<TFakeLibrarySource>(bus),
-                                        std::move(seams)},
-                       environment);
-        form.show();
+        const std::unique_ptr<TMainForm> program = LifeCycleProgram(data.path(), bus, clock, timers, environment);
+        TMainForm& form = *program;
         boxes.Answer(mrOk);  // no language files in this data folder
         form.Start();
         EXPECT_EQ(boxes.Shown, QStringList{QStringLiteral("Language error")});
@@ -473,11 +481,8 @@ TEST(MainWindow, ARestartWhileLoggingContinuesTheLogAndReopensTheChart) {
     WriteProject(project, {0, QStringLiteral("1024x768"), {logged}});
     const auto run = [&](const QStringList& arguments, const std::function<void(TMainForm&)>& work) {
         environment.Arguments = arguments;
-        TSessionSeams seams{&clock, timers.Factory(), std::make_unique<TVirtualWaiter>(clock)};
-        TMainForm form(TMainFormOptions{{QString(), data.path()}, std::make_unique<TFakeLibrarySource>(bus),
-                                        std::move(seams)},
-                       environment);
-        form.show();
+        const std::unique_ptr<TMainForm> program = LifeCycleProgram(data.path(), bus, clock, timers, environment);
+        TMainForm& form = *program;
         boxes.Answer(mrOk);  // no language files in this data folder
         form.Start();
         ASSERT_TRUE(form.Projects().OpenProject(project));
