@@ -83,6 +83,7 @@ TBusSession::~TBusSession() {
 void TBusSession::ConnectionStarting() {
     ++state_.Generation;
     state_.AutoCacheClearDone = false;
+    state_.LastFrameTime = clock_.MonotonicMs();  // the silence counts from the start
     callbacks_.BeginConnection();
 }
 

@@ -42,10 +42,17 @@ bool TCacheAccess::ReadCache(int memoryType, std::uint32_t deviceAddress, std::u
                        length, bytes) != 0;
 }
 
+bool TCacheAccess::SilentLongEnoughToClear(TMonotonicMs now) const {
+    return (now - state_.LastFrameTime) / 1000 > kCacheClearAfterWholeSeconds;
+}
+
+bool TCacheAccess::LinkSilent() const {
+    return state_.AutoCacheClearDone || SilentLongEnoughToClear(clock_.MonotonicMs());
+}
+
 void TCacheAccess::AutomaticCacheClear() {
     const TMonotonicMs now = clock_.MonotonicMs();
-    if ((now - state_.LastFrameTime) / 1000 <= kCacheClearAfterWholeSeconds ||
-        state_.AutoCacheClearDone.exchange(true))
+    if (!SilentLongEnoughToClear(now) || state_.AutoCacheClearDone.exchange(true))
         return;
     TBusWorkItem redraw;
     redraw.Kind = TBusWorkItem::TKind::RedrawIndicator;

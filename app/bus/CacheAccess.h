@@ -35,7 +35,13 @@ public:
     bool ReadCache(int memoryType, std::uint32_t deviceAddress, std::uint32_t address, int length,
                    std::uint8_t* bytes) override;
 
+    // No frame for more than three whole seconds, or the automatic clear has run and no
+    // frame came since: nothing cached is live. A lost port keeps the library in its bus
+    // init; the update runs go on then, so that the watches show the silence.
+    bool LinkSilent() const;
+
 private:
+    bool SilentLongEnoughToClear(TMonotonicMs now) const;
     void AutomaticCacheClear();
 
     TBusLibrary& library_;

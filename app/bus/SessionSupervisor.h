@@ -35,7 +35,8 @@ public:
 
     // The session's part of one update run, before the watches: switches the update timer
     // off for the run; stops when not connected (StopUpdateTimer), lets the device list
-    // react to stations found or lost, waits out a bus init, and checks every device's
+    // react to stations found or lost, waits out a bus init (unless the link has been
+    // silent too long: then the watches must show it), and checks every device's
     // checksum. True when the run goes on with the watches.
     bool BeginUpdateRun();
     // The end of every update run: stops the communication when StopUpdateTimer is set

@@ -44,14 +44,18 @@ int AskWrongChecksum(int busAddress, const TDeviceRecord& device, std::uint32_t 
     return MessageBoxes().ShowMessageModal(text, mtConfirmation, mbYes | mbNo);
 }
 
-void Confirm(TDeviceListHost& host, int busAddress, std::uint32_t deviceChecksum) {
+// The project list follows the folders of the loaded list files: a device confirmed again
+// with the firmware it had (its station came back after a lost port) loaded none, and
+// rebuilding the list then would let its load timer replace or close the open project.
+void Confirm(TDeviceListHost& host, int busAddress, std::uint32_t deviceChecksum, bool listFileLoaded) {
     LoadDeviceList(host);
     TDeviceRecord& device = host.DeviceList()[busAddress];
     RecordConfirmedPair(device, deviceChecksum);
     device.ChecksumChecked = true;
     ReloadAddresses(host, busAddress, kTag);
     host.Fill_DLL_Requests();
-    host.GetProjectFiles();
+    if (listFileLoaded)
+        host.GetProjectFiles();
     host.UpdateToolBars();
 }
 
@@ -77,7 +81,8 @@ bool DoChecksumCheck(TDeviceListHost& host, int busAddress) {
     if (device.ChecksumChecked)
         return true;
     bool result = true;
-    if (deviceChecksum != device.DeviceCheckedChecksum)
+    const bool loadListFile = deviceChecksum != device.DeviceCheckedChecksum;
+    if (loadListFile)
         result = LoadListFile(host.DeviceList(), busAddress, kTag, host);
     if (deviceChecksum == kAllBitsSet)
         return result;
@@ -94,7 +99,7 @@ bool DoChecksumCheck(TDeviceListHost& host, int busAddress) {
         }
     }
     if (result)
-        Confirm(host, busAddress, deviceChecksum);
+        Confirm(host, busAddress, deviceChecksum, loadListFile);
     return result;
 }
 

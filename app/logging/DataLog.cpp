@@ -267,9 +267,20 @@ void TDataLog::StartLogging() {
     SetLoggingOn(true);
 }
 
+bool TDataLog::ResumeAfterRestart() {
+    TLogSettings& settings = Settings();
+    if (settings.LogFile.isEmpty() || !QFileInfo::exists(settings.LogFile) || !ContinueInto(settings.LogFile))
+        return false;
+    const TDateTime now = ToDateTime(clock_.WallNow());
+    if (settings.LogScheduled && settings.LogScheduledStart <= now && now < ScheduleEnd(settings))
+        settings.LogScheduledRunning = true;
+    SetLoggingOn(true);
+    return LoggingOn();
+}
+
 void TDataLog::StopLogging() {
+    Settings().LogScheduled = false;  // disarmed before the icons follow
     LogOff();
-    Settings().LogScheduled = false;
     host_.SaveProjectSettings(QStringLiteral("TMainForm.LogStopMainMenuClick"));
 }
 

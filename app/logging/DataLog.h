@@ -66,6 +66,10 @@ public:
     void LogSettingsChanged();
     void StartLogging();
     void StopLogging();
+    // The project opened after a restart that had logging on: logging continues into its
+    // log file (under the same columns, else as the watch choice changing asks), and an
+    // armed schedule whose time is now counts as running. False when it cannot continue.
+    bool ResumeAfterRestart();
     void CheckSchedule();
     // The log file name with the schedule's note.
     QString StatusText() const;

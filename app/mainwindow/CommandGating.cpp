@@ -116,8 +116,10 @@ void GateDeviceCommands(const TGatingState& state, TCommandStates& states) {
 void GateCommunicationAndLogging(const TGatingState& state, TCommandStates& states) {
     At(states, C::Start).Enabled = state.CanStartCommunication && !state.Connected;
     At(states, C::Stop).Enabled = state.Connected;
-    At(states, C::StartLogging).Enabled = !state.Logging;
-    At(states, C::StopLogging).Enabled = state.Logging;
+    // An armed schedule is stopped (disarmed) like running logging, not started again.
+    const bool loggingOrScheduled = state.Logging || state.LoggingScheduled;
+    At(states, C::StartLogging).Enabled = !loggingOrScheduled;
+    At(states, C::StopLogging).Enabled = loggingOrScheduled;
 }
 
 void GateSelection(const TGatingState& state, TCommandStates& states) {

@@ -64,6 +64,7 @@ struct TGatingState {
     bool CanStartCommunication = true;  // the start button's condition
     bool Connected = false;
     bool Logging = false;
+    bool LoggingScheduled = false;  // a scheduled start or end is pending
     TDeviceCapabilities Devices;
     bool MakerDomain = false;  // the domain test of the start-up
     int SelectedCount = 0;

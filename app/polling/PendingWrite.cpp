@@ -96,8 +96,10 @@ bool TPendingWrite::Start(bool inputEnabled) {
     const std::optional<TMemoryRange> range = WatchRange(*element, context_.Bus.Addressing());
     if (!element->AddressLoaded || !range ||
         !DeviceConfirmed(context_.Devices, range->DeviceAddress)) {
+        const bool asked = !clockValue_;  // the clock's own write tells nobody
         Clear();
-        MessageBoxes().ShowMessage(GetLanguageText(kNoAddressYet), mtError, mbOK);
+        if (asked)
+            MessageBoxes().ShowMessage(GetLanguageText(kNoAddressYet), mtError, mbOK);
         return true;
     }
     range_ = *range;

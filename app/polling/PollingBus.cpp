@@ -24,6 +24,10 @@ void TSessionPollingBus::ClearBusInit() {
     session_.Comm().Performing_Bus_Init = false;
 }
 
+bool TSessionPollingBus::LinkSilent() {
+    return session_.Cache().LinkSilent();
+}
+
 bool TSessionPollingBus::Searching() {
     return session_.isSearching();
 }

@@ -30,6 +30,8 @@ public:
     virtual TSessionAddressing Addressing() = 0;  // protocol and settable device address
     virtual bool BusInitRunning() = 0;
     virtual void ClearBusInit() = 0;
+    // No frame for a while: nothing cached is live (see TCacheAccess::LinkSilent).
+    virtual bool LinkSilent() = 0;
     virtual bool Searching() = 0;  // a device search runs
     virtual int Baudrate() = 0;
     // StopUpdateTimer: end the cycle and stop communication at the end of the run.
@@ -65,6 +67,7 @@ public:
     TSessionAddressing Addressing() override;
     bool BusInitRunning() override;
     void ClearBusInit() override;
+    bool LinkSilent() override;
     bool Searching() override;
     int Baudrate() override;
     bool StopUpdateTimer() override;

@@ -84,7 +84,9 @@ bool TUpdateCycle::BusReady() {
         return false;
     if (bus.Addressing().Protocol == 0)
         bus.ClearBusInit();
-    if (bus.BusInitRunning())
+    // A bus init waits, but a silent one (a lost port) reads on, so that no value stays
+    // shown, logged or charted as fresh.
+    if (bus.BusInitRunning() && !bus.LinkSilent())
         return false;
     if (!context_.Host.CheckAllDevices()) {
         bus.SetStopUpdateTimer(true);

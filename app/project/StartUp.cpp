@@ -41,7 +41,7 @@ void TStartUp::FormCreate() {
     host_.SetVersionLabel(QStringLiteral("  V") + host_.ProgramVersion() + QStringLiteral(" - ") +
                           host_.BusLibraryVersion());
     SkipInteraction = false;
-    AutoRestartLogOn = false;
+    AutoRestartLogOn = HasResumeLoggingSwitch(environment_.Arguments);  // the project's settings hold the rest
     AutoRestartFastGraphicUpdate = false;
     RestartRequested = false;
     host_.RegisterClipboardFormat();
@@ -197,7 +197,7 @@ void TStartUp::FormDestroy() {
 
 bool TStartUp::RestartOrvane(const QString& initiator) {
     DebugTrace(QStringLiteral("RestartOrvane [") + initiator + u']');
-    restartArguments_ = RestartArguments(environment_.Arguments, User.EditorMode);
+    restartArguments_ = RestartArguments(environment_.Arguments, User.EditorMode, host_.LoggingOn());
     RestartRequested = true;
     if (host_.CloseMainWindow())
         return true;

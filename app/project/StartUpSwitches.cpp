@@ -2,6 +2,8 @@
 
 #include "project/UsersService.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -36,13 +38,20 @@ TStartSwitches ParseStartSwitches(const QStringList& arguments) {
     return switches;
 }
 
-QStringList RestartArguments(const QStringList& arguments, bool editorMode) {
+bool HasResumeLoggingSwitch(const QStringList& arguments) {
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [](const QString& argument) { return Is(argument, kResumeLoggingSwitch); });
+}
+
+QStringList RestartArguments(const QStringList& arguments, bool editorMode, bool loggingOn) {
     QStringList restart;
     for (const QString& argument : arguments)
-        if (!Is(argument, kSuperUserSwitch) && !IsSkipInteraction(argument))
+        if (!Is(argument, kSuperUserSwitch) && !IsSkipInteraction(argument) && !Is(argument, kResumeLoggingSwitch))
             restart.append(argument);
     if (editorMode)
         restart.append(kSuperUserSwitch);
+    if (loggingOn)
+        restart.append(kResumeLoggingSwitch);
     restart.append(kSkipInteractionSwitch);
     return restart;
 }

@@ -3,6 +3,8 @@
 //   "\q7mv4"                          the hidden superuser switch (maker's domains only)
 //   "\skip_interaction",
 //   "--skip-interaction"              passed on by a restart; not interpreted at start
+//   "\resume_logging"                 added by a restart that had logging on: logging
+//                                     continues into the project's log file
 //   "--data-dir DIR", "--data-dir=DIR" the data folder
 #pragma once
 
@@ -12,6 +14,7 @@
 namespace orvane {
 
 inline const QString kSkipInteractionSwitch = QStringLiteral("\\skip_interaction");
+inline const QString kResumeLoggingSwitch = QStringLiteral("\\resume_logging");
 
 struct TStartSwitches {
     bool Debug = false;
@@ -22,10 +25,13 @@ struct TStartSwitches {
 
 // `arguments` without the program's own name.
 TStartSwitches ParseStartSwitches(const QStringList& arguments);
+// The restart's "\resume_logging" is among them.
+bool HasResumeLoggingSwitch(const QStringList& arguments);
 
-// The arguments of the restarted program: the current ones without the superuser and
-// skip-interaction switches, then "\q7mv4" when the editor mode is on, then
-// "\skip_interaction". Each stays one argument, blanks and shell characters included.
-QStringList RestartArguments(const QStringList& arguments, bool editorMode);
+// The arguments of the restarted program: the current ones without the superuser,
+// skip-interaction and resume-logging switches, then "\q7mv4" when the editor mode is on,
+// "\resume_logging" when logging is on, then "\skip_interaction". Each stays one
+// argument, blanks and shell characters included.
+QStringList RestartArguments(const QStringList& arguments, bool editorMode, bool loggingOn = false);
 
 }  // namespace orvane

@@ -246,6 +246,7 @@ private:
     void ApplyCommandStates(const TCommandStates& states);
     void ShowChangeLogOncePerVersion();
     void ShowPausedNote();
+    void ResumeLoggingAfterRestart();
     std::vector<QRect> ElementRects() const;
     void FillSelector(const QStringList& texts, int selectedIndex);
     void SelectLoadedEntry();

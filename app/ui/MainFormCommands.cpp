@@ -276,6 +276,7 @@ TGatingState TMainForm::GatingState() const {
     if (windows_) {
         state.Available |= TMainFormWindows::Commands();
         state.Logging = windows_->LoggingOn();
+        state.LoggingScheduled = projects_->Host().LogSettings().LogScheduled;
         state.ChartVisible = windows_->ChartVisible();
     }
     TDeviceTable& devices = program_->Devices().DeviceList();

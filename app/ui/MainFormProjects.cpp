@@ -118,11 +118,24 @@ void TMainForm::ProjectModified() {
 // its values can be written without waiting for the next 20 s round.
 void TMainForm::ProjectLoaded() {
     windows_->ProjectLoaded();
+    ResumeLoggingAfterRestart();
     editing_->MoveAllPassiveElementsToBackground();
     if (!Session().Comm().Connected)
         return;
     Session().RLCheckTimer().SetInterval(3000);
     Session().RLCheckTimer().SetEnabled(true);
+}
+
+// The first project after a restart that had logging on continues its log; the restart's
+// flags are spent either way.
+void TMainForm::ResumeLoggingAfterRestart() {
+    TStartUp& life = *startUp_;
+    if (!life.AutoRestartLogOn)
+        return;
+    life.AutoRestartLogOn = false;
+    life.AutoRestartFastGraphicUpdate = false;
+    if (windows_->ResumeLoggingAfterRestart())
+        statusBar_->Panel(2).setText(QStringLiteral("Opened logfile: ") + Projects().Host().LogSettings().LogFile);
 }
 
 void TMainForm::AddProgress(const QString& text) {

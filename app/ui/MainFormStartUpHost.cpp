@@ -9,6 +9,8 @@
 #include "project/StartUpLogo.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormEditing.h"
+#include "ui/MainFormWindows.h"
+#include "logging/ChartForm.h"
 #include "ui/MessageForm.h"
 
 #include <QApplication>
@@ -181,10 +183,40 @@ bool TMainFormStartUpHost::SaveProject() {
     return form_.projects_->SaveProject();
 }
 
+bool TMainFormStartUpHost::ChartWindowVisible() const {
+    return form_.windows_->ChartVisible();
+}
+
+void TMainFormStartUpHost::ShowChartWindow() {
+    form_.windows_->ShowChart();
+}
+
+void TMainFormStartUpHost::MaximizeChartWindow() {
+    form_.windows_->Chart().showMaximized();
+}
+
+bool TMainFormStartUpHost::LoggingOn() const {
+    return form_.windows_->LoggingOn();
+}
+
+bool TMainFormStartUpHost::FastGraphicUpdateOn() const {
+    return form_.Cycle().FastGraphicUpdate();
+}
+
+// The log settings go into the open project, fast graphic update with them, so that a
+// restarted program continues as this one ran.
+void TMainFormStartUpHost::StoreLogSettings() {
+    form_.projects_->Host().LogSettings().AutoRestartFastGraphicUpdate = form_.Cycle().FastGraphicUpdate();
+    form_.windows_->StoreLogSettings(QStringLiteral("TMainForm.FormCloseQuery"));
+}
+
 TChartWindowState TMainFormStartUpHost::CloseSubWindows() {
     form_.debugForm_->close();
     form_.monitor_->close();
-    return {};
+    const QWidget& chart = form_.windows_->Chart();
+    const TChartWindowState state{chart.isVisible(), chart.isMinimized() ? 1 : chart.isMaximized() ? 2 : 0};
+    form_.windows_->Chart().close();
+    return state;
 }
 
 void TMainFormStartUpHost::StopCommunication() {

@@ -1,6 +1,6 @@
 // The main window as the start-up sees it: each life-cycle step that needs the window
 // (placement, selector, language, logo, sub-windows) is forwarded to TMainForm. Windows
-// that come later (chart, logging, undo) answer with their resting state.
+// that come later (undo) answer with their resting state.
 #pragma once
 
 #include "project/StartUp.h"
@@ -53,12 +53,12 @@ public:
     void ApplyLook(const TIniSettings& settings) override;
     void StartDeviceSearch() override;
     QStringList DeviceListFileParentDirs() const override;
-    bool ChartWindowVisible() const override { return false; }
-    void ShowChartWindow() override {}
-    void MaximizeChartWindow() override {}
-    bool LoggingOn() const override { return false; }
-    bool FastGraphicUpdateOn() const override { return false; }
-    void StoreLogSettings() override {}
+    bool ChartWindowVisible() const override;
+    void ShowChartWindow() override;
+    void MaximizeChartWindow() override;
+    bool LoggingOn() const override;
+    bool FastGraphicUpdateOn() const override;
+    void StoreLogSettings() override;
     bool ProjectModified() const override;
     bool SaveProject() override;
     TChartWindowState CloseSubWindows() override;

@@ -218,6 +218,25 @@ void TMainFormWindows::ShowHideChart() {
     form_.UpdateCommands();
 }
 
+void TMainFormWindows::ShowChart() {
+    if (chart_->isVisible())
+        return;
+    chart_->FillSelectionBox(LiveChartSeries(form_.ActiveElements(), form_.Units()));
+    chart_->show();
+    chartData_.WindowVisible = true;
+    form_.UpdateCommands();
+}
+
+bool TMainFormWindows::ResumeLoggingAfterRestart() {
+    if (!dataLog_->ResumeAfterRestart())
+        return false;
+    form_.Cycle().SetFastGraphicUpdate(LogSettings().AutoRestartFastGraphicUpdate);
+    form_.Cycle().FirstTimeAfterRestart = true;
+    form_.Fill_DLL_Requests();
+    ShowFastGraphicUpdate();
+    return true;
+}
+
 void TMainFormWindows::ProjectLoaded() {
     dataLog_->UpdateLogLegend(form_.ActiveElements());
     chart_->FillSelectionBox(LiveChartSeries(form_.ActiveElements(), form_.Units()));
@@ -282,7 +301,7 @@ std::optional<QString> TMainFormWindows::AskComment(const QString& proposal) {
 }
 
 void TMainFormWindows::LoggingChanged() {
-    chart_->RefreshLoggingIcons(LoggingOn());
+    chart_->RefreshLoggingIcons(LoggingOn() || LogSettings().LogScheduled);
     form_.UpdateCommands();
 }
 

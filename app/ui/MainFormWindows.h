@@ -59,6 +59,13 @@ public:
     void ToggleTestModeBit(int bit, bool on);
     TChartForm& Chart() { return *chart_; }
     TDataLog& DataLog() { return *dataLog_; }
+    // The chart window shown with the project's series (reopened at start).
+    void ShowChart();
+    // A settings-only write of the open project (its log settings kept at closing).
+    void StoreLogSettings(const QString& reason) { SaveProjectSettings(reason); }
+    // After a restart that had logging on: logging and fast graphic update continue as
+    // the project's settings hold them; false when logging could not continue.
+    bool ResumeLoggingAfterRestart();
 
 private:
     // TDataLogHost

@@ -214,6 +214,10 @@ TEST_F(SupervisionTest, UpdateRunGoesOnOnlyWhenTheBusIsReadyAndTheDevicesCheckOu
     EXPECT_FALSE(supervisor.BeginUpdateRun());  // bus init
     supervisor.EndUpdateRun();
     EXPECT_TRUE(host.UpdateTimerEnabled);
+    clock.Advance(4'000);  // a bus init without frames (a lost port): the watches run
+    EXPECT_TRUE(supervisor.BeginUpdateRun());
+    bus.Frame(14, 1, 0x02);
+    EXPECT_FALSE(supervisor.BeginUpdateRun());
 
     bus.Event(11);
     host.Log.clear();

@@ -136,11 +136,13 @@ TEST(ChecksumCheckCases, ConfirmReloadAskOrStop) {
         EXPECT_EQ(device.ListfileCheckedChecksum, c.pairList);
         EXPECT_EQ(device.DeviceCheckedChecksum, c.pairDevice);
         EXPECT_EQ(host.stops, c.stops);
-        // A device confirmed now has its watches resolved and its requests rebuilt.
+        // A device confirmed now has its watches resolved and its requests rebuilt; the
+        // project list only when a list file was loaded ("same pair" is a station back
+        // with its firmware: the open project must stay).
         const bool confirmedNow = c.checked && !c.alreadyChecked;
         EXPECT_EQ(world.watch.AddressLoaded, confirmedNow);
         EXPECT_EQ(host.cacheRebuilds, confirmedNow ? 1 : 0);
-        EXPECT_EQ(host.projectListRebuilds, confirmedNow ? 1 : 0);
+        EXPECT_EQ(host.projectListRebuilds, confirmedNow && c.reloaded ? 1 : 0);
     }
 }
 

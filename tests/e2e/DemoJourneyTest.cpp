@@ -3,7 +3,7 @@
 // values, then values entered through the input dialog and the buttons, each confirmed by
 // the controller (or refused) and checked in the simulator's memory; the project's
 // read-error-log button showing the boiler's records in the viewer; the boiler's clock
-// following the PC's.
+// following the PC's; a lost port and its return.
 #include "devices/DeviceTestHost.h"
 #include "e2e/DemoProgram.h"
 #include "e2e/DemoProject.h"
@@ -550,6 +550,34 @@ TEST_F(DemoJourney, AfterARebootIntoUnknownFirmwareNothingIsWrittenToTheOldAddre
 
     ASSERT_EQ(bus_->Control(QStringLiteral("reboot 1 0x5E1A3C4D")), "ok");
     StartAgain();
+}
+
+// The port is lost: within seconds no watch is good (no old value shown as fresh), and
+// none turns good while it stays lost. Once it is back the values are fresh again, the
+// set point poked meanwhile among them, in the project that was open.
+TEST_F(DemoJourney, AfterALostPortReturnsTheValuesAreFreshAgain) {
+    const QString project = form_->Projects().ProjectFile;
+    const auto anyGood = [] {
+        return std::any_of(form_->ActiveElements().begin(), form_->ActiveElements().end(),
+                           [](const TWatchModel* watch) { return watch->Status == WatchStatus::Good; });
+    };
+    ASSERT_EQ(bus_->Control(QStringLiteral("lose-port COM7")), "ok");
+    ASSERT_TRUE(WaitUntil([&] { return !anyGood(); }, 10'000));
+    EXPECT_FALSE(WaitUntil(anyGood, 5'000));
+    const TWatchModel& setPoint = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT"));
+    const int poked = setPoint.ActualValue.trimmed() == QStringLiteral("57") ? 58 : 57;
+    ASSERT_EQ(bus_->Control(QStringLiteral("poke 1 eeprom %1 %2").arg(setPoint.DataRecord.Address).arg(poked, 2, 16)),
+              "ok");
+
+    ASSERT_EQ(bus_->Control(QStringLiteral("return-port COM7")), "ok");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return setPoint.Status == WatchStatus::Good && setPoint.ActualValue.trimmed() == QString::number(poked) &&
+                   TReadyScreenshot::WatchesNotGood(*form_).isEmpty();
+        },
+        kConfirmMs))
+        << TReadyScreenshot::WatchesNotGood(*form_).join(", ").toStdString();
+    EXPECT_EQ(form_->Projects().ProjectFile, project);
 }
 
 TEST_F(DemoJourney, NoEntryWhileTheCommunicationIsStopped) {

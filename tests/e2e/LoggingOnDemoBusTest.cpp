@@ -1,7 +1,8 @@
 // The data log on the simulator's demo bus, offscreen, through the real libbuslink.so: a
 // value watch and a flag watch logged with a value poked into the boiler, the size limit
-// rolling the file over, a scheduled start and end, a lost port writing no frozen values,
-// and the written file loaded into the chart window plotting what the live chart showed.
+// rolling the file over, a scheduled start and end, a lost port writing empty fields and
+// values again once it is back, and the written file loaded into the chart window plotting
+// what the live chart showed.
 // One bus and one program serve every row.
 #include "devices/DeviceTestHost.h"
 #include "e2e/DemoProgram.h"
@@ -14,6 +15,7 @@
 #include "ui/MainFormWindows.h"
 #include "ui/ReadyScreenshot.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <cmath>
 #include <QRegularExpression>
@@ -164,6 +166,22 @@ TEST_F(LoggingOnDemoBus, TheSizeLimitRollsOverToTheNextFileAndBack) {
 // The schedule's duration is whole hours: a start an hour ago less three seconds ends
 // three seconds from now.
 TEST_F(LoggingOnDemoBus, AScheduledStartAndEndLogOnlyInBetween) {
+    // Armed for tomorrow: "Start logging" is off and "Stop logging" disarms, here and in
+    // the chart window.
+    Settings().LogFile = File("night_001.csv");
+    Settings().LogScheduled = true;
+    Settings().LogScheduledStart = ToDateTime(QDateTime::currentDateTime().addDays(1));
+    Settings().LogScheduledDuration = 1;
+    form_->RefreshLoggingIcons();
+    TChartForm& chart = form_->Windows().Chart();
+    EXPECT_FALSE(form_->Command(TCommand::StartLogging).isEnabled());
+    EXPECT_TRUE(form_->Command(TCommand::StopLogging).isEnabled());
+    EXPECT_FALSE(chart.findChild<QAction*>(QStringLiteral("ButtonStartLogging"))->isEnabled());
+    form_->Command(TCommand::StopLogging).trigger();
+    EXPECT_FALSE(Settings().LogScheduled);
+    EXPECT_TRUE(form_->Command(TCommand::StartLogging).isEnabled());
+    EXPECT_TRUE(chart.findChild<QAction*>(QStringLiteral("ButtonStartLogging"))->isEnabled());
+
     const QDateTime end = QDateTime::currentDateTime().addSecs(3);
     Settings().LogFile = File("night_001.csv");
     Settings().LogScheduled = true;
@@ -181,29 +199,40 @@ TEST_F(LoggingOnDemoBus, AScheduledStartAndEndLogOnlyInBetween) {
     EXPECT_TRUE(file.readAll().contains("\"Comments:\";\"Scheduled logging "));
 }
 
-// The port stays lost: the row after this one needs no bus.
-TEST_F(LoggingOnDemoBus, ALostPortLogsNoFrozenValues) {
+// While the port is lost the runs go on with empty fields (no frozen values); once it is
+// back the lines carry values again.
+TEST_F(LoggingOnDemoBus, ALostPortLogsEmptyFieldsAndValuesAgainOnceItIsBack) {
     StartLogging("lost_001.csv");
-    const auto values = [] {
-        const QList<TLogLine> lines = DataLines(File("lost_001.csv"));
+    const auto values = [](const QList<TLogLine>& lines) {
         return std::count_if(lines.begin(), lines.end(),
                              [](const TLogLine& line) { return !line.Fields[SetPointColumn()].isEmpty(); });
     };
-    ASSERT_TRUE(WaitUntil([&] { return values() > 5; }, kSearchMs));
+    ASSERT_TRUE(WaitUntil([&] { return values(DataLines(File("lost_001.csv"))) > 5; }, kSearchMs));
     ASSERT_EQ(bus_->Control(QStringLiteral("lose-port COM7")), "ok");
     const QDateTime lost = QDateTime::currentDateTime();
-    ASSERT_TRUE(Wait(4'000));
+    ASSERT_TRUE(Wait(8'000));
+    ASSERT_EQ(bus_->Control(QStringLiteral("return-port COM7")), "ok");
+    const QDateTime back = QDateTime::currentDateTime();
+    const auto valuesSinceBack = [&] {
+        QList<TLogLine> lines = DataLines(File("lost_001.csv"));
+        lines.removeIf([&](const TLogLine& line) { return line.Time < back; });
+        return values(lines);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return valuesSinceBack() > 5; }, kConfirmMs));
     Log().StopLogging();
     QList<TLogLine> lines;
     ASSERT_TRUE(WaitUntil([&] { return (lines = DataLines(File("lost_001.csv"))).size() >= 5; }, 5'000));
-    int frozen = 0, before = 0;
+    int frozen = 0, empty = 0, before = 0;
     for (const TLogLine& line : lines) {
         const bool value = !line.Fields[SetPointColumn()].isEmpty();
         before += line.Time < lost && value;
-        frozen += line.Time > lost.addMSecs(kDetectMs) && value;
+        const bool whileLost = line.Time > lost.addMSecs(kDetectMs) && line.Time < back;
+        frozen += whileLost && value;
+        empty += whileLost && !value;
     }
     EXPECT_GT(before, 5);
     EXPECT_EQ(frozen, 0);
+    EXPECT_GT(empty, 10);  // the runs went on: the gap is in the file
 }
 
 // A file logged for two seconds, loaded into the chart, plots what the live chart showed

@@ -195,6 +195,42 @@ TEST_F(DataLogTest, ScheduledStartCreatesTheFileAndTheEndStopsOnlyItsOwnLogging)
 namespace orvane {
 namespace {
 
+// After a restart that had logging on, the project's file takes the next lines under its
+// header, and a schedule whose time is now counts as running; a file that is gone or
+// holds other columns does not continue silently.
+TEST_F(DataLogTest, ARestartContinuesIntoTheSameFile) {
+    test::TScriptedBoxes boxes;
+    StartNewFile(boxes, "night_001.csv");
+    Run("21.5", "1");
+    writer_.Stop();  // the program ends: its lines are on disk
+    writer_.Start();
+    host_.Settings.LogOn = false;  // the restarted program: off until resumed
+    host_.Settings.LogScheduled = true;
+    host_.Settings.LogScheduledStart = ToDateTime(clock_.WallNow().addSecs(-60));
+    host_.Settings.LogScheduledDuration = 1;
+    host_.Settings.LogScheduledRunning = false;
+    TDataLog restarted{host_, writer_, clock_};
+    restarted.UpdateLogLegend(active_);
+    ASSERT_TRUE(restarted.ResumeAfterRestart());
+    EXPECT_TRUE(host_.Settings.LogScheduledRunning);
+    restarted.LogValue(flow_, "22", WatchStatus::Good);
+    restarted.LogValue(burner_, "0", WatchStatus::Good);
+    restarted.RunComplete();
+    EXPECT_EQ(DataLines(File("night_001.csv")),
+              QStringList({R"("01/02/2026";"10:00:00.000";"1";"21,5")", R"("01/02/2026";"10:00:00.100";"0";"22")"}));
+
+    restarted.SetLoggingOn(false);
+    host_.Settings.LogFile = File("gone_001.csv");
+    EXPECT_FALSE(restarted.ResumeAfterRestart());
+    EXPECT_FALSE(restarted.LoggingOn());
+    host_.Settings.LogFile = File("night_001.csv");
+    TWatchList fewer{&flow_};
+    restarted.UpdateLogLegend(fewer);
+    boxes.Expect("Msg_Log_Changed", mrCancel);
+    EXPECT_FALSE(restarted.ResumeAfterRestart());
+    EXPECT_FALSE(restarted.LoggingOn());
+}
+
 TEST_F(DataLogTest, AFileThatVanishesGivesOneErrorAndLoggingGoesOff) {
     test::TScriptedBoxes boxes;
     StartNewFile(boxes, "gone.csv");

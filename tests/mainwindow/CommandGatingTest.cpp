@@ -84,6 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
              true, true, false},
         TRow{"Start logging while logging", With(RunMode(), [](auto& s) { s.Logging = true; }), C::StartLogging,
              true, false, false},
+        TRow{"Start logging with a schedule armed", With(RunMode(), [](auto& s) { s.LoggingScheduled = true; }),
+             C::StartLogging, true, false, false},
+        TRow{"Stop logging with a schedule armed", With(RunMode(), [](auto& s) { s.LoggingScheduled = true; }),
+             C::StopLogging, true, true, false},
         // Device capabilities.
         TRow{"Reset lockout unsupported", RunMode(), C::ResetLockout, false, true, false},
         TRow{"Reset lockout supported", With(RunMode(), [](auto& s) { s.Devices.ResetLockout = true; }),

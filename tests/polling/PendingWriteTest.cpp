@@ -164,6 +164,13 @@ TEST(WriteRefusal, WritesNeedAResolvedAddressOfAConfirmedDevice) {
         EXPECT_TRUE(rig.cache.Writes.empty());
         EXPECT_EQ(rig.boxes.Shown, QStringList{kNoAddressYet});
         EXPECT_TRUE(rig.cycle->NewValue().isEmpty());
+        // The clock synchronisation's own write is dropped without a box (nobody asked).
+        rig.boxes.Shown.clear();
+        rig.ClockWrite = TPollingHost::TClockValue{&button, QStringLiteral("6")};
+        rig.RunCycle();
+        EXPECT_TRUE(rig.cache.Writes.empty());
+        EXPECT_TRUE(rig.boxes.Shown.isEmpty());
+        EXPECT_TRUE(rig.cycle->NewValue().isEmpty());
     }
 }
 

@@ -76,6 +76,7 @@ TEST(FastChartMode, ReplansAtItsInterval) {
         QList<TMonotonicMs> replans;
         const TMonotonicMs start = rig.clock.MonotonicMs();
         for (int run = 0; run < 400; ++run) {
+            rig.fake.Frame(14, 1, 0x02);  // a live bus: no automatic cache clear
             rig.fake.ClearCalls();
             rig.RunCycle();
             if (!rig.fake.CallsNamed(QStringLiteral("ksCacheRequestClear")).isEmpty())

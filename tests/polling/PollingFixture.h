@@ -118,6 +118,9 @@ struct TPollingRig : public TPollingHost {
     void ShowInformation(const QString& text, int autoCloseMs) override {
         Information << QStringLiteral("%1 (%2)").arg(text).arg(autoCloseMs);
     }
+    // The clock synchronisation's value for the next run, once.
+    std::optional<TClockValue> RunClockSync() override { return std::exchange(ClockWrite, std::nullopt); }
+    std::optional<TClockValue> ClockWrite;
 
     int Level = 0;
     bool Editor = false;

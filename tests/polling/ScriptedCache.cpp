@@ -72,6 +72,12 @@ std::uint32_t Write(std::uint32_t type, std::uint32_t device, std::uint32_t addr
     return 1;
 }
 
+std::uint32_t MaskClear() {
+    TFakeBus::Current().Record(QStringLiteral("ksCacheMaskClear"));
+    g_cache->ClearFreshness();
+    return 1;
+}
+
 }  // namespace
 
 TScriptedCache::TScriptedCache() {
@@ -89,6 +95,10 @@ void TScriptedCache::Set(const TMemoryRange& range, std::vector<std::uint8_t> by
         memory.Cached[range.Address + i] = bytes[i];
         memory.Fresh[range.Address + i] = fresh ? 1 : 0;
     }
+}
+
+void TScriptedCache::ClearFreshness() {
+    for (auto& [key, memory] : memories_) memory.Fresh.fill(0);
 }
 
 void TScriptedCache::SetFresh(const TMemoryRange& range, bool fresh) {
@@ -116,6 +126,7 @@ TBusExportTable TScriptedCache::Table(TFakeBus& bus) {
     table.ksCacheRequest = Request;
     table.ksRequest = RequestOnce;
     table.ksCacheMask = Mask;
+    table.ksCacheMaskClear = MaskClear;
     table.ksCacheWrite = Write;
     return table;
 }

@@ -28,6 +28,7 @@ public:
     // The controller holds `bytes` and the cache has them fresh (or stale).
     void Set(const TMemoryRange& range, std::vector<std::uint8_t> bytes, bool fresh = true);
     void SetFresh(const TMemoryRange& range, bool fresh);
+    void ClearFreshness();  // every cached byte stale (ksCacheMaskClear)
     std::vector<std::uint8_t> Controller(const TMemoryRange& range);
     // The controller's memory brought into the cache, fresh.
     void Answer(const TMemoryRange& range);

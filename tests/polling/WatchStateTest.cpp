@@ -204,6 +204,38 @@ TEST_F(PollingTest, LostConnectionStopsCommunicationAtTheEndOfTheRun) {
     EXPECT_TRUE(sessionHost.Log.contains(QStringLiteral("ResetWatchCommunicationState")));
 }
 
+// A lost port keeps the library in its bus init. The runs wait while frames came lately;
+// after three silent seconds they read on, the cache is cleared and no watch stays good.
+// Frames again (the port back): the runs wait for the bus init, then values are fresh.
+TEST_F(PollingTest, ASilentBusInitLeavesNoWatchGood) {
+    Start();
+    TWatchModel& watch = AddWatch(WatchType::RamValue, 0x100);
+    cache.Set(Ram(0x100), {42});
+    fake.Frame(14, 1, 0x02);
+    RunCycle();
+    ASSERT_EQ(watch.Status, WatchStatus::Good);
+    fake.Event(2);
+    const int updates = elements.Updates;
+    RunCycle(20);
+    EXPECT_EQ(elements.Updates, updates);  // waiting: the init is not silent yet
+    clock.Advance(2'000);
+    RunCycle();
+    EXPECT_NE(watch.Status, WatchStatus::Good);
+    EXPECT_EQ(fake.CallsNamed(QStringLiteral("ksCacheMaskClear")).size(), 1);
+    RunCycle(50);
+    EXPECT_NE(watch.Status, WatchStatus::Good);
+
+    fake.Frame(14, 1, 0x02);
+    const int beforeInitEnds = elements.Updates;
+    RunCycle(5);
+    EXPECT_EQ(elements.Updates, beforeInitEnds);
+    fake.Event(11);
+    cache.Set(Ram(0x100), {43});
+    RunCycle();
+    EXPECT_EQ(watch.Status, WatchStatus::Good);
+    EXPECT_EQ(watch.ActualValue.trimmed(), QStringLiteral("43"));
+}
+
 TEST_F(PollingTest, LoggedWatchFeedsLogAndChartWhenGood) {
     Start();
     TWatchModel& watch = AddWatch(WatchType::RamValue, 0x100);

@@ -299,6 +299,11 @@ TEST(StartSwitches, Rows) {
     }
     EXPECT_EQ(RestartArguments({"\\skip_interaction", "--SKIP-INTERACTION", "x y"}, false),
               (QStringList{"x y", "\\skip_interaction"}));
+    // Logging on: the restarted program continues it, said once however often restarted.
+    EXPECT_EQ(RestartArguments({"\\RESUME_LOGGING", "x y"}, true, true),
+              (QStringList{"x y", "\\q7mv4", "\\resume_logging", "\\skip_interaction"}));
+    EXPECT_TRUE(HasResumeLoggingSwitch({"x", "\\Resume_Logging"}));
+    EXPECT_FALSE(HasResumeLoggingSwitch({"\\resume_loggingx"}));
 }
 
 TEST(Splash, ClosesAtOnceWhenAsked) {

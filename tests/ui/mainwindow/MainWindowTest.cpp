@@ -409,6 +409,17 @@ private:
     TRestartLauncher* previous_;
 };
 
+// The program with its life cycle over the fake library, shown.
+std::unique_ptr<TMainForm> LifeCycleProgram(const QString& dataDir, TFakeBus& bus, TManualClock& clock,
+                                            TManualTimers& timers, const TStartUpEnvironment& environment) {
+    TSessionSeams seams{&clock, timers.Factory(), std::make_unique<TVirtualWaiter>(clock)};
+    auto form = std::make_unique<TMainForm>(
+        TMainFormOptions{{QString(), dataDir}, std::make_unique<TFakeLibrarySource>(bus), std::move(seams)},
+        environment);
+    form->show();
+    return form;
+}
+
 TEST(MainWindow, RestartClosesAndStartsTheProgramWithItsArgumentsAndSkipInteraction) {
     UiApplication();
     QTemporaryDir data;
@@ -424,11 +435,8 @@ TEST(MainWindow, RestartClosesAndStartsTheProgramWithItsArgumentsAndSkipInteract
     TLaunchRecorder launcher;
     test::TScriptedMessageBoxes boxes;
     {
-        TSessionSeams seams{&clock, timers.Factory(), std::make_unique<TVirtualWaiter>(clock)};
-        TMainForm form(TMainFormOptions{{QString(), data.path()}, std::make_unique<TFakeLibrarySource>(bus),
-                                        std::move(seams)},
-                       environment);
-        form.show();
+        const std::unique_ptr<TMainForm> program = LifeCycleProgram(data.path(), bus, clock, timers, environment);
+        TMainForm& form = *program;
         boxes.Answer(mrOk);  // no language files in this data folder
         form.Start();
         EXPECT_EQ(boxes.Shown, QStringList{QStringLiteral("Language error")});
@@ -450,6 +458,55 @@ TEST(MainWindow, RestartClosesAndStartsTheProgramWithItsArgumentsAndSkipInteract
     EXPECT_EQ(launcher.launches,
               QStringList{QStringLiteral("/opt/orvane/orvane|--data-dir|") + data.path() +
                           QStringLiteral("|a b;c|\\q7mv4|\\skip_interaction")});  // editor mode
+}
+
+// A restart while logging: the restarted program gets "\resume_logging" and, in the first
+// project it opens, logs on into the same file; its chart window, open at the restart,
+// opens again.
+TEST(MainWindow, ARestartWhileLoggingContinuesTheLogAndReopensTheChart) {
+    UiApplication();
+    QTemporaryDir data;
+    TFakeBus bus;
+    TManualClock clock;
+    TManualTimers timers;
+    TStartUpEnvironment environment;
+    environment.Folders = ProgramFoldersFor(data.path());
+    environment.ProgramFile = QStringLiteral("/opt/orvane/orvane");
+    TLaunchRecorder launcher;
+    test::TScriptedMessageBoxes boxes;
+    const QString logFile = QDir(data.path()).filePath(QStringLiteral("night_001.csv"));
+    TSetData logged = Watch(WatchType::RamValue, QStringLiteral("T_FLOW"), {10, 10, 80, 20});
+    logged.Log = true;
+    const QString project = QDir(data.path()).filePath(QStringLiteral("Night.xml"));
+    WriteProject(project, {0, QStringLiteral("1024x768"), {logged}});
+    const auto run = [&](const QStringList& arguments, const std::function<void(TMainForm&)>& work) {
+        environment.Arguments = arguments;
+        const std::unique_ptr<TMainForm> program = LifeCycleProgram(data.path(), bus, clock, timers, environment);
+        TMainForm& form = *program;
+        boxes.Answer(mrOk);  // no language files in this data folder
+        form.Start();
+        ASSERT_TRUE(form.Projects().OpenProject(project));
+        work(form);
+        form.Command(C::RestartOrvane).trigger();
+        form.ProgramEnd();
+    };
+    run({}, [&](TMainForm& form) {
+        ASSERT_TRUE(form.Windows().DataLog().CreateLogFile(logFile, QStringLiteral("night")));
+        form.Windows().DataLog().StartLogging();
+        form.Command(C::ShowHideChart).trigger();
+    });
+    ASSERT_EQ(launcher.launches.size(), 1);
+    EXPECT_TRUE(launcher.launches[0].endsWith(QStringLiteral("|\\resume_logging|\\skip_interaction")))
+        << launcher.launches[0].toStdString();
+    run({QStringLiteral("\\resume_logging")}, [&](TMainForm& form) {
+        EXPECT_TRUE(form.Windows().ChartVisible());
+        EXPECT_TRUE(form.Windows().LoggingOn());
+        EXPECT_EQ(form.Projects().Host().LogSettings().LogFile, logFile);
+        form.Windows().DataLog().StopLogging();
+        ASSERT_TRUE(form.Projects().OpenProject(project));  // the switch is spent
+        EXPECT_FALSE(form.Windows().LoggingOn());
+    });
+    EXPECT_FALSE(launcher.launches[1].contains(QStringLiteral("resume_logging")));
 }
 
 // The chart (F12) shows and hides, the Language menu stands before Help (hidden with one
