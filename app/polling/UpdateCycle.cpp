@@ -1,6 +1,7 @@
 #include "polling/UpdateCycle.h"
 
 #include "platform/MessageBoxes.h"
+#include "polling/SoakTrace.h"
 #include "polling/WatchStatus.h"
 #include "watches/WatchTypes.h"
 
@@ -106,6 +107,8 @@ void TUpdateCycle::RunSteps() {
     for (TWatchModel* element : active)
         reader_.Read(*element, tally, inputEnabled_);
     context_.Log.RunComplete();
+    if (TSoakTrace* trace = TSoakTrace::Active())
+        trace->RunComplete(context_.ActiveElements);
     ReadPassiveElements();
     inputEnabled_ = tally.InputEnabled;
     context_.Bus.SetInputEnabled(inputEnabled_);
