@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <map>
 
 namespace orvane {
 
@@ -21,6 +22,19 @@ QByteArray Now() {
 
 QByteArray Hex(std::uint32_t number) {
     return QByteArray::number(number, 16);
+}
+
+// " STATUS=COUNT" for every status but "good" among the active watches (spaces as "_").
+QByteArray StatusCounts(const TWatchList& activeElements) {
+    std::map<QString, int> counts;
+    for (const TWatchModel* element : activeElements)
+        if (element->Status != WatchStatus::Good)
+            ++counts[element->Status];
+    QByteArray text;
+    for (const auto& [status, count] : counts)
+        text += ' ' + QString(status).replace(QLatin1Char(' '), QLatin1Char('_')).toUtf8() + '=' +
+                QByteArray::number(count);
+    return text;
 }
 
 }  // namespace
@@ -76,7 +90,8 @@ void TSoakTrace::RunComplete(const TWatchList& activeElements) {
                  read.Bytes.toHex() + ' ' + element.ActualValue.trimmed().toUtf8() + '\n';
     }
     reads_.clear();
-    Write("run " + Now() + ' ' + QByteArray::number(good) + '\n' + lines);
+    Write("run " + Now() + ' ' + QByteArray::number(good) + StatusCounts(activeElements) + '\n' +
+          lines);
 }
 
 void TSoakTrace::Beat() {
