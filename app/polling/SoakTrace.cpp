@@ -24,12 +24,11 @@ QByteArray Hex(std::uint32_t number) {
     return QByteArray::number(number, 16);
 }
 
-// " STATUS=COUNT" for every status but "good" among the active watches (spaces as "_").
+// " STATUS=COUNT" for every status among the active watches (spaces as "_").
 QByteArray StatusCounts(const TWatchList& activeElements) {
     std::map<QString, int> counts;
     for (const TWatchModel* element : activeElements)
-        if (element->Status != WatchStatus::Good)
-            ++counts[element->Status];
+        ++counts[element->Status];
     QByteArray text;
     for (const auto& [status, count] : counts)
         text += ' ' + QString(status).replace(QLatin1Char(' '), QLatin1Char('_')).toUtf8() + '=' +

@@ -6,7 +6,7 @@
 // 1970, UTC; addresses and bytes in hex):
 //   start MS PID
 //   run MS N [STATUS=COUNT...]                 the run's end; N "good" lines follow, the
-//                                              other watches counted by status
+//                                              active watches counted by status
 //   good ID DEVICE TYPE ADDRESS BYTES VALUE    the watch's ID and memory, VALUE as shown
 //   stall MS GAP                               the GUI thread did not run for GAP ms (> 100)
 //   beat MS LONGEST                            every 10 s: the longest gap since the last

@@ -127,10 +127,18 @@ def per_step(trace, windows, findings):
         stale = [entry for entry in findings.stale if begin <= entry[0] < until]
         ages = [entry[4] for entry in stale if entry[4] is not None]
         index = bisect.bisect_right(times, until) - 1
-        others = trace.runs[index].others if index >= 0 else ""
+        others = state_at(trace, index, until)
         result.append((name, len(stale), max(ages, default=None),
                        len([e for e in stale if e[4] is None]), others))
     return result
+
+
+def state_at(trace, index, moment):
+    """The watches' states in the run at `index`, the last one before `moment`."""
+    if index < 0 or moment - trace.runs[index].time > 1.0:
+        return "no update run for %.0f s" % (moment - (trace.runs[index].time if index >= 0 else 0))
+    run = trace.runs[index]
+    return run.others or "no active watch in the update run"
 
 
 def recoveries(trace, windows):

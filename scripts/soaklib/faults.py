@@ -28,12 +28,12 @@ STEPS = [
     ("mixed single faults", [answer_fault(BOILER, "late", 80).replace("always", "once"),
                              answer_fault(ROOM_UNIT, "gap", 80).replace("always", "once")],
      [], False),
-    ("port lost and returned", ["lose-port COM7"], ["return-port COM7"], True),
-    ("another master's bus init", ["break"], [], False),
-    ("master disable", ["master-disable %d" % BOILER], ["reboot %d" % BOILER], True),
     ("reboot", ["reboot %d" % BOILER], [], False),
     ("reboot with a new checksum", ["reboot %d %s" % (BOILER, OTHER_FIRMWARE)],
      ["reboot %d %s" % (BOILER, FIRST_FIRMWARE)], True),
+    ("master disable", ["master-disable %d" % BOILER], ["reboot %d" % BOILER], True),
+    ("another master's bus init", ["break"], [], False),
+    ("port lost and returned", ["lose-port COM7"], ["return-port COM7"], True),
 ]
 MIXED_EVERY_S = 2.0
 

@@ -35,7 +35,7 @@ def summary(result):
         ("longest GUI-thread stall", "%d ms (%d stalls over 100 ms; start-up: %s ms)" % (
             result["longest_stall"], len(result["stalls"]),
             "/".join(str(gap) for _, gap in result["start_stalls"]) or "none over 100")),
-        ("longest time without an update run", "%.1f s (from %s)" % result["run_gap"]),
+        ("longest time without an update run (restarts included)", "%.1f s (from %s)" % result["run_gap"]),
         ("age of shown values", "median %.2f s, 99%% %.2f s, max %.2f s (stale above %.0f s)" % (
             percentile(f.ages, 0.5), percentile(f.ages, 0.99), max(f.ages, default=0.0),
             result["window"])),
@@ -48,7 +48,7 @@ def details(result):
     f = result["findings"]
     lines = ["", "Per fault: seconds until every watch was good again after it; stale values shown"
                  " as fresh from its start to the end of its quiet (longest age; never held); the"
-                 " other watches' states at the quiet's end:"]
+                 " active watches' states at the quiet's end:"]
     for (name, back), (_, stale, age, never, others) in zip(result["recoveries"], result["steps"]):
         lines.append("  %-30s %-14s stale %5d%s%s  %s" % (
             name, "%.1f s" % back if back is not None else "NOT RECOVERED", stale,

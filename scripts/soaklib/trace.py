@@ -11,7 +11,7 @@ class Run:
     def __init__(self, moment, others):
         self.time = moment
         self.good = {}         # watch ID -> (device, type, address, bytes, value)
-        self.others = others   # "status=count" of the watches not good
+        self.others = others   # "status=count" of the active watches
 
 
 class Trace:

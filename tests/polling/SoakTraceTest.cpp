@@ -45,7 +45,7 @@ TEST_F(SoakTraceTest, ARunListsTheFreshWatchesWithTheirBytes) {
     ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("start ")));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("run ")) &&
-                lines[1].endsWith(QStringLiteral(" 1 NotOnBus=1")))
+                lines[1].endsWith(QStringLiteral(" 1 NotOnBus=1 good=1")))
         << lines[1].toStdString();
     EXPECT_EQ(lines[2], QStringLiteral("good %1 1 0 120 01a4 %2")
                             .arg(fresh.DataRecord.WatchID)
