@@ -11,6 +11,7 @@
 #include "project/SplashForm.h"
 #include "project/WelcomeForm.h"
 #include "platform/SystemInfo.h"
+#include "polling/SoakTrace.h"
 #include "ui/MainForm.h"
 #include "ui/MessageForm.h"
 #include "ui/ProgramOptions.h"
@@ -81,6 +82,7 @@ int main(int argc, char* argv[]) {
     }
     if (options->Debug)
         TraceToStandardError();
+    TSoakTrace::InstallFromEnvironment();
     SetDataDir(ChooseDataDir(SystemDataFolderChoice(options->DataDir)));
     QDir().mkpath(DataDir());
     QString projectFile =

@@ -1,6 +1,7 @@
 #include "polling/UpdateCycle.h"
 
 #include "platform/MessageBoxes.h"
+#include "polling/SoakTrace.h"
 #include "polling/WatchStatus.h"
 #include "watches/WatchTypes.h"
 
@@ -111,6 +112,8 @@ void TUpdateCycle::RunSteps() {
     for (TWatchModel* element : active)
         reader_.Read(*element, tally, inputEnabled_);
     context_.Log.RunComplete(runTime);
+    if (TSoakTrace* trace = TSoakTrace::Active())
+        trace->RunComplete(context_.ActiveElements);
     ReadPassiveElements();
     inputEnabled_ = tally.InputEnabled;
     context_.Bus.SetInputEnabled(inputEnabled_);

@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "polling/ChartPoint.h"
 #include "polling/EditPermission.h"
+#include "polling/SoakTrace.h"
 #include "polling/WatchStatus.h"
 #include "watches/Formula.h"
 #include "watches/RawTimestamp.h"
@@ -156,6 +157,8 @@ void TWatchReader::ReadMemory(TWatchModel& element, TReading& reading, TRunTally
         element.Status = WatchStatus::Good;
         element.ValueReceived = true;
         element.ValueTimeMs = context_.Clock.MonotonicMs();
+        if (TSoakTrace* trace = TSoakTrace::Active())
+            trace->FreshRead(element, *range, bytes_);
     } else {
         element.Status = WatchStatus::NotOnBus;
         reading.Grey = true;

@@ -9,6 +9,7 @@ target_sources(orvane_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PollingBus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PollingContext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RequestPlanner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoakTrace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdateCycle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WatchReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WatchTooltip.cpp

@@ -1,0 +1,161 @@
+"""The simulated bus: the simulator process, its control socket and a sampler that keeps
+the history of the controllers' memory the program reads."""
+import bisect
+import os
+import socket
+import subprocess
+import threading
+import time
+
+MEMORY_TYPES = ("ram", "eeprom", "xram", "xeeprom")
+SAMPLE_SECONDS = 0.05
+
+
+class Control:
+    """One connection to the simulator's control socket; safe to share between threads."""
+
+    def __init__(self, path):
+        self._socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self._socket.connect(path)
+        self._file = self._socket.makefile("rwb")
+        self._lock = threading.Lock()
+
+    def send(self, command):
+        with self._lock:
+            self._file.write(command.encode() + b"\n")
+            self._file.flush()
+            return self._file.readline().decode(errors="replace").strip()
+
+    def close(self):
+        self._file.close()
+        self._socket.close()
+
+
+class Simulator:
+    """orvane-sim on a scenario with a control socket, its ports and files in `work`."""
+
+    def __init__(self, binary, scenario, work, seconds):
+        self.ports = os.path.join(work, "ports")
+        self.files = os.path.join(work, "files")
+        self.socket_path = os.path.join(work, "sim.sock")
+        os.makedirs(self.ports, exist_ok=True)
+        os.makedirs(self.files, exist_ok=True)
+        self._log = open(os.path.join(work, "sim.log"), "wb")
+        self.process = subprocess.Popen(
+            [binary, scenario, "--ports-dir", self.ports, "--files", self.files,
+             "--control", self.socket_path, "--duration", str(int(seconds))],
+            stdout=self._log, stderr=subprocess.STDOUT)
+        self.control = None
+
+    def wait_ready(self, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if os.path.exists(os.path.join(self.ports, "COM7")) and os.path.exists(self.socket_path):
+                self.control = Control(self.socket_path)
+                return True
+            if self.process.poll() is not None:
+                return False
+            time.sleep(0.05)
+        return False
+
+    def stop(self):
+        if self.control:
+            self.control.close()
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self._log.close()
+
+
+class MemoryHistory:
+    """Per station and memory type: the sampled block as segments [first, last, bytes],
+    a new segment whenever the block changed."""
+
+    def __init__(self):
+        self._blocks = {}   # (device, type) -> [low, high)
+        self._segments = {}  # (device, type) -> ([first times], [segments])
+        self._lock = threading.Lock()
+
+    def cover(self, device, memory_type, address, length):
+        key = (device, memory_type)
+        with self._lock:
+            low, high = self._blocks.get(key, (address, address + length))
+            wanted = (min(low, address), max(high, address + length))
+            if wanted != self._blocks.get(key):
+                self._blocks[key] = wanted
+                self._segments.setdefault(key, ([], []))
+
+    def blocks(self):
+        with self._lock:
+            return dict(self._blocks)
+
+    def add(self, key, block, data, moment):
+        with self._lock:
+            if self._blocks.get(key) != block:
+                return  # the block grew meanwhile: the next sample has it whole
+            firsts, segments = self._segments[key]
+            if segments and segments[-1][2] == data and segments[-1][3] == block[0]:
+                segments[-1][1] = moment
+                return
+            firsts.append(moment)
+            segments.append([moment, moment, data, block[0]])
+
+    def held(self, device, memory_type, address, data, since, until):
+        """The last sample time, between the two times, at which the bytes were held at
+        the address; None when they were not."""
+        firsts, segments = self._segments.get((device, memory_type), ([], []))
+        for index in range(bisect.bisect_right(firsts, until) - 1, -1, -1):
+            first, last, block, low = segments[index]
+            if last < since:
+                break
+            offset = address - low
+            if 0 <= offset and block[offset:offset + len(data)] == data:
+                return min(last, until)
+        return None
+
+    def covered_since(self, device, memory_type, address, length):
+        """The time of the first sample that held the whole range, or None."""
+        firsts, segments = self._segments.get((device, memory_type), ([], []))
+        for first, _, block, low in segments:
+            if low <= address and address + length - low <= len(block):
+                return first
+        return None
+
+
+class Sampler(threading.Thread):
+    """Peeks every covered block every 50 ms into the history."""
+
+    def __init__(self, control, history):
+        super().__init__(daemon=True)
+        self._control = control
+        self._history = history
+        self._halt = threading.Event()
+        self.errors = 0
+
+    def run(self):
+        while not self._halt.wait(SAMPLE_SECONDS):
+            for key, block in self._history.blocks().items():
+                self._sample(key, block)
+
+    def _sample(self, key, block):
+        device, memory_type = key
+        before = time.time()
+        try:
+            reply = self._control.send("peek %d %s %d %d" % (
+                device, MEMORY_TYPES[memory_type], block[0], block[1] - block[0]))
+        except OSError:
+            self.errors += 1
+            return
+        moment = (before + time.time()) / 2
+        if not reply.startswith("ok"):
+            self.errors += 1
+            return
+        self._history.add(key, block, bytes.fromhex(reply[2:].replace(" ", "")), moment)
+
+    def stop(self):
+        self._halt.set()
+        self.join()
