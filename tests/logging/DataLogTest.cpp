@@ -215,7 +215,7 @@ TEST_F(DataLogTest, ARestartContinuesIntoTheSameFile) {
     EXPECT_TRUE(host_.Settings.LogScheduledRunning);
     restarted.LogValue(flow_, "22", WatchStatus::Good);
     restarted.LogValue(burner_, "0", WatchStatus::Good);
-    restarted.RunComplete();
+    restarted.RunComplete(clock_.WallNow());
     EXPECT_EQ(DataLines(File("night_001.csv")),
               QStringList({R"("01/02/2026";"10:00:00.000";"1";"21,5")", R"("01/02/2026";"10:00:00.100";"0";"22")"}));
 
