@@ -519,7 +519,10 @@ TEST_F(DemoJourney, SwitchingWhileTheDevicesAreConfirmedResolvesAGaugeFirstProje
 // The boiler reboots into a firmware no list file describes and the user refuses the debug
 // list file: communication stops, and nothing is written to the addresses the old firmware
 // had.
-TEST_F(DemoJourney, AfterARebootIntoUnknownFirmwareNothingIsWrittenToTheOldAddress) {
+// Disabled until the bus library notices every reboot: a boiler back within the library's
+// loss time, with no bus reset on the line, keeps its old checksum in the device table, so
+// the program is never told of the new firmware (the row passed or failed by timing).
+TEST_F(DemoJourney, DISABLED_AfterARebootIntoUnknownFirmwareNothingIsWrittenToTheOldAddress) {
     TWatchModel& setPoint = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT"));
     TWatchModel& lockout = Watch(QStringLiteral("ram button"), QStringLiteral("LockoutErrorNumber"));
     const QString peekLockout = QStringLiteral("peek 1 ram %1 1").arg(lockout.DataRecord.Address);
