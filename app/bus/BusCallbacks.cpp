@@ -165,7 +165,8 @@ void TBusCallbackHandler::BusInitStarted() {
     tokenHeld_ = false;
     if (!busProtocol_)
         return;
-    comm_.Performing_Bus_Init = true;
+    if (!comm_.Performing_Bus_Init.exchange(true))
+        state_.BusInitSince = clock_.MonotonicMs();
     comm_.Bus_Init_Finished = false;
     Post(TBusWorkItem::TKind::RedrawIndicator);
 }

@@ -9,6 +9,8 @@ namespace orvane {
 namespace {
 
 constexpr TMonotonicMs kCacheClearAfterWholeSeconds = 3;
+// The library's limit for a master kept from asking, and a little more.
+constexpr TMonotonicMs kBusInitReadsOnAfterMs = 5500;
 
 }  // namespace
 
@@ -48,6 +50,10 @@ bool TCacheAccess::SilentLongEnoughToClear(TMonotonicMs now) const {
 
 bool TCacheAccess::LinkSilent() const {
     return state_.AutoCacheClearDone || SilentLongEnoughToClear(clock_.MonotonicMs());
+}
+
+bool TCacheAccess::ReadDuringBusInit() const {
+    return LinkSilent() || clock_.MonotonicMs() - state_.BusInitSince > kBusInitReadsOnAfterMs;
 }
 
 void TCacheAccess::AutomaticCacheClear() {

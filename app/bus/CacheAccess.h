@@ -39,6 +39,10 @@ public:
     // frame came since: nothing cached is live. A lost port keeps the library in its bus
     // init; the update runs go on then, so that the watches show the silence.
     bool LinkSilent() const;
+    // Whether an update run may read during a bus init: the link is silent, or the bus init
+    // has lasted more than five seconds, after which the library no longer counts what it
+    // asked for as fresh (it could not ask), so the watches show it.
+    bool ReadDuringBusInit() const;
 
 private:
     bool SilentLongEnoughToClear(TMonotonicMs now) const;

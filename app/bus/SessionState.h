@@ -18,6 +18,7 @@ struct TSessionState {
     // Worker and GUI thread.
     std::atomic<TMonotonicMs> LastFrameTime{0};          // every frame; drives the cache clear
     std::atomic<bool> AutoCacheClearDone{false};         // reset by every frame and connection
+    std::atomic<TMonotonicMs> BusInitSince{0};           // when the running bus init began
     std::atomic<TMonotonicMs> LastCommunicationTime{0};  // frames, start and stop; watchdog
     std::atomic<bool> RunDeviceDiscoveredOrLost{false};  // the set of devices may have changed
     std::atomic<bool> searchCompleted{false};            // data seen since the connection began

@@ -132,7 +132,7 @@ bool TSessionSupervisor::BeginUpdateRun() {
         return false;
     if (comm.GetProtocol() == kPointToPointProtocol)
         comm.Performing_Bus_Init = false;
-    if (comm.Performing_Bus_Init && !session_.Cache().LinkSilent())
+    if (comm.Performing_Bus_Init && !session_.Cache().ReadDuringBusInit())
         return false;
     if (!session_.Host().CheckAllDevices()) {
         state.StopUpdateTimer = true;

@@ -18,7 +18,7 @@ public:
     TSessionAddressing Addressing() override { return {1, 0}; }
     bool BusInitRunning() override { return false; }
     void ClearBusInit() override {}
-    bool LinkSilent() override { return false; }
+    bool ReadDuringBusInit() override { return false; }
     bool Searching() override { return false; }
     int Baudrate() override { return 9600; }
     bool StopUpdateTimer() override { return stop_; }

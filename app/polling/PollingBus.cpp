@@ -24,8 +24,8 @@ void TSessionPollingBus::ClearBusInit() {
     session_.Comm().Performing_Bus_Init = false;
 }
 
-bool TSessionPollingBus::LinkSilent() {
-    return session_.Cache().LinkSilent();
+bool TSessionPollingBus::ReadDuringBusInit() {
+    return session_.Cache().ReadDuringBusInit();
 }
 
 bool TSessionPollingBus::Searching() {

@@ -30,8 +30,9 @@ public:
     virtual TSessionAddressing Addressing() = 0;  // protocol and settable device address
     virtual bool BusInitRunning() = 0;
     virtual void ClearBusInit() = 0;
-    // No frame for a while: nothing cached is live (see TCacheAccess::LinkSilent).
-    virtual bool LinkSilent() = 0;
+    // A run may read although a bus init runs: the link is silent or the bus init long
+    // (see TCacheAccess::ReadDuringBusInit).
+    virtual bool ReadDuringBusInit() = 0;
     virtual bool Searching() = 0;  // a device search runs
     virtual int Baudrate() = 0;
     // StopUpdateTimer: end the cycle and stop communication at the end of the run.
@@ -67,7 +68,7 @@ public:
     TSessionAddressing Addressing() override;
     bool BusInitRunning() override;
     void ClearBusInit() override;
-    bool LinkSilent() override;
+    bool ReadDuringBusInit() override;
     bool Searching() override;
     int Baudrate() override;
     bool StopUpdateTimer() override;

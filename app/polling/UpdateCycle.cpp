@@ -85,9 +85,9 @@ bool TUpdateCycle::BusReady() {
         return false;
     if (bus.Addressing().Protocol == 0)
         bus.ClearBusInit();
-    // A bus init waits, but a silent one (a lost port) reads on, so that no value stays
-    // shown, logged or charted as fresh.
-    if (bus.BusInitRunning() && !bus.LinkSilent())
+    // A bus init waits, but a silent (a lost port) or long one reads on, so that no value
+    // stays shown, logged or charted as fresh.
+    if (bus.BusInitRunning() && !bus.ReadDuringBusInit())
         return false;
     if (!context_.Host.CheckAllDevices()) {
         bus.SetStopUpdateTimer(true);

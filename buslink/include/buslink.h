@@ -237,7 +237,15 @@ BUSLINK_API const char* BUSLINK_CALL phcVersion(void) BUSLINK_NOEXCEPT;
  * Memory types: 0 RAM, 1 EEPROM, 2 XRAM, 3 XEEPROM, each with 16-bit addresses. A range is
  * accepted only when type is 0-3 and address + length is at most 65535. The cache exists
  * while a connection runs ("online"); its bytes are fresh once an answer carrying them has
- * been seen on the bus, and stay fresh until their mask is cleared or the connection ends. */
+ * been seen on the bus, and stay fresh until their mask is cleared or the connection ends,
+ * or until the library no longer knows them to be current:
+ * - a registered range the PC read without getting its answer (given up, refused, or
+ *   answered with other bytes than asked for) is stale once the PC has finished with it;
+ * - a master PC that has registered ranges but sent no read for five seconds (the token
+ *   elsewhere, a long bus init, a queue of writes) marks them all stale, once;
+ * - a station given up as lost, or found running another firmware, has all its bytes
+ *   stale. A station that missed an answer is asked for its checksum again when next
+ *   heard: another checksum reports it lost (status event 3), then its new identity. */
 
 /* 1 bus protocol (default), 0 point-to-point protocol: returns 1 and takes effect at the
  * next phcOnline. Anything else returns 0 and changes nothing.

@@ -71,4 +71,16 @@ void CacheAreas::clearMasks() {
     }
 }
 
+void CacheAreas::clearMask(uint8_t type, uint8_t device, uint16_t address, uint16_t length) {
+    if (uint8_t* fresh = mask(type, device, address)) {
+        std::fill_n(fresh, std::min<size_t>(length, kAreaSize - address), uint8_t{0});
+    }
+}
+
+void CacheAreas::clearStation(uint8_t device) {
+    for (uint8_t type = 0; type < kMemoryTypes; ++type) {
+        clearMask(type, device, 0, static_cast<uint16_t>(kAreaSize));
+    }
+}
+
 }  // namespace buslink

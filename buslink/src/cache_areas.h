@@ -32,6 +32,9 @@ public:
     // The freshness bytes from address on, or null when the area was never filled.
     uint8_t* mask(uint8_t type, uint8_t device, uint16_t address);
     void clearMasks();
+    // Marks a range stale, or everything cached of one station.
+    void clearMask(uint8_t type, uint8_t device, uint16_t address, uint16_t length);
+    void clearStation(uint8_t device);
 
 private:
     struct Area {

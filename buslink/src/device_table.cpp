@@ -7,8 +7,15 @@ uint8_t DeviceTable::writeSize(uint8_t station, uint8_t type) const {
     return size != 0 ? size : 255;
 }
 
+void DeviceTable::markRecheck(uint8_t station) {
+    if (checksum(station) != 0 && !refused(station, Half::Checksum)) {
+        entries_[station].recheck.store(true);
+    }
+}
+
 bool DeviceTable::wanted(uint8_t station, Half half) const {
-    const bool known = half == Half::Checksum ? checksum(station) != 0 : group(station) != 0;
+    const bool known = half == Half::Checksum ? checksum(station) != 0 && !recheckPending(station)
+                                              : group(station) != 0;
     return !known && !refused(station, half);
 }
 
@@ -48,6 +55,7 @@ void DeviceTable::forget(Entry& entry) {
     entry.refused.store(0);
     entry.lastQuestion.store(0);
     entry.lastAsked.store(0);
+    entry.recheck.store(false);
     for (auto& size : entry.writeSize) {
         size.store(1);
     }

@@ -40,11 +40,19 @@ public:
     static constexpr Millis kQuestionSpacing = 1000;  // identity questions to one station
     void refuse(uint8_t station, Half half) {
         entries_[station].refused.fetch_or(static_cast<uint8_t>(half));
+        if (half == Half::Checksum) {
+            entries_[station].recheck.store(false);
+        }
     }
     bool refused(uint8_t station, Half half) const {
         return (entries_[station].refused.load() & static_cast<uint8_t>(half)) != 0;
     }
-    // Not known yet and not refused.
+    // A station that missed an answer may have restarted, maybe as another firmware: its
+    // known checksum is asked for again (wanted once more) when it is next heard.
+    void markRecheck(uint8_t station);
+    bool recheckPending(uint8_t station) const { return entries_[station].recheck.load(); }
+    void endRecheck(uint8_t station) { entries_[station].recheck.store(false); }
+    // Not known yet (or to be checked again) and not refused.
     bool wanted(uint8_t station, Half half) const;
     // A question about the station may go out now: none went out in the last second.
     bool questionDue(uint8_t station, Millis now) const;
@@ -67,6 +75,7 @@ private:
         std::atomic<uint8_t> refused{0};       // Half bits
         std::atomic<Millis> lastQuestion{0};  // 0: never asked
         std::atomic<uint8_t> lastAsked{0};    // the Half asked for last
+        std::atomic<bool> recheck{false};
     };
     void forget(Entry& entry);
     void restoreOwn(uint8_t ownAddress);

@@ -43,6 +43,7 @@ bool MemoryCache::online() {
     }
     requests_.clear();
     snooper_.cancel();
+    awaited_.reset();
     countRequests();
     return true;
 }
@@ -96,7 +97,35 @@ void MemoryCache::requestClear() {
 
 std::optional<RequestList::Next> MemoryCache::nextRequest() {
     Lock lock(mutex_);
-    return requests_.next();
+    requestUnanswered();
+    auto next = requests_.next();
+    awaited_ = next ? std::optional<ReadRequest>(next->request) : std::nullopt;
+    return next;
+}
+
+void MemoryCache::requestUnanswered() {
+    Lock lock(mutex_);
+    if (!awaited_) {
+        return;
+    }
+    if (const auto type = typeOfReadCode(awaited_->code)) {
+        areas_.clearMask(*type, awaited_->device, awaited_->address, awaited_->length);
+    }
+    awaited_.reset();
+}
+
+void MemoryCache::dropRequested() {
+    Lock lock(mutex_);
+    for (const ReadRequest& entry : requests_.entries()) {
+        if (const auto type = typeOfReadCode(entry.code)) {
+            areas_.clearMask(*type, entry.device, entry.address, entry.length);
+        }
+    }
+}
+
+void MemoryCache::dropStation(uint8_t device) {
+    Lock lock(mutex_);
+    areas_.clearStation(device);
 }
 
 bool MemoryCache::requestOnce(uint32_t type, uint8_t device, uint32_t address, uint32_t length) {
@@ -230,6 +259,15 @@ void MemoryCache::snoop(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data
     } else if (validRange(read->type, read->address, read->length)) {
         areas_.add(read->type, read->device, static_cast<uint16_t>(read->address), read->length,
                    read->data);
+        noteAnswered(*read);
+    }
+}
+
+void MemoryCache::noteAnswered(const SnoopedRead& read) {
+    if (awaited_ && read.requester == ownAddress() && read.device == awaited_->device &&
+        readCode(read.type) == awaited_->code && read.address == awaited_->address &&
+        read.length == awaited_->length) {
+        awaited_.reset();
     }
 }
 

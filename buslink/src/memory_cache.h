@@ -44,8 +44,17 @@ public:
     // Called (outside the lock) when a request changes the request list: the token holder
     // has new work.
     void onNewRequest(std::function<void()> notify) { newRequest_ = std::move(notify); }
-    // The read request the token holder sends next; see RequestList::next.
+    // The read request the token holder sends next; see RequestList::next. The one sent
+    // before it is left stale when its answer did not arrive (given up, refused, or other
+    // bytes than asked for): the controller did not say what it holds now.
     std::optional<RequestList::Next> nextRequest();
+    // Marks stale every range of the request list (the PC could not ask for a while), or
+    // everything cached of a station (it was lost or came back as another firmware).
+    void dropRequested();
+    void dropStation(uint8_t device);
+    // The link gave up a request: the request-list read awaiting its answer, if any, is
+    // left stale now rather than at the next one.
+    void requestUnanswered();
     // Queues one read of the range at the back of the transmit queue.
     bool requestOnce(uint32_t type, uint8_t device, uint32_t address, uint32_t length);
 
@@ -70,6 +79,7 @@ public:
 private:
     uint8_t ownAddress() const { return settings_.ownAddress.load(); }
     void countRequests();
+    void noteAnswered(const SnoopedRead& read);
     std::optional<uint8_t> verifyByte(uint8_t type, uint8_t device, uint16_t address,
                                       uint8_t value);
 
@@ -85,6 +95,8 @@ private:
     RequestList requests_;
     FlashArea flash_;
     Snooper snooper_;
+    // The request-list read sent last, until its answer fills the cache.
+    std::optional<ReadRequest> awaited_;
 };
 
 }  // namespace buslink

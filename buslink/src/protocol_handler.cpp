@@ -57,9 +57,11 @@ Millis ProtocolHandler::activeTimer(Millis now) const {
 
 // ---- connection and bus reset -------------------------------------------------------------
 
-void ProtocolHandler::connectionStarting(Millis) {
+void ProtocolHandler::connectionStarting(Millis now) {
     parts_.queue.clear();
     parts_.cache.online();
+    lastCacheRequest_ = now;
+    unaskedDropped_ = false;
 }
 
 void ProtocolHandler::connectionEnded() {
@@ -134,6 +136,7 @@ void ProtocolHandler::learnIdentity(const FrameView& frame, Millis now) {
         devices.group(frame.da) != 0) {
         devices.clear(frame.da, own());  // it restarts in its loader
     }
+    recheckIdentity(frame);
     bool changed = false;
     // An answer shorter than its layout, or a zero value, carries no identity: the station
     // refuses that half, and is not asked for it again.
@@ -162,6 +165,28 @@ void ProtocolHandler::learnIdentity(const FrameView& frame, Millis now) {
     if (parts_.settings.isMaster()) {
         askIdentity(frame.sa, now);
     }
+}
+
+// The checksum of a station asked again after it missed an answer: the same one confirms
+// it; another means it restarted as another firmware, so it is lost and learnt anew.
+void ProtocolHandler::recheckIdentity(const FrameView& frame) {
+    DeviceTable& devices = parts_.devices;
+    if (frame.obj != obj::kReadRomChecksumAck || !devices.recheckPending(frame.sa)) {
+        return;
+    }
+    const uint32_t sum = frame.length >= 4 ? readBigEndian(frame.data, 4) : 0;
+    if (sum == 0 || sum == devices.checksum(frame.sa)) {
+        devices.endRecheck(frame.sa);
+        return;
+    }
+    forgetStation(frame.sa);
+}
+
+// Nothing the library knew of the station stays: its identity and its cached bytes.
+void ProtocolHandler::forgetStation(uint8_t station) {
+    parts_.devices.clear(station, own());
+    parts_.cache.dropStation(station);
+    parts_.callbacks.report(Event::StationLost, station);
 }
 
 // Queues a question for what is still wanted of a station's identity, one at a time and
@@ -224,10 +249,12 @@ void ProtocolHandler::requestGivenUp(const GivenUpRequest& request, Millis now) 
     if (!searching) {
         parts_.callbacks.report(Event::RequestGivenUp);
     }
+    parts_.cache.requestUnanswered();
     // The station the given-up request was addressed to.
     if (elapsedSince(parts_.devices.lastAnswer(request.da), now) > kLostStationAfter) {
-        parts_.devices.clear(request.da, own());
-        parts_.callbacks.report(Event::StationLost, request.da);
+        forgetStation(request.da);
+    } else {
+        parts_.devices.markRecheck(request.da);
     }
     if (searching && parts_.settings.isMaster()) {
         // Nobody took the offered token: offer it to the next address.
@@ -253,6 +280,9 @@ std::optional<Millis> ProtocolHandler::nextTimer(Millis now) const {
     if (parts_.settings.isMaster()) {
         consider(lastOwnAck_ + kNoOwnAckLimit + 1);
         consider(lastTokenAck_ + kNoTokenAckLimit + 1);
+        if (!unaskedDropped_ && parts_.cache.hasRequests()) {
+            consider(lastCacheRequest_ + kUnaskedLimit + 1);
+        }
         // While the link cannot start a request, its own timers and the line wake the worker.
         if (tokenHeld() && stepPossible(now)) {
             consider(nextStepAt(now));
@@ -321,10 +351,25 @@ void ProtocolHandler::idleAfterLinkTimers(Millis now) {
     if (parts_.settings.isMaster() && tokenHeld() && stepPossible(now) && nextStepAt(now) <= now) {
         tokenStep(now);
     }
+    dropUnasked(now);
+}
+
+// A master kept from asking (no token, a long bus init, a queue of writes) cannot say what
+// the stations hold now: what it asked for goes stale once, until it asks again.
+void ProtocolHandler::dropUnasked(Millis now) {
+    if (unaskedDropped_ || !parts_.settings.isMaster() || !parts_.cache.hasRequests() ||
+        elapsedSince(lastCacheRequest_, now) <= kUnaskedLimit) {
+        return;
+    }
+    unaskedDropped_ = true;
+    parts_.cache.dropRequested();
 }
 
 void ProtocolHandler::tokenStep(Millis now) {
     frameSinceStep_ = false;
+    // The link has finished the last request: a cache read still awaiting its answer got
+    // none it could use.
+    parts_.cache.requestUnanswered();
     parts_.callbacks.report(Event::HoldingIdle, own());
     if (passRequested_.exchange(false) || elapsedSince(tokenStart_.load(), now) >= activeLimit()) {
         passToken(now);
@@ -364,6 +409,8 @@ bool ProtocolHandler::sendCacheRequest(Millis now) {
     if (!next) {
         return false;
     }
+    lastCacheRequest_ = now;
+    unaskedDropped_ = false;
     const ReadRequest& request = next->request;
     send(request.device, request.code,
          {static_cast<uint8_t>(request.address >> 8), static_cast<uint8_t>(request.address),

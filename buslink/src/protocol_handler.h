@@ -40,6 +40,9 @@ class ProtocolHandler final : public LinkListener {
 public:
     static constexpr uint8_t kNoMaster = 0xFF;
     static constexpr Millis kLostStationAfter = 5000;
+    // A master with read requests that has sent none for this long no longer knows what
+    // the stations hold: the requested ranges go stale until answered again.
+    static constexpr Millis kUnaskedLimit = 5000;
     static constexpr Millis kNoTokenAckLimit = 15000;
     static constexpr Millis kNoOwnAckLimit = 30000;
     static constexpr Millis kFastConnectDelay = 100;
@@ -87,6 +90,9 @@ private:
     void sendToken(uint8_t to) { send(to, obj::kToken); }
     void noteRefusal(const FrameView& nack);
     void learnIdentity(const FrameView& frame, Millis now);
+    void recheckIdentity(const FrameView& frame);
+    void forgetStation(uint8_t station);
+    void dropUnasked(Millis now);
     void askIdentity(uint8_t station, Millis now);
     void answerIdentity(const FrameView& frame);
     void tokenReceived(const FrameView& frame);
@@ -117,6 +123,8 @@ private:
     // A frame has ended since the last token step: the next step is due at once, so that
     // the holder's next request follows an answer directly.
     bool frameSinceStep_ = false;
+    Millis lastCacheRequest_ = 0;
+    bool unaskedDropped_ = false;
 };
 
 }  // namespace buslink

@@ -473,6 +473,8 @@ TEST(LostStation, GivenUpRequestClearsAStationSilentForMoreThan5S) {
         HoldingInRing f;
         f.peer = nullptr;
         f.devices.setLastAnswer(1, f.clock.time);
+        const uint8_t cached[2] = {0x12, 0x34};
+        f.cache.add(1, 1, 0x40, 2, cached);  // not a requested range
         f.runUntil(f.clock.time + c.silentFor);
         f.recorder.events.clear();
         f.engine.link().sendFrame(1, 3, obj::kReadRam, std::vector<uint8_t>{1, 0, 0, 2}.data(), 4);
@@ -481,6 +483,126 @@ TEST(LostStation, GivenUpRequestClearsAStationSilentForMoreThan5S) {
         EXPECT_EQ(f.recorder.values(Event::StationLost),
                   c.lost ? std::vector<uint32_t>{1} : std::vector<uint32_t>{});
         EXPECT_EQ(f.devices.checksum(1), c.lost ? 0u : 0x12345678u);
+        uint8_t value[2];
+        EXPECT_EQ(f.cache.read(1, 1, 0x40, 2, value), !c.lost) << "a lost station's bytes are stale";
+    }
+}
+
+// Station 1 as the peer's station, answering as told: plainly, not at all, with a NACK, or
+// with fewer bytes than asked for; its checksum answer carries `checksum`.
+struct TroubledStation {
+    enum Mode { Answers, Silent, Nack, Short } mode = Answers;
+    uint32_t checksum = 0x12345678;
+
+    ProtocolFixture::Peer peer() {
+        return [this](const ReceivedFrame& f) -> std::vector<uint8_t> {
+            if (f.obj == obj::kToken && f.da == 5) {
+                return frameBytes(f.sa, 5, obj::kTokenAck);
+            }
+            if (f.da != 1 || mode == Silent) {
+                return {};
+            }
+            if (mode == Nack) {
+                return frameBytes(f.sa, 1, obj::kNack);
+            }
+            if (f.obj == obj::kReadRomChecksum) {
+                return frameBytes(f.sa, 1, obj::kReadRomChecksumAck,
+                                  {static_cast<uint8_t>(checksum >> 24),
+                                   static_cast<uint8_t>(checksum >> 16),
+                                   static_cast<uint8_t>(checksum >> 8),
+                                   static_cast<uint8_t>(checksum)});
+            }
+            const size_t asked = f.data.size() >= 4 ? f.data[3] : 0;
+            return frameBytes(f.sa, 1, static_cast<uint8_t>(f.obj + 1),
+                              std::vector<uint8_t>(mode == Short ? asked - 1 : asked, 0x42));
+        };
+    }
+};
+
+// One holding of the token: the PC sends its pass and hands the token back to master 5.
+void holdOnce(HoldingInRing& f) {
+    f.takeToken();
+    f.runUntil(f.clock.time + 2000, [&] { return !f.handler.tokenHeld(); });
+}
+
+// Fresh means the station said so: a read the station did not answer with the bytes asked
+// for leaves its range stale once the PC has finished with it.
+TEST(Freshness, AReadEndingWithoutItsAnswerLeavesItsRangeStale) {
+    struct Case {
+        const char* name;
+        TroubledStation::Mode mode;
+        bool fresh;
+    };
+    for (const Case& c : {Case{"answered", TroubledStation::Answers, true},
+                          Case{"silent", TroubledStation::Silent, false},
+                          Case{"refused", TroubledStation::Nack, false},
+                          Case{"too short", TroubledStation::Short, false}}) {
+        HoldingInRing f;
+        TroubledStation station;
+        f.peer = station.peer();
+        f.settings.activeTime = 10;
+        f.cache.request(0, 1, 0x100, 2);
+        holdOnce(f);
+        uint8_t value[2];
+        ASSERT_TRUE(f.cache.read(0, 1, 0x100, 2, value)) << c.name;
+        station.mode = c.mode;
+        holdOnce(f);
+        EXPECT_EQ(f.cache.read(0, 1, 0x100, 2, value), c.fresh) << c.name;
+    }
+}
+
+// Master 5 keeps the token: after five seconds without asking, the PC's requested ranges
+// are stale; what another master's reads keep filling is not touched.
+TEST(Freshness, AMasterKeptFromAskingForFiveSecondsDropsWhatItAskedFor) {
+    HoldingInRing f;
+    TroubledStation station;
+    f.peer = station.peer();
+    f.settings.activeTime = 10;
+    f.cache.request(0, 1, 0x100, 2);
+    holdOnce(f);
+    const Millis lastAsked = f.written(obj::kReadRam).back().at;
+    const uint8_t snooped[2] = {7, 8};
+    f.cache.add(0, 1, 0x500, 2, snooped);
+    uint8_t value[2];
+    f.runUntil(lastAsked + 4900);
+    EXPECT_TRUE(f.cache.read(0, 1, 0x100, 2, value));
+    f.runUntil(lastAsked + 5100);
+    EXPECT_FALSE(f.cache.read(0, 1, 0x100, 2, value));
+    EXPECT_TRUE(f.cache.read(0, 1, 0x500, 2, value));
+    holdOnce(f);
+    EXPECT_TRUE(f.cache.read(0, 1, 0x100, 2, value)) << "fresh again once answered";
+}
+
+// A station that missed an answer may have restarted: when it is heard again its checksum
+// is asked for anew. The same checksum changes nothing; another one means another
+// firmware, so the station is lost (its bytes stale) and learnt again.
+TEST(Identity, AStationThatMissedAnAnswerIsAskedItsChecksumAgain) {
+    struct Case {
+        uint32_t checksum;
+        bool lost;
+    };
+    for (const Case& c : {Case{0x12345678, false}, Case{0x0BADF00D, true}}) {
+        HoldingInRing f;
+        TroubledStation station;
+        f.peer = station.peer();
+        f.settings.activeTime = 10;
+        f.cache.request(0, 1, 0x100, 2);
+        f.devices.setLastAnswer(1, f.clock.time);
+        station.mode = TroubledStation::Silent;
+        holdOnce(f);
+        ASSERT_TRUE(f.devices.recheckPending(1));
+        station.mode = TroubledStation::Answers;
+        station.checksum = c.checksum;
+        f.recorder.events.clear();
+        for (int i = 0; i < 3 && f.devices.recheckPending(1); ++i) {
+            holdOnce(f);
+        }
+        EXPECT_FALSE(f.devices.recheckPending(1));
+        EXPECT_FALSE(f.written(obj::kReadRomChecksum).empty());
+        EXPECT_EQ(f.devices.checksum(1), c.checksum);
+        EXPECT_EQ(f.recorder.values(Event::StationLost),
+                  c.lost ? std::vector<uint32_t>{1} : std::vector<uint32_t>{});
+        EXPECT_EQ(f.recorder.count(Event::IdentityKnown) > 0, c.lost);
     }
 }
 

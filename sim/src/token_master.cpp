@@ -90,8 +90,15 @@ void TokenMaster::requestGivenUp(Micros now) {
     (void)now;
     const Frame failed = request_->frame;
     request_.reset();
-    if (failed.obj != code::Token || linkState_ != 1) {
-        return;  // an untaken pass is repeated by the next token step
+    if (failed.obj != code::Token) {
+        return;
+    }
+    if (linkState_ != 1) {
+        // Nobody took the pass: the next master has gone. The following address gets the
+        // token at the next step; back at its own address the master keeps it.
+        const std::uint8_t from = nextMaster_ == kNone ? own_ : nextMaster_;
+        nextMaster_ = static_cast<std::uint8_t>((from + 1) % 16);
+        return;
     }
     const std::uint8_t from = nextMaster_ == kNone ? own_ : nextMaster_;
     nextMaster_ = static_cast<std::uint8_t>((from + 1) % 16);

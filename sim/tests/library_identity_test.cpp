@@ -175,5 +175,25 @@ TEST(LibraryIdentity, StationBackWithNewFirmwareIsLearntAgain) {
     EXPECT_TRUE(EventLog::instance().seen(1, 100));
 }
 
+// A station that restarts as another firmware within the library's loss time misses a few
+// answers only: its checksum is asked for again, and the new one reported.
+TEST(LibraryIdentity, StationBackSoonWithNewFirmwareIsLearntAgain) {
+    SimulatorOnPty simulator(
+        R"({"baud": 19200, "ports": [{"name": "COM23", "echo": true}], "stations": [)"
+        R"({"address": 100, "checksum": "0x1A2B3C4D", "group": "0x0101"}]})",
+        kPort);
+    LibraryConnection library(simulator, kPort, 19200, 1, true);
+    ASSERT_TRUE(library.online());
+    ksCacheRequest(0, 100, 0x80, 2);
+    ASSERT_TRUE(waitFor([] { return phcDeviceChecksum(100) == 0x1A2B3C4Du; }));
+    EventLog::instance().clear();
+
+    ASSERT_EQ(simulator.control("reboot 100 0x5C6D7E8F"), "ok");
+    EXPECT_TRUE(waitFor(
+        [] { return phcDeviceChecksum(100) == 0x5C6D7E8Fu && phcDeviceGroup(100) == 0x0101u; }));
+    EXPECT_TRUE(EventLog::instance().seen(3, 100));
+    EXPECT_TRUE(EventLog::instance().seen(1, 100));
+}
+
 }  // namespace
 }  // namespace orvane::sim

@@ -78,6 +78,27 @@ TEST(TokenRing, PcThatTakesTheOfferBecomesNextMaster) {
     EXPECT_LT(held, master.core().config().activeTime + millis(20));
 }
 
+// The PC took part in the ring and is gone: the master's pass to it is offered twice, then
+// the following addresses are tried in turn, and the master keeps the token alone.
+TEST(TokenRing, APassNobodyTakesGoesToTheFollowingAddress) {
+    BusFixture fixture;
+    Controller& master = fixture.bus.addController(masterAt(14));
+    ASSERT_TRUE(fixture.waitForFrames(1));
+    ASSERT_EQ(fixture.last(), (Frame{15, 14, code::Token, {}}));
+    fixture.pcSends(Frame{14, 15, code::TokenAck, {}});
+    fixture.pcSends(Frame{14, 15, code::Token, {}});
+    ASSERT_TRUE(fixture.waitForFrames(3));
+    fixture.frames.clear();
+    ASSERT_TRUE(fixture.runUntil([&] { return master.master()->nextMaster() == 14; }, millis(40000)));
+    std::vector<std::uint8_t> expected;
+    for (std::uint8_t offset = 1; offset <= 15; ++offset) {
+        const auto target = static_cast<std::uint8_t>((14 + offset) % 16);
+        expected.insert(expected.end(), {target, target});
+    }
+    EXPECT_EQ(tokenTargets(fixture), expected);
+    EXPECT_TRUE(master.master()->holdsToken());
+}
+
 TEST(TokenRing, MasterWhoseTokenNobodyReturnsDoesABusInit) {
     BusFixture fixture;
     Controller& master = fixture.bus.addController(masterAt(1));

@@ -206,7 +206,8 @@ TEST_F(PollingTest, LostConnectionStopsCommunicationAtTheEndOfTheRun) {
 
 // A lost port keeps the library in its bus init. The runs wait while frames came lately;
 // after three silent seconds they read on, the cache is cleared and no watch stays good.
-// Frames again (the port back): the runs wait for the bus init, then values are fresh.
+// Frames again (the port back): the long bus init reads on, nothing good until the values
+// are fresh.
 TEST_F(PollingTest, ASilentBusInitLeavesNoWatchGood) {
     Start();
     TWatchModel& watch = AddWatch(WatchType::RamValue, 0x100);
@@ -226,13 +227,32 @@ TEST_F(PollingTest, ASilentBusInitLeavesNoWatchGood) {
     EXPECT_NE(watch.Status, WatchStatus::Good);
 
     fake.Frame(14, 1, 0x02);
-    const int beforeInitEnds = elements.Updates;
     RunCycle(5);
-    EXPECT_EQ(elements.Updates, beforeInitEnds);
+    EXPECT_NE(watch.Status, WatchStatus::Good);
     fake.Event(11);
     cache.Set(Ram(0x100), {43});
     RunCycle();
     EXPECT_EQ(watch.Status, WatchStatus::Good);
+    EXPECT_EQ(watch.ActualValue.trimmed(), QStringLiteral("43"));
+}
+
+// A bus init on a busy line waits, until it has lasted longer than the library keeps what
+// it could not ask for fresh: then the runs read on and show what the cache holds.
+TEST_F(PollingTest, ALongBusyBusInitReadsOn) {
+    Start();
+    TWatchModel& watch = AddWatch(WatchType::RamValue, 0x100);
+    cache.Set(Ram(0x100), {42});
+    fake.Frame(14, 1, 0x02);
+    RunCycle();
+    fake.Event(2);
+    cache.Set(Ram(0x100), {43});
+    for (int i = 0; i < 50; ++i) {
+        fake.Frame(14, 1, 0x02);
+        RunCycle();
+    }
+    EXPECT_EQ(watch.ActualValue.trimmed(), QStringLiteral("42"));
+    fake.Frame(14, 1, 0x02);
+    RunCycle(10);
     EXPECT_EQ(watch.ActualValue.trimmed(), QStringLiteral("43"));
 }
 
