@@ -96,6 +96,14 @@ inline std::unique_ptr<TWatchModel> MakeWatch(int index) {
 
 inline constexpr int kBenchWatches = 1000;
 
+// The watches in five columns on a screen 1,280 pixels wide.
+inline void PlaceWatch(TSetData& record, int index) {
+    record.Left = (index % 5) * 256;
+    record.Top = (index / 5) * 22;
+    record.Width = 250;
+    record.Height = 20;
+}
+
 // The watches, their lists and the device they live on.
 struct TBenchScreen {
     TBenchScreen() {

@@ -2,9 +2,16 @@
 // (formulas with units, flags, descriptions, arrays, gauges, value images), every value
 // changing from run to run. The bus cache is an in-memory one, so the figure is the
 // engine's own; the budget is 5 ms, 5 % of the 100 ms period.
+//
+//   bench_polling_update --write-files DIR [--baud N]   writes the same watches as a project
+//                        and a simulator bus that holds them instead (scripts/bench-memory)
+#include "BenchFiles.h"
 #include "BenchScreen.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace orvane::bench {
 namespace {
@@ -24,4 +31,24 @@ BENCHMARK(BM_UpdateTimerTimer)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace orvane::bench
 
-BENCHMARK_MAIN();
+namespace {
+
+int WriteFilesMain(int argc, char** argv) {
+    int baud = 1200;
+    if (argc == 5 && std::strcmp(argv[3], "--baud") == 0)
+        baud = std::atoi(argv[4]);
+    else if (argc != 3)
+        return std::fprintf(stderr, "usage: %s --write-files DIR [--baud N]\n", argv[0]), 2;
+    return orvane::bench::WriteBenchFiles(QString::fromLocal8Bit(argv[2]), baud) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--write-files") == 0)
+        return WriteFilesMain(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

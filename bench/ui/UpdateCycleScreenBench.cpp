@@ -27,16 +27,13 @@ private:
     QList<TKSVisualElement*> selected_;
 };
 
-// The watches in five columns on a screen 1,280 pixels wide, each with its widget.
+// The watches in five columns, each with its widget.
 struct TBenchWindow {
     TBenchWindow() {
         canvas.resize(1280, (kBenchWatches / 5) * 22);
         for (int i = 0; i < kBenchWatches; ++i) {
             TSetData& record = screen.active[i]->DataRecord;
-            record.Left = (i % 5) * 256;
-            record.Top = (i / 5) * 22;
-            record.Width = 250;
-            record.Height = 20;
+            PlaceWatch(record, i);
             widgets.Created(*screen.active[i])->setGeometry(record.Left, record.Top, record.Width, record.Height);
         }
         canvas.show();

@@ -142,6 +142,20 @@ std::string bitSymbols(const StationSetup& station) {
     return text;
 }
 
+std::string scenarioSymbols(const StationSetup& station) {
+    std::string text;
+    for (const NamedSymbol& symbol : station.symbols) {
+        if (symbol.kind == SymbolKind::Data) {
+            text += dataLabel(symbol.name, symbol.address);
+        } else if (symbol.kind == SymbolKind::Constant) {
+            text += constLabel(symbol.name, symbol.address);
+        } else {
+            text += bitLabel(symbol.name, symbol.address);
+        }
+    }
+    return text;
+}
+
 std::string logLabels(const LogGeometry& log, const char* kind) {
     if (!log.present()) {
         return {};
@@ -281,6 +295,7 @@ std::string listFileText(const StationSetup& station) {
     text += ramSymbols(station);
     text += eepromSymbols(station);
     text += bitSymbols(station);
+    text += scenarioSymbols(station);
     text += geometryLabels(station);
     text += errorLabels();
     text += "\nPROCESSOR CHECKSUM = " + checksumText(station) + "\n";

@@ -331,7 +331,35 @@ std::vector<Firmware> otherFirmware(const json& item, unsigned layout, const std
     return firmwares;
 }
 
+SymbolKind symbolKind(const json& value, const std::string& where) {
+    static const std::pair<const char*, SymbolKind> kKinds[] = {
+        {"data", SymbolKind::Data}, {"const", SymbolKind::Constant}, {"bit", SymbolKind::Bit}};
+    for (const auto& [name, kind] : kKinds) {
+        if (value.is_string() && value.get<std::string>() == name) {
+            return kind;
+        }
+    }
+    reject(where + ": expected data, const or bit");
+}
+
+// Names the scenario adds to the list file: {"name": "W1", "kind": "data", "address": "0x100"}.
+std::vector<NamedSymbol> extraSymbols(const json& item, const std::string& where) {
+    std::vector<NamedSymbol> symbols;
+    std::size_t index = 0;
+    for (const json& entry : item.value("symbols", json::array())) {
+        const std::string at = where + ".symbols[" + std::to_string(index++) + "]";
+        NamedSymbol symbol{symbolName(entry, at), symbolKind(entry.value("kind", json("data")), at + ".kind"),
+                           static_cast<std::uint32_t>(numberIn(entry, "address", 0, 0xFFFF, at))};
+        if (symbol.name.empty()) {
+            reject(at + ".name: missing");
+        }
+        symbols.push_back(std::move(symbol));
+    }
+    return symbols;
+}
+
 void parseListFile(const json& item, StationSetup& setup, const std::string& where) {
+    setup.symbols = extraSymbols(item, where);
     setup.listChecksum = listChecksumNamed(item, where);
     setup.listFileLacks = listFileGaps(item, where);
     setup.config.otherFirmware = otherFirmware(item, setup.layoutNumber, where);

@@ -18,6 +18,17 @@ struct PortSpec {
     bool echo = true;
 };
 
+// A name of the scenario's own in the station's list file, at a fixed address (not moved by
+// the layout): a RAM or XRAM variable ("DATA Label"), an EEPROM constant ("Symb.Const") or a
+// bit ("BIT addr").
+enum class SymbolKind { Data, Constant, Bit };
+
+struct NamedSymbol {
+    std::string name;
+    SymbolKind kind = SymbolKind::Data;
+    std::uint32_t address = 0;
+};
+
 struct MemoryContent {
     MemoryType type = MemoryType::Ram;
     std::uint32_t address = 0;
@@ -50,6 +61,7 @@ struct StationSetup {
     // protocol reaches (RAM and XRAM below 0x100, EEPROM, no commands, no flash).
     bool pointToPoint = false;
     ListFileGaps listFileLacks;
+    std::vector<NamedSymbol> symbols;  // listed after the firmware's own
     std::vector<MemoryContent> contents;
     std::uint32_t errorRecords = 0;  // history written into the logs at start
     std::uint32_t dataRecords = 0;

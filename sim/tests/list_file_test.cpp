@@ -230,6 +230,21 @@ TEST(ListFiles, NameTheEepromThatLives) {
     }
 }
 
+// The scenario's own names sit at the addresses it gives, whatever the layout.
+TEST(ListFiles, NameTheScenariosSymbols) {
+    const Scenario scenario = parseScenario(R"({"stations": [{"layout": 3, "symbols": [
+        {"name": "W0", "address": "0x100"}, {"name": "W8", "kind": "const", "address": "0x120"},
+        {"name": "W2", "kind": "bit", "address": 2}]}]})");
+    const std::string text = listFileText(scenario.stations[0]);
+    for (const char* expected : {
+             "Label W0 DATA Label: 0x0100 ($0100)\n",
+             "Label W8 Symb.Const: 0x0120 ($0120)\n",
+             "Label W2 BIT addr:  2\n",
+         }) {
+        EXPECT_TRUE(contains(text, expected)) << expected;
+    }
+}
+
 // 65536 bytes do not fit the four digits of the constant's value, so the size is given in
 // the eight-digit form.
 TEST(ListFiles, EepromOf64KiBReadsAs65536) {
