@@ -13,7 +13,13 @@ std::size_t ClampedStoreLimit(int stored) {
 
 void TPointStore::Add(double x, double y) {
     if (xs_.size() < limit_) {
-        // Still growing: the ring has not wrapped yet, head_ is 0.
+        // Still growing: the ring has not wrapped yet, head_ is 0. Doubling stops at the
+        // limit, so a full store holds no spare room.
+        if (xs_.size() == xs_.capacity()) {
+            const std::size_t room = std::min(limit_, std::max<std::size_t>(xs_.capacity() * 2, 1024));
+            xs_.reserve(room);
+            ys_.reserve(room);
+        }
         xs_.push_back(x);
         ys_.push_back(y);
         ++count_;
