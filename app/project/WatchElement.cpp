@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,18 +119,21 @@ void ReadValueDescription(const TXmlReader& reader, TSetData& record,
     record.ValueDescriptionId = reader.Int("ValueDescriptionId", -1);
     bool found = false;
     TValueDescriptionListPtr shared;
-    if (context.SharedLists)
+    if (context.SharedLists && record.ValueDescriptionId != -1)
         shared = context.SharedLists->GetGeneralValueDescriptionListFromID(record.ValueDescriptionId,
                                                                            found);
     if (found) {
         record.GeneralValueDescriptionList = TDescriptionListLink::Shared(shared);
     } else {
-        TValueDescriptionList own;
+        // A list of the watch's own, filled in place.
+        if (record.GeneralValueDescriptionList.IsShared())
+            record.GeneralValueDescriptionList = TDescriptionListLink();
+        TValueDescriptionList& own = *record.GeneralValueDescriptionList;
+        own = TValueDescriptionList();
         own.ValueList = reader.Strings("ValueList");
         own.ColorList = reader.Strings("ColorList");
         own.UseDescriptionAsInputList = reader.Bool("UseDescriptionAsInputList", false);
         own.UseRawValueInsteadOutputValue = reader.Bool("UseRawValueInsteadOutputValue", false);
-        record.GeneralValueDescriptionList = TDescriptionListLink::Own(own);
     }
     CheckValueList(record.GeneralValueDescriptionList->ValueList);
     CheckColorList(record.GeneralValueDescriptionList->ColorList);
@@ -272,12 +275,12 @@ const std::vector<TWatchRow>& WatchRows() {
 
 constexpr std::size_t kMaxSlots = 128;
 
-// FNV-1a: a name's hash in one pass over its characters.
-std::uint32_t NameHash(const char* name) {
-    std::uint32_t hash = 2166136261u;
-    for (; *name; ++name)
-        hash = (hash ^ static_cast<unsigned char>(*name)) * 16777619u;
-    return hash;
+// Two names compared in place: most names of the table differ from a child's name in
+// their first characters, so this beats a call per comparison.
+bool SameName(const char* a, const char* b) {
+    while (*a && *a == *b)
+        ++a, ++b;
+    return *a == *b;
 }
 
 // Every element a watch may hold, each with a slot number, in file order.
@@ -288,7 +291,7 @@ public:
             rowBase_.push_back(names_.size());
             for (const char* name : row.field.elements) {
                 names_.push_back(name);
-                hashes_.push_back(NameHash(name));
+                firsts_.push_back(name[0]);
             }
         }
         if (names_.size() > kMaxSlots)
@@ -300,24 +303,23 @@ public:
     // The slot of the name, searched from `from` on and then from the start (files
     // written by the program hold the elements in table order); -1 for a foreign name.
     int SlotOf(const char* name, std::size_t from = 0) const {
-        const std::uint32_t hash = NameHash(name);
-        const int found = Search(name, hash, from, names_.size());
-        return found >= 0 ? found : Search(name, hash, 0, from);
+        const int found = Search(name, from, names_.size());
+        return found >= 0 ? found : Search(name, 0, from);
     }
 
 private:
-    int Search(const char* name, std::uint32_t hash, std::size_t first, std::size_t end) const {
+    // The first characters sit side by side, so most names are passed over with one
+    // comparison each.
+    int Search(const char* name, std::size_t first, std::size_t end) const {
         for (std::size_t slot = first; slot < end; ++slot) {
-            if (hashes_[slot] == hash && std::strcmp(names_[slot], name) == 0)
+            if (firsts_[slot] == name[0] && SameName(names_[slot], name))
                 return static_cast<int>(slot);
         }
         return -1;
     }
 
-
-private:
     std::vector<const char*> names_;
-    std::vector<std::uint32_t> hashes_;
+    std::vector<char> firsts_;
     std::vector<std::size_t> rowBase_;
 };
 
@@ -327,8 +329,7 @@ const TSlotTable& Slots() {
 }
 
 // Finds a watch's children in one pass over them, each in the slot of its name; the
-// first element of a name counts. Slots hold the raw nodes: a watch leaves most of them
-// empty.
+// first element of a name counts.
 class TSlotReader : public TXmlReader {
 public:
     TSlotReader(pugi::xml_node watch, const TSlotTable& table) : TXmlReader(watch), table_(table) {
@@ -343,12 +344,14 @@ public:
             const auto slot = static_cast<std::size_t>(found);
             next = slot + 1;
             if (!slots_[slot] && child.type() == pugi::node_element)
-                slots_[slot] = child.internal_object();
+                slots_[slot] = child;
         }
     }
 
-    bool Present(std::size_t slot) const { return slots_[slot] != nullptr; }
-    pugi::xml_node Slot(std::size_t slot) const { return pugi::xml_node(slots_[slot]); }
+    bool Present(std::size_t slot) const { return slots_[slot].has_value(); }
+    pugi::xml_node Slot(std::size_t slot) const {
+        return slots_[slot] ? *slots_[slot] : pugi::xml_node();
+    }
     bool AnyPresent(std::size_t first, std::size_t count) const {
         for (std::size_t k = first; k < first + count; ++k) {
             if (slots_[k])
@@ -377,7 +380,8 @@ private:
     const TSlotTable& table_;
     std::size_t rowBase_ = 0;
     const std::vector<const char*>* rowElements_ = nullptr;
-    std::array<pugi::xml_node_struct*, kMaxSlots> slots_{};
+    // Empty slots hold no node at all: a null node is not made for each.
+    std::array<std::optional<pugi::xml_node>, kMaxSlots> slots_{};
 };
 
 }  // namespace

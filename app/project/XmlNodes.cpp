@@ -17,7 +17,8 @@ namespace orvane {
 namespace {
 
 bool IsText(pugi::xml_node node) {
-    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+    const pugi::xml_node_type type = node.type();
+    return type == pugi::node_pcdata || type == pugi::node_cdata;
 }
 
 QString ToQString(std::string_view utf8) {
@@ -52,14 +53,36 @@ void SetElementText(pugi::xml_node element, const QString& text) {
     SetElementUtf8(element, utf8.constData());
 }
 
-// Plain decimal integers, as written, without a detour through QString.
+// Plain decimal integers, as written, without a detour through QString: an optional
+// minus and up to 17 digits.
 std::optional<qint64> PlainDecimal(std::string_view text) {
+    const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() == sign || text.size() > 18)
+        return std::nullopt;
     qint64 value = 0;
-    if (text.empty() || text.size() > 18)
+    for (std::size_t i = sign; i < text.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        if (digit > 9)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return sign ? -value : value;
+}
+
+// A bus address as written: one to eight hexadecimal digits.
+std::optional<std::uint32_t> PlainHex(std::string_view text) {
+    if (text.empty() || text.size() > 8)
         return std::nullopt;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0)
+            return std::nullopt;
+        value = value << 4 | static_cast<std::uint32_t>(digit);
+    }
     return value;
 }
 
@@ -138,6 +161,8 @@ TColor Color(std::string_view text, const char* name) {
 }
 
 std::uint32_t BusAddress(std::string_view text) {
+    if (const auto plain = PlainHex(text))
+        return *plain;
     return ParseBusAddress(ToQString(text));
 }
 
