@@ -2,8 +2,10 @@
 
 #include "project/XmlFieldRows.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -287,11 +289,15 @@ bool SameName(const char* a, const char* b) {
 class TSlotTable {
 public:
     TSlotTable() {
-        for (const TWatchRow& row : WatchRows()) {
+        const std::vector<TWatchRow>& rows = WatchRows();
+        for (std::size_t row = 0; row < rows.size(); ++row) {
             rowBase_.push_back(names_.size());
-            for (const char* name : row.field.elements) {
+            if (rows[row].field.elements.empty())
+                steps_.push_back(row);
+            for (const char* name : rows[row].field.elements) {
                 names_.push_back(name);
                 firsts_.push_back(name[0]);
+                rowOf_.push_back(row);
             }
         }
         if (names_.size() > kMaxSlots)
@@ -300,6 +306,11 @@ public:
     const char* Name(std::size_t slot) const { return names_[slot]; }
     // The slot of a row's first element.
     std::size_t RowBase(std::size_t row) const { return rowBase_[row]; }
+    // The row that reads a slot's element.
+    std::size_t RowOf(std::size_t slot) const { return rowOf_[slot]; }
+    // The rows without elements of their own, in order: steps that follow from the
+    // fields read before them.
+    const std::vector<std::size_t>& Steps() const { return steps_; }
     // The slot of the name, searched from `from` on and then from the start (files
     // written by the program hold the elements in table order); -1 for a foreign name.
     int SlotOf(const char* name, std::size_t from = 0) const {
@@ -321,6 +332,8 @@ private:
     std::vector<const char*> names_;
     std::vector<char> firsts_;
     std::vector<std::size_t> rowBase_;
+    std::vector<std::size_t> rowOf_;
+    std::vector<std::size_t> steps_;
 };
 
 const TSlotTable& Slots() {
@@ -343,21 +356,22 @@ public:
                 continue;
             const auto slot = static_cast<std::size_t>(found);
             next = slot + 1;
-            if (!slots_[slot] && child.type() == pugi::node_element)
-                slots_[slot] = child;
+            if (slots_[slot] || child.type() != pugi::node_element)
+                continue;
+            slots_[slot] = child;
+            inOrder_ = inOrder_ && (count_ == 0 || present_[count_ - 1] < slot);
+            present_[count_++] = static_cast<std::uint8_t>(slot);
         }
+        if (!inOrder_)
+            std::sort(present_.begin(), present_.begin() + static_cast<std::ptrdiff_t>(count_));
     }
 
-    bool Present(std::size_t slot) const { return slots_[slot].has_value(); }
+    // The slots that hold an element, in table order.
+    const std::uint8_t* begin() const { return present_.data(); }
+    const std::uint8_t* end() const { return present_.data() + count_; }
+
     pugi::xml_node Slot(std::size_t slot) const {
         return slots_[slot] ? *slots_[slot] : pugi::xml_node();
-    }
-    bool AnyPresent(std::size_t first, std::size_t count) const {
-        for (std::size_t k = first; k < first + count; ++k) {
-            if (slots_[k])
-                return true;
-        }
-        return false;
     }
 
     // The row about to read through Find: its own elements are found without a lookup.
@@ -382,6 +396,9 @@ private:
     const std::vector<const char*>* rowElements_ = nullptr;
     // Empty slots hold no node at all: a null node is not made for each.
     std::array<std::optional<pugi::xml_node>, kMaxSlots> slots_{};
+    std::array<std::uint8_t, kMaxSlots> present_;
+    std::size_t count_ = 0;
+    bool inOrder_ = true;
 };
 
 }  // namespace
@@ -392,28 +409,40 @@ int FontHeightForSize(int size, int pixelsPerInch) {
 
 namespace {
 
-// Reads the rows in order over a record that holds the file's defaults: an absent or
-// empty element leaves its field alone. `all` runs every row through its reader, which
-// stores the default for an absent element.
-void ReadRows(pugi::xml_node watch, TSetData& record, const TWatchElementContext& context, bool all) {
+// Reads the watch over a record that holds the file's defaults, in table order: the
+// elements there are, then the steps that follow from them. An absent or empty element
+// leaves its field alone.
+void ReadPresentRows(pugi::xml_node watch, TSetData& record, const TWatchElementContext& context) {
     const std::vector<TWatchRow>& rows = WatchRows();
     const TSlotTable& table = Slots();
     TSlotReader reader(watch, table);
     std::string joined;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
+    std::size_t groupRead = rows.size();  // the last row of several elements read
+    for (const std::size_t slot : reader) {
+        const std::size_t row = table.RowOf(slot);
         const TWatchRow& current = rows[row];
-        const std::size_t base = table.RowBase(row);
-        if (current.readText && !all) {
-            if (!reader.Present(base))
-                continue;
-            const std::string_view text = ElementUtf8(reader.Slot(base), joined);
+        if (current.readText) {
+            const std::string_view text = ElementUtf8(reader.Slot(slot), joined);
             if (!text.empty())
-                current.readText(record, text, table.Name(base));
-        } else if (all || current.field.elements.empty() ||
-                   reader.AnyPresent(base, current.field.elements.size())) {
-            reader.SetRow(base, current.field.elements);
+                current.readText(record, text, table.Name(slot));
+        } else if (row != groupRead) {
+            groupRead = row;
+            reader.SetRow(table.RowBase(row), current.field.elements);
             current.field.read(reader, record, context);
         }
+    }
+    for (const std::size_t step : table.Steps())
+        rows[step].field.read(reader, record, context);
+}
+
+// Every row through its reader, which stores the default for an absent element.
+void ReadAllRows(pugi::xml_node watch, TSetData& record) {
+    const std::vector<TWatchRow>& rows = WatchRows();
+    const TSlotTable& table = Slots();
+    TSlotReader reader(watch, table);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        reader.SetRow(table.RowBase(row), rows[row].field.elements);
+        rows[row].field.read(reader, record, {});
     }
 }
 
@@ -422,7 +451,7 @@ const TSetData& FileDefaults() {
     static const TSetData defaults = [] {
         TSetData record;
         pugi::xml_document document;
-        ReadRows(document.append_child("Watch"), record, {}, true);
+        ReadAllRows(document.append_child("Watch"), record);
         return record;
     }();
     return defaults;
@@ -432,7 +461,7 @@ const TSetData& FileDefaults() {
 
 TSetData XMLReadWatch(pugi::xml_node watch, const TWatchElementContext& context) {
     TSetData record(FileDefaults());
-    ReadRows(watch, record, context, false);
+    ReadPresentRows(watch, record, context);
     return record;
 }
 
