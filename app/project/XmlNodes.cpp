@@ -54,7 +54,7 @@ void SetElementText(pugi::xml_node element, const QString& text) {
 }
 
 // Plain decimal integers, as written, without a detour through QString: an optional
-// minus and up to 17 digits.
+// minus and digits, 18 characters at most (never out of range).
 std::optional<qint64> PlainDecimal(std::string_view text) {
     const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
     if (text.size() == sign || text.size() > 18)
