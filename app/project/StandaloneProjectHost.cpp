@@ -38,8 +38,7 @@ void TStandaloneProjectHost::EnableUsedDevices() {
 bool TStandaloneProjectHost::CreateElement(const TSetData& record) {
     if (ElementKindOf(record.WatchType) == TElementKind::None)
         return false;
-    auto watch = std::make_unique<TWatchModel>();
-    watch->DataRecord = record;
+    auto watch = std::make_unique<TWatchModel>(record);
     if (watch->DataRecord.WatchID == -1)
         watch->DataRecord.WatchID = GenerateWatchID(Active, Passive);
     (IsActiveWatchType(record.WatchType) ? Active : Passive).append(watch.get());

@@ -2,19 +2,20 @@
 
 #include "project/XmlFieldRows.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <functional>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace orvane {
 
 namespace {
 
-using TWatchRow = TXmlField<TSetData, TWatchElementContext>;
+using TWatchField = TXmlField<TSetData, TWatchElementContext>;
 using KText = xmlkind::Text;
 using KInt = xmlkind::Int;
 using KByte = xmlkind::Byte;
@@ -26,68 +27,93 @@ using KFloat = xmlkind::Float;
 using KBusAddress = xmlkind::BusAddress;
 using KColor = xmlkind::Color;
 
-template <typename Kind, typename Access>
-TWatchRow Field(const char* element, typename Kind::T defaultValue, Access access,
-                TWrite rule = TWrite::WhenNotDefault) {
-    return XmlField<Kind, TSetData, TWatchElementContext>(element, defaultValue, access, rule);
+// Stores one element's non-empty text in its field: a plain function per field, so a
+// watch is read without a lookup or a call through std::function per element.
+using TTextRead = void (*)(TSetData& record, std::string_view text, const char* element);
+
+struct TWatchRow {
+    TWatchField field;
+    TTextRead readText = nullptr;  // rows of a single element that go straight to a field
+};
+
+template <typename Kind, auto member>
+void ReadMemberText(TSetData& record, std::string_view text, const char* element) {
+    record.*member = Kind::FromUtf8(text, element);
 }
 
-template <typename Kind, typename F>
-TWatchRow Member(const char* element, typename Kind::T defaultValue, F TSetData::*member,
+template <typename Kind, auto part, auto member>
+void ReadPartText(TSetData& record, std::string_view text, const char* element) {
+    (record.*part).*member = Kind::FromUtf8(text, element);
+}
+
+template <typename Kind, auto member>
+TWatchRow Member(const char* element, typename Kind::T defaultValue,
                  TWrite rule = TWrite::WhenNotDefault) {
-    return XmlMember<Kind, TSetData, TWatchElementContext>(element, defaultValue, member, rule);
+    return {XmlMember<Kind, TSetData, TWatchElementContext>(element, defaultValue, member, rule),
+            &ReadMemberText<Kind, member>};
+}
+
+// A field of the record's pen, brush or font.
+template <typename Kind, auto part, auto member>
+TWatchRow Part(const char* element, typename Kind::T defaultValue) {
+    const auto access = [](TSetData& record) -> auto& { return (record.*part).*member; };
+    return {XmlField<Kind, TSetData, TWatchElementContext>(element, defaultValue, access,
+                                                          TWrite::WhenNotDefault),
+            &ReadPartText<Kind, part, member>};
 }
 
 // A step of reading that stores nothing of its own.
-TWatchRow AfterReading(std::function<void(TSetData&, const TWatchElementContext&)> step) {
-    return {[step = std::move(step)](const TXmlReader&, TSetData& record,
-                                     const TWatchElementContext& context) { step(record, context); },
-            [](TXmlWriter&, TSetData&) {},
-            {}};
+TWatchRow AfterReading(void (*step)(TSetData&, const TWatchElementContext&)) {
+    return {{[step](const TXmlReader&, TSetData& record, const TWatchElementContext& context) {
+                 step(record, context);
+             },
+             [](TXmlWriter&, TSetData&) {},
+             {}}};
 }
 
 // The three fields that bind one formula variable: reference, result and byte number.
-void AddBinding(std::vector<TWatchRow>& rows, const char* ref, QString TSetData::*refMember,
-                const char* result, QString TSetData::*resultMember, const char* byteNr,
-                int TSetData::*byteNrMember) {
-    rows.push_back(Member<KText>(ref, kNoReference, refMember));
-    rows.push_back(Member<KText>(result, kNoReference, resultMember));
-    rows.push_back(Member<KInt>(byteNr, -1, byteNrMember));
+template <auto refMember, auto resultMember, auto byteNrMember>
+void AddBinding(std::vector<TWatchRow>& rows, const char* ref, const char* result,
+                const char* byteNr) {
+    rows.push_back(Member<KText, refMember>(ref, kNoReference));
+    rows.push_back(Member<KText, resultMember>(result, kNoReference));
+    rows.push_back(Member<KInt, byteNrMember>(byteNr, -1));
 }
 
+#define ORVANE_BINDING(rows, Prefix, Axis)                                                     \
+    AddBinding<&TSetData::Prefix##Axis##Ref, &TSetData::Prefix##Axis##Result,                  \
+               &TSetData::Prefix##Axis##ByteNr>(rows, #Prefix #Axis "Ref",                     \
+                                                #Prefix #Axis "Result", #Prefix #Axis "ByteNr")
 #define ORVANE_BINDINGS(rows, Prefix)                                                          \
-    AddBinding(rows, #Prefix "XRef", &TSetData::Prefix##XRef, #Prefix "XResult",               \
-               &TSetData::Prefix##XResult, #Prefix "XByteNr", &TSetData::Prefix##XByteNr);     \
-    AddBinding(rows, #Prefix "YRef", &TSetData::Prefix##YRef, #Prefix "YResult",               \
-               &TSetData::Prefix##YResult, #Prefix "YByteNr", &TSetData::Prefix##YByteNr);     \
-    AddBinding(rows, #Prefix "ZRef", &TSetData::Prefix##ZRef, #Prefix "ZResult",               \
-               &TSetData::Prefix##ZResult, #Prefix "ZByteNr", &TSetData::Prefix##ZByteNr)
+    ORVANE_BINDING(rows, Prefix, X);                                                           \
+    ORVANE_BINDING(rows, Prefix, Y);                                                           \
+    ORVANE_BINDING(rows, Prefix, Z)
 
 // "HideWatchForUserLevelLessThan4", an older Boolean element, wins over the level.
 TWatchRow UserLevelHidingRow() {
-    TWatchRow level = Member<KByte>("HideWatchForUserLevelLessThan", 0,
-                                    &TSetData::HideWatchForUserLevelLessThan);
-    return {[read = level.read](const TXmlReader& reader, TSetData& record,
-                                const TWatchElementContext& context) {
-                if (reader.Bool("HideWatchForUserLevelLessThan4", false))
-                    record.HideWatchForUserLevelLessThan = 4;
-                else
-                    read(reader, record, context);
-            },
-            level.write,
-            {"HideWatchForUserLevelLessThan", "HideWatchForUserLevelLessThan4"}};
+    TWatchField level = Member<KByte, &TSetData::HideWatchForUserLevelLessThan>(
+                            "HideWatchForUserLevelLessThan", 0)
+                            .field;
+    return {{[read = level.read](const TXmlReader& reader, TSetData& record,
+                                 const TWatchElementContext& context) {
+                 if (reader.Bool("HideWatchForUserLevelLessThan4", false))
+                     record.HideWatchForUserLevelLessThan = 4;
+                 else
+                     read(reader, record, context);
+             },
+             level.write,
+             {"HideWatchForUserLevelLessThan", "HideWatchForUserLevelLessThan4"}}};
 }
 
 // Limited editing implies that the value may be altered; the watch itself is changed.
 TWatchRow AlterValueRow() {
-    TWatchRow plain = Member<KBoolWord>("AlterValue", false, &TSetData::AlterValue);
-    return {plain.read,
-            [write = plain.write](TXmlWriter& writer, TSetData& record) {
-                if (record.limitEditingEnabled)
-                    record.AlterValue = true;
-                write(writer, record);
-            },
-            plain.elements};
+    TWatchRow plain = Member<KBoolWord, &TSetData::AlterValue>("AlterValue", false);
+    plain.field.write = [write = plain.field.write](TXmlWriter& writer, TSetData& record) {
+        if (record.limitEditingEnabled)
+            record.AlterValue = true;
+        write(writer, record);
+    };
+    return plain;
 }
 
 void ReadValueDescription(const TXmlReader& reader, TSetData& record,
@@ -95,18 +121,21 @@ void ReadValueDescription(const TXmlReader& reader, TSetData& record,
     record.ValueDescriptionId = reader.Int("ValueDescriptionId", -1);
     bool found = false;
     TValueDescriptionListPtr shared;
-    if (context.SharedLists)
+    if (context.SharedLists && record.ValueDescriptionId != -1)
         shared = context.SharedLists->GetGeneralValueDescriptionListFromID(record.ValueDescriptionId,
                                                                            found);
     if (found) {
         record.GeneralValueDescriptionList = TDescriptionListLink::Shared(shared);
     } else {
-        TValueDescriptionList own;
+        // A list of the watch's own, filled in place.
+        if (record.GeneralValueDescriptionList.IsShared())
+            record.GeneralValueDescriptionList = TDescriptionListLink();
+        TValueDescriptionList& own = *record.GeneralValueDescriptionList;
+        own = TValueDescriptionList();
         own.ValueList = reader.Strings("ValueList");
         own.ColorList = reader.Strings("ColorList");
         own.UseDescriptionAsInputList = reader.Bool("UseDescriptionAsInputList", false);
         own.UseRawValueInsteadOutputValue = reader.Bool("UseRawValueInsteadOutputValue", false);
-        record.GeneralValueDescriptionList = TDescriptionListLink::Own(own);
     }
     CheckValueList(record.GeneralValueDescriptionList->ValueList);
     CheckColorList(record.GeneralValueDescriptionList->ColorList);
@@ -149,96 +178,97 @@ std::vector<TWatchRow> BuildWatchRows() {
     using R = TSetData;
     const QString ramValue = QStringLiteral("ram value");
     std::vector<TWatchRow> rows{
-        Member<KText>("WatchType", ramValue, &R::WatchType),
-        Member<KText>("Reference", QStringLiteral("Unknown"), &R::Reference),
-        Member<KText>("Description", QString(), &R::Description),
-        Member<KInt>("WatchID", -1, &R::WatchID),
+        Member<KText, &R::WatchType>("WatchType", ramValue),
+        Member<KText, &R::Reference>("Reference", QStringLiteral("Unknown")),
+        Member<KText, &R::Description>("Description", QString()),
+        Member<KInt, &R::WatchID>("WatchID", -1),
         AfterReading([](R& r, const TWatchElementContext&) { r.Address = 0; }),
-        Member<KInt>("AddressType", 0, &R::AddressType),
-        Member<KBoolNumber>("HideWatchWithoutReference", false, &R::HideWatchWithoutReference,
-                            TWrite::Always),
+        Member<KInt, &R::AddressType>("AddressType", 0),
+        Member<KBoolNumber, &R::HideWatchWithoutReference>("HideWatchWithoutReference", false,
+                                                           TWrite::Always),
         // The two hiding elements carry each other's field; stored projects rely on it.
-        Member<KBoolWord>("HideWatchDeviceNotOnBus", false, &R::HideWatchWhenNotOnBus),
-        Member<KBoolWord>("HideWatchWhenNotOnBus", false, &R::HideWatchDeviceNotOnBus),
+        Member<KBoolWord, &R::HideWatchWhenNotOnBus>("HideWatchDeviceNotOnBus", false),
+        Member<KBoolWord, &R::HideWatchDeviceNotOnBus>("HideWatchWhenNotOnBus", false),
         UserLevelHidingRow(),
-        Member<KBoolNumber>("GrayOuWatchOnValue", false, &R::GrayOutWatchOnValue),
-        Member<KInt>("GrayOuWatchValue", -1, &R::GrayOutWatchValue),
-        Member<KBusAddress>("BusAddress", 0, &R::BusAddress),
-        Member<KCardinal>("SettableDeviceAddr", 0, &R::SettableDeviceAddr),
-        Member<KInt>("ArrayLength", 1, &R::ArrayLength),
-        Member<KText>("ArrayFormula", kIdentityFormula, &R::ArrayFormula),
-        Member<KText>("ArrayPointer", kNoReference, &R::ArrayPointer),
-        Member<KBoolNumber>("XRamTable", false, &R::XRamTable),
-        Member<KInt>("Format", 0, &R::Format, TWrite::Always),
-        Member<KInt>("ChartYAxis", 1, &R::ChartYAxis),
-        Member<KText>("FormulaOffset", kIdentityFormula, &R::FormulaOffset),
+        Member<KBoolNumber, &R::GrayOutWatchOnValue>("GrayOuWatchOnValue", false),
+        Member<KInt, &R::GrayOutWatchValue>("GrayOuWatchValue", -1),
+        Member<KBusAddress, &R::BusAddress>("BusAddress", 0),
+        Member<KCardinal, &R::SettableDeviceAddr>("SettableDeviceAddr", 0),
+        Member<KInt, &R::ArrayLength>("ArrayLength", 1),
+        Member<KText, &R::ArrayFormula>("ArrayFormula", kIdentityFormula),
+        Member<KText, &R::ArrayPointer>("ArrayPointer", kNoReference),
+        Member<KBoolNumber, &R::XRamTable>("XRamTable", false),
+        Member<KInt, &R::Format>("Format", 0, TWrite::Always),
+        Member<KInt, &R::ChartYAxis>("ChartYAxis", 1),
+        Member<KText, &R::FormulaOffset>("FormulaOffset", kIdentityFormula),
     };
     ORVANE_BINDINGS(rows, Offset);
-    rows.push_back(Member<KBoolWord>("InterpretArrAsNr", false, &R::InterpretArrAsNr));
-    rows.push_back(Member<KText>("FormulaInput", kIdentityFormula, &R::FormulaInput));
+    rows.push_back(Member<KBoolWord, &R::InterpretArrAsNr>("InterpretArrAsNr", false));
+    rows.push_back(Member<KText, &R::FormulaInput>("FormulaInput", kIdentityFormula));
     ORVANE_BINDINGS(rows, Input);
     rows.insert(rows.end(), {
-        Member<KBoolWord>("InputAsTimestamp", false, &R::InputAsTimestamp),
-        Member<KWord>("InputAsTimeStampSince", 2000, &R::InputAsTimeStampSince),
-        Member<KBoolNumber>("limitEditingEnabled", false, &R::limitEditingEnabled),
-        Member<KText>("limitEditingWatch", kNoReference, &R::limitEditingWatch),
-        Member<KInt>("limitEditingFirstCondition", -1, &R::limitEditingFirstCondition),
-        Member<KInt>("limitEditingFirstValue", -1, &R::limitEditingFirstValue),
-        Member<KInt>("limitEditingSecondCondition", -1, &R::limitEditingSecondCondition),
-        Member<KInt>("limitEditingSecondValue", -1, &R::limitEditingSecondValue),
-        Member<KText>("FormulaOutput", kIdentityFormula, &R::FormulaOutput),
+        Member<KBoolWord, &R::InputAsTimestamp>("InputAsTimestamp", false),
+        Member<KWord, &R::InputAsTimeStampSince>("InputAsTimeStampSince", 2000),
+        Member<KBoolNumber, &R::limitEditingEnabled>("limitEditingEnabled", false),
+        Member<KText, &R::limitEditingWatch>("limitEditingWatch", kNoReference),
+        Member<KInt, &R::limitEditingFirstCondition>("limitEditingFirstCondition", -1),
+        Member<KInt, &R::limitEditingFirstValue>("limitEditingFirstValue", -1),
+        Member<KInt, &R::limitEditingSecondCondition>("limitEditingSecondCondition", -1),
+        Member<KInt, &R::limitEditingSecondValue>("limitEditingSecondValue", -1),
+        Member<KText, &R::FormulaOutput>("FormulaOutput", kIdentityFormula),
     });
     ORVANE_BINDINGS(rows, Output);
     rows.insert(rows.end(), {
-        Member<KBoolWord>("OutputIsTimestamp", false, &R::OutputIsTimestamp),
-        Member<KWord>("TimeStampSince", 2000, &R::TimeStampSince),
-        Member<KBoolNumber>("Timestamp24hourFormat", true, &R::Timestamp24hourFormat),
-        Member<KBoolNumber>("TimestampToLocalTime", false, &R::TimestampToLocalTime),
-        Member<KInt>("Precision", 0, &R::Precision),
-        Member<KFloat>("LimitMin", kNoLimit, &R::LimitMin),
-        Member<KFloat>("LimitMax", kNoLimit, &R::LimitMax),
-        Member<KFloat>("Increment", 1.0, &R::Increment),
-        Member<KBoolWord>("DisplayLBF", true, &R::DisplayLBF),
+        Member<KBoolWord, &R::OutputIsTimestamp>("OutputIsTimestamp", false),
+        Member<KWord, &R::TimeStampSince>("TimeStampSince", 2000),
+        Member<KBoolNumber, &R::Timestamp24hourFormat>("Timestamp24hourFormat", true),
+        Member<KBoolNumber, &R::TimestampToLocalTime>("TimestampToLocalTime", false),
+        Member<KInt, &R::Precision>("Precision", 0),
+        Member<KFloat, &R::LimitMin>("LimitMin", kNoLimit),
+        Member<KFloat, &R::LimitMax>("LimitMax", kNoLimit),
+        Member<KFloat, &R::Increment>("Increment", 1.0),
+        Member<KBoolWord, &R::DisplayLBF>("DisplayLBF", true),
         AlterValueRow(),
-        Member<KInt>("UserLevel", 0, &R::UserLevel),
-        Member<KBoolWord>("Log", false, &R::Log),
-        Member<KBoolWord>("Locked", false, &R::Locked),
-        Member<KInt>("Alignment", 0, &R::Alignment),
-        Member<KInt>("Left", 100, &R::Left),
-        Member<KInt>("top", 100, &R::Top),
-        Member<KInt>("width", 100, &R::Width),
-        Member<KInt>("height", 100, &R::Height),
+        Member<KInt, &R::UserLevel>("UserLevel", 0),
+        Member<KBoolWord, &R::Log>("Log", false),
+        Member<KBoolWord, &R::Locked>("Locked", false),
+        Member<KInt, &R::Alignment>("Alignment", 0),
+        Member<KInt, &R::Left>("Left", 100),
+        Member<KInt, &R::Top>("top", 100),
+        Member<KInt, &R::Width>("width", 100),
+        Member<KInt, &R::Height>("height", 100),
         AfterReading(SetOriginalGeometry),
-        Field<KText>("FontName", QStringLiteral("Arial"), [](R& r) -> QString& { return r.Font.Name; }),
-        Field<KInt>("FontHeight", -9, [](R& r) -> int& { return r.Font.Height; }),
+        Part<KText, &R::Font, &TFontData::Name>("FontName", QStringLiteral("Arial")),
+        Part<KInt, &R::Font, &TFontData::Height>("FontHeight", -9),
         // The size decides the font: the height read before is recomputed from it.
-        Field<KInt>("FontSize", 9, [](R& r) -> int& { return r.Font.Size; }),
+        Part<KInt, &R::Font, &TFontData::Size>("FontSize", 9),
         AfterReading([](R& r, const TWatchElementContext& context) {
             r.Font.Height = FontHeightForSize(r.Font.Size, context.PixelsPerInch);
         }),
-        Field<KInt>("FontStyle", 0, [](R& r) -> int& { return r.Font.Style; }),
-        Field<KColor>("FontColor", kColorBlack, [](R& r) -> TColor& { return r.Font.Color; }),
+        Part<KInt, &R::Font, &TFontData::Style>("FontStyle", 0),
+        Part<KColor, &R::Font, &TFontData::Color>("FontColor", kColorBlack),
         AfterReading(SetOriginalFont),
-        Field<KColor>("ShapePenColor", kColorBlack, [](R& r) -> TColor& { return r.Pen.Color; }),
-        Field<KInt>("ShapePenStyle", 0, [](R& r) -> int& { return r.Pen.Style; }),
-        Field<KInt>("ShapePenWidth", 1, [](R& r) -> int& { return r.Pen.Width; }),
-        Field<KColor>("ShapeBrushColor", kColorBlack, [](R& r) -> TColor& { return r.Brush.Color; }),
-        Field<KInt>("ShapeBrushStyle", 0, [](R& r) -> int& { return r.Brush.Style; }),
-        Member<KBoolWord>("InformUserDeviceReboot", false, &R::InformUserDeviceReboot),
-        TWatchRow{ReadValueDescription, WriteValueDescription,
-                  {"ValueDescriptionId", "ValueList", "ColorList", "UseDescriptionAsInputList",
-                   "UseRawValueInsteadOutputValue"}},
-        Member<KBoolWord>("VerticalViewOfMultipleBytes", false, &R::VerticalViewOfMultipleBytes),
-        Member<KBoolWord>("TextBox_WordWrap", true, &R::TextBox_WordWrap),
-        Member<KColor>("TextBox_Color", kColorWhite, &R::TextBox_Color),
-        Member<KBoolWord>("TestMode_WatchIsTestModeOutputBit", false, &R::isTestModeOutputBit,
-                          TWrite::Always),
-        Member<KInt>("TestMode_TestModeOutputBitNr", 0, &R::TestModeOutputBitNr, TWrite::Always),
+        Part<KColor, &R::Pen, &TPenData::Color>("ShapePenColor", kColorBlack),
+        Part<KInt, &R::Pen, &TPenData::Style>("ShapePenStyle", 0),
+        Part<KInt, &R::Pen, &TPenData::Width>("ShapePenWidth", 1),
+        Part<KColor, &R::Brush, &TBrushData::Color>("ShapeBrushColor", kColorBlack),
+        Part<KInt, &R::Brush, &TBrushData::Style>("ShapeBrushStyle", 0),
+        Member<KBoolWord, &R::InformUserDeviceReboot>("InformUserDeviceReboot", false),
+        TWatchRow{{ReadValueDescription, WriteValueDescription,
+                   {"ValueDescriptionId", "ValueList", "ColorList", "UseDescriptionAsInputList",
+                    "UseRawValueInsteadOutputValue"}}},
+        Member<KBoolWord, &R::VerticalViewOfMultipleBytes>("VerticalViewOfMultipleBytes", false),
+        Member<KBoolWord, &R::TextBox_WordWrap>("TextBox_WordWrap", true),
+        Member<KColor, &R::TextBox_Color>("TextBox_Color", kColorWhite),
+        Member<KBoolWord, &R::isTestModeOutputBit>("TestMode_WatchIsTestModeOutputBit", false,
+                                                   TWrite::Always),
+        Member<KInt, &R::TestModeOutputBitNr>("TestMode_TestModeOutputBitNr", 0, TWrite::Always),
     });
     return rows;
 }
 
 #undef ORVANE_BINDINGS
+#undef ORVANE_BINDING
 
 const std::vector<TWatchRow>& WatchRows() {
     static const std::vector<TWatchRow> rows = BuildWatchRows();
@@ -247,32 +277,63 @@ const std::vector<TWatchRow>& WatchRows() {
 
 constexpr std::size_t kMaxSlots = 128;
 
+// Two names compared in place: most names of the table differ from a child's name in
+// their first characters, so this beats a call per comparison.
+bool SameName(const char* a, const char* b) {
+    while (*a && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
+
 // Every element a watch may hold, each with a slot number, in file order.
 class TSlotTable {
 public:
     TSlotTable() {
-        for (const TWatchRow& row : WatchRows()) {
+        const std::vector<TWatchRow>& rows = WatchRows();
+        for (std::size_t row = 0; row < rows.size(); ++row) {
             rowBase_.push_back(names_.size());
-            for (const char* name : row.elements) {
-                byName_.emplace(name, static_cast<int>(names_.size()));
+            if (rows[row].field.elements.empty())
+                steps_.push_back(row);
+            for (const char* name : rows[row].field.elements) {
                 names_.push_back(name);
+                firsts_.push_back(name[0]);
+                rowOf_.push_back(row);
             }
         }
         if (names_.size() > kMaxSlots)
             std::abort();  // the table outgrew the reader's slots
     }
-    const std::vector<const char*>& Names() const { return names_; }
+    const char* Name(std::size_t slot) const { return names_[slot]; }
     // The slot of a row's first element.
     std::size_t RowBase(std::size_t row) const { return rowBase_[row]; }
-    int SlotOf(std::string_view name) const {
-        const auto found = byName_.find(name);
-        return found == byName_.end() ? -1 : found->second;
+    // The row that reads a slot's element.
+    std::size_t RowOf(std::size_t slot) const { return rowOf_[slot]; }
+    // The rows without elements of their own, in order: steps that follow from the
+    // fields read before them.
+    const std::vector<std::size_t>& Steps() const { return steps_; }
+    // The slot of the name, searched from `from` on and then from the start (files
+    // written by the program hold the elements in table order); -1 for a foreign name.
+    int SlotOf(const char* name, std::size_t from = 0) const {
+        const int found = Search(name, from, names_.size());
+        return found >= 0 ? found : Search(name, 0, from);
     }
 
 private:
+    // The first characters sit side by side, so most names are passed over with one
+    // comparison each.
+    int Search(const char* name, std::size_t first, std::size_t end) const {
+        for (std::size_t slot = first; slot < end; ++slot) {
+            if (firsts_[slot] == name[0] && SameName(names_[slot], name))
+                return static_cast<int>(slot);
+        }
+        return -1;
+    }
+
     std::vector<const char*> names_;
+    std::vector<char> firsts_;
     std::vector<std::size_t> rowBase_;
-    std::unordered_map<std::string_view, int> byName_;
+    std::vector<std::size_t> rowOf_;
+    std::vector<std::size_t> steps_;
 };
 
 const TSlotTable& Slots() {
@@ -280,62 +341,64 @@ const TSlotTable& Slots() {
     return table;
 }
 
-// Finds a watch's children in one pass over them. A file written by the program holds
-// them in table order, so each child is matched by looking ahead from the last match;
-// any other order falls back to a lookup by name. The first element of a name counts.
-class TIndexedReader : public TXmlReader {
+// Finds a watch's children in one pass over them, each in the slot of its name; the
+// first element of a name counts.
+class TSlotReader : public TXmlReader {
 public:
-    TIndexedReader(pugi::xml_node watch, const TSlotTable& table, const std::vector<TWatchRow>& rows)
-        : TXmlReader(watch), table_(table), rows_(rows) {
-        const std::vector<const char*>& names = table.Names();
+    TSlotReader(pugi::xml_node watch, const TSlotTable& table) : TXmlReader(watch), table_(table) {
         std::size_t next = 0;
         for (pugi::xml_node child = watch.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element)
-                continue;
             const char* name = child.name();
-            std::size_t slot = next;
-            while (slot < names.size() && (names[slot][0] != name[0] || std::strcmp(names[slot], name) != 0))
-                ++slot;
-            if (slot < names.size()) {
-                next = slot + 1;
-            } else {
-                const int found = table.SlotOf(name);
-                if (found < 0)
-                    continue;
-                slot = static_cast<std::size_t>(found);
-            }
-            if (!slots_[slot])
-                slots_[slot] = child;
+            if (!*name)
+                continue;  // text and comments
+            const int found = table.SlotOf(name, next);
+            if (found < 0)
+                continue;
+            const auto slot = static_cast<std::size_t>(found);
+            next = slot + 1;
+            if (slots_[slot] || child.type() != pugi::node_element)
+                continue;
+            slots_[slot] = child;
+            inOrder_ = inOrder_ && (count_ == 0 || present_[count_ - 1] < slot);
+            present_[count_++] = static_cast<std::uint8_t>(slot);
         }
+        if (!inOrder_)
+            std::sort(present_.begin(), present_.begin() + static_cast<std::ptrdiff_t>(count_));
     }
 
-    // The row about to read: its own elements are found without a lookup. False when the
-    // row reads elements and none of them is there.
-    bool SetRow(std::size_t row) {
-        rowBase_ = table_.RowBase(row);
-        rowElements_ = &rows_[row].elements;
-        bool present = rowElements_->empty();
-        for (std::size_t k = 0; k < rowElements_->size() && !present; ++k)
-            present = static_cast<bool>(slots_[rowBase_ + k]);
-        return present;
+    // The slots that hold an element, in table order.
+    const std::uint8_t* begin() const { return present_.data(); }
+    const std::uint8_t* end() const { return present_.data() + count_; }
+
+    pugi::xml_node Slot(std::size_t slot) const {
+        return slots_[slot] ? *slots_[slot] : pugi::xml_node();
+    }
+
+    // The row about to read through Find: its own elements are found without a lookup.
+    void SetRow(std::size_t base, const std::vector<const char*>& elements) {
+        rowBase_ = base;
+        rowElements_ = &elements;
     }
 
 protected:
     pugi::xml_node Find(const char* name) const override {
         for (std::size_t k = 0; rowElements_ && k < rowElements_->size(); ++k) {
             if ((*rowElements_)[k] == name)
-                return slots_[rowBase_ + k];
+                return Slot(rowBase_ + k);
         }
         const int slot = table_.SlotOf(name);
-        return slot < 0 ? pugi::xml_node() : slots_[static_cast<std::size_t>(slot)];
+        return slot < 0 ? pugi::xml_node() : Slot(static_cast<std::size_t>(slot));
     }
 
 private:
     const TSlotTable& table_;
-    const std::vector<TWatchRow>& rows_;
-    std::array<pugi::xml_node, kMaxSlots> slots_{};
     std::size_t rowBase_ = 0;
     const std::vector<const char*>* rowElements_ = nullptr;
+    // Empty slots hold no node at all: a null node is not made for each.
+    std::array<std::optional<pugi::xml_node>, kMaxSlots> slots_{};
+    std::array<std::uint8_t, kMaxSlots> present_;
+    std::size_t count_ = 0;
+    bool inOrder_ = true;
 };
 
 }  // namespace
@@ -346,13 +409,40 @@ int FontHeightForSize(int size, int pixelsPerInch) {
 
 namespace {
 
-// Reads the rows in order; `all` also runs the rows whose elements are absent.
-void ReadRows(pugi::xml_node watch, TSetData& record, const TWatchElementContext& context, bool all) {
+// Reads the watch over a record that holds the file's defaults, in table order: the
+// elements there are, then the steps that follow from them. An absent or empty element
+// leaves its field alone.
+void ReadPresentRows(pugi::xml_node watch, TSetData& record, const TWatchElementContext& context) {
     const std::vector<TWatchRow>& rows = WatchRows();
-    TIndexedReader reader(watch, Slots(), rows);
+    const TSlotTable& table = Slots();
+    TSlotReader reader(watch, table);
+    std::string joined;
+    std::size_t groupRead = rows.size();  // the last row of several elements read
+    for (const std::size_t slot : reader) {
+        const std::size_t row = table.RowOf(slot);
+        const TWatchRow& current = rows[row];
+        if (current.readText) {
+            const std::string_view text = ElementUtf8(reader.Slot(slot), joined);
+            if (!text.empty())
+                current.readText(record, text, table.Name(slot));
+        } else if (row != groupRead) {
+            groupRead = row;
+            reader.SetRow(table.RowBase(row), current.field.elements);
+            current.field.read(reader, record, context);
+        }
+    }
+    for (const std::size_t step : table.Steps())
+        rows[step].field.read(reader, record, context);
+}
+
+// Every row through its reader, which stores the default for an absent element.
+void ReadAllRows(pugi::xml_node watch, TSetData& record) {
+    const std::vector<TWatchRow>& rows = WatchRows();
+    const TSlotTable& table = Slots();
+    TSlotReader reader(watch, table);
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        if (reader.SetRow(row) || all)
-            rows[row].read(reader, record, context);
+        reader.SetRow(table.RowBase(row), rows[row].field.elements);
+        rows[row].field.read(reader, record, {});
     }
 }
 
@@ -361,7 +451,7 @@ const TSetData& FileDefaults() {
     static const TSetData defaults = [] {
         TSetData record;
         pugi::xml_document document;
-        ReadRows(document.append_child("Watch"), record, {}, true);
+        ReadAllRows(document.append_child("Watch"), record);
         return record;
     }();
     return defaults;
@@ -369,14 +459,20 @@ const TSetData& FileDefaults() {
 
 }  // namespace
 
+TSetData XMLReadWatch(pugi::xml_node watch, const TWatchElementContext& context) {
+    TSetData record(FileDefaults());
+    ReadPresentRows(watch, record, context);
+    return record;
+}
+
 void XMLReadWatch(pugi::xml_node watch, TSetData& record, const TWatchElementContext& context) {
-    record = FileDefaults();
-    ReadRows(watch, record, context, false);
+    record = XMLReadWatch(watch, context);
 }
 
 void XMLWriteWatch(pugi::xml_node watch, TSetData& record) {
     TXmlWriter writer(watch, TXmlWriter::TMode::Append);
-    WriteFields(WatchRows(), writer, record);
+    for (const TWatchRow& row : WatchRows())
+        row.field.write(writer, record);
 }
 
 }  // namespace orvane

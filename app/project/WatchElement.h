@@ -17,9 +17,10 @@ struct TWatchElementContext {
 
 // Replaces the record by the watch the element holds: every stored field from its
 // element or its default; Address 0, the Original... fields following the geometry and
-// the font. A value that cannot be converted
-// throws TXmlElementError naming its element.
+// the font. A value that cannot be converted throws TXmlElementError naming its
+// element; the record is then left as it was.
 void XMLReadWatch(pugi::xml_node watch, TSetData& record, const TWatchElementContext& context);
+TSetData XMLReadWatch(pugi::xml_node watch, const TWatchElementContext& context);
 
 // Appends the record's elements to an empty "Watch" element. The record itself is
 // brought in line first: AlterValue is set when editing is limited, and a list of its

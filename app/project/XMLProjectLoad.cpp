@@ -136,10 +136,9 @@ void TXMLProject::ReadWatchSection(pugi::xml_node root, int watchCount) {
     for (pugi::xml_node watch : root.child("WatchSection").children()) {
         if (watch.type() != pugi::node_element)
             continue;
-        TSetData record;
         bool created = false;
         try {
-            XMLReadWatch(watch, record, context);
+            TSetData record = XMLReadWatch(watch, context);
             created = CorrectBusAddress(record) && host_.CreateElement(record);
         } catch (const TXmlElementError&) {
             created = false;

@@ -11,26 +11,35 @@
 #include <cstdint>
 #include <limits>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace orvane {
 
-// Value forms of a row.
+// Value forms of a row: read from an element (its default when absent or empty), read
+// from an element's non-empty text, and written.
 namespace xmlkind {
 struct Text {
     using T = QString;
     static T Read(const TXmlReader& r, const char* n, const T& d) { return r.Text(n, d); }
+    static T FromUtf8(std::string_view text, const char*) { return xmlvalue::Text(text); }
     static void Write(TXmlWriter& w, const char* n, const T& v) { w.Text(n, v); }
 };
 struct Int {
     using T = int;
     static T Read(const TXmlReader& r, const char* n, T d) { return r.Int(n, d); }
+    static T FromUtf8(std::string_view text, const char* n) {
+        return static_cast<T>(xmlvalue::Integer(text, n, INT32_MIN, INT32_MAX));
+    }
     static void Write(TXmlWriter& w, const char* n, T v) { w.Int(n, v); }
 };
 // A colour stored as a decimal integer (negative for the values above 0x7FFFFFFF).
 struct IntColor : Int {
     static T Read(const TXmlReader& r, const char* n, T d) {
         return static_cast<T>(r.Cardinal(n, static_cast<std::uint32_t>(d)));
+    }
+    static T FromUtf8(std::string_view text, const char* n) {
+        return static_cast<T>(xmlvalue::Integer(text, n, INT32_MIN, UINT32_MAX));
     }
 };
 // An unsigned field narrower than 32 bits: a stored value outside its range saturates.
@@ -39,6 +48,12 @@ struct Saturated {
     using T = Unsigned;
     static T Read(const TXmlReader& r, const char* n, T d) {
         const qint64 value = r.Integer(n, d, INT64_MIN, INT64_MAX);
+        return Saturate(value);
+    }
+    static T FromUtf8(std::string_view text, const char* n) {
+        return Saturate(xmlvalue::Integer(text, n, INT64_MIN, INT64_MAX));
+    }
+    static T Saturate(qint64 value) {
         return static_cast<T>(std::clamp<qint64>(value, 0, std::numeric_limits<T>::max()));
     }
     static void Write(TXmlWriter& w, const char* n, T v) { w.Int(n, v); }
@@ -48,11 +63,15 @@ using Word = Saturated<std::uint16_t>;
 struct Cardinal {
     using T = std::uint32_t;
     static T Read(const TXmlReader& r, const char* n, T d) { return r.Cardinal(n, d); }
+    static T FromUtf8(std::string_view text, const char* n) {
+        return static_cast<T>(xmlvalue::Integer(text, n, INT32_MIN, UINT32_MAX));
+    }
     static void Write(TXmlWriter& w, const char* n, T v) { w.Int(n, v); }
 };
 struct BoolWord {
     using T = bool;
     static T Read(const TXmlReader& r, const char* n, T d) { return r.Bool(n, d); }
+    static T FromUtf8(std::string_view text, const char* n) { return xmlvalue::Bool(text, n); }
     static void Write(TXmlWriter& w, const char* n, T v) { w.BoolWord(n, v); }
 };
 struct BoolNumber : BoolWord {
@@ -61,16 +80,19 @@ struct BoolNumber : BoolWord {
 struct Float {
     using T = double;
     static T Read(const TXmlReader& r, const char* n, T d) { return r.Float(n, d); }
+    static T FromUtf8(std::string_view text, const char* n) { return xmlvalue::Float(text, n); }
     static void Write(TXmlWriter& w, const char* n, T v) { w.Float(n, v); }
 };
 struct BusAddress {
     using T = std::uint32_t;
     static T Read(const TXmlReader& r, const char* n, T) { return r.BusAddress(n); }
+    static T FromUtf8(std::string_view text, const char*) { return xmlvalue::BusAddress(text); }
     static void Write(TXmlWriter& w, const char* n, T v) { w.BusAddress(n, v); }
 };
 struct Color {
     using T = TColor;
     static T Read(const TXmlReader& r, const char* n, T d) { return r.Color(n, d); }
+    static T FromUtf8(std::string_view text, const char* n) { return xmlvalue::Color(text, n); }
     static void Write(TXmlWriter& w, const char* n, T v) { w.Color(n, v); }
 };
 struct Strings {

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -16,21 +17,8 @@ namespace orvane {
 namespace {
 
 bool IsText(pugi::xml_node node) {
-    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
-}
-
-// The element's text in UTF-8: a view into the document when it is a single text node
-// (the usual case), else the text nodes joined in `joined`.
-std::string_view ElementUtf8(pugi::xml_node element, std::string& joined) {
-    const pugi::xml_node first = element.first_child();
-    if (first && !first.next_sibling() && IsText(first))
-        return first.value();
-    joined.clear();
-    for (pugi::xml_node child : element.children()) {
-        if (IsText(child))
-            joined.append(child.value());
-    }
-    return joined;
+    const pugi::xml_node_type type = node.type();
+    return type == pugi::node_pcdata || type == pugi::node_cdata;
 }
 
 QString ToQString(std::string_view utf8) {
@@ -65,14 +53,36 @@ void SetElementText(pugi::xml_node element, const QString& text) {
     SetElementUtf8(element, utf8.constData());
 }
 
-// Plain decimal integers, as written, without a detour through QString.
+// Plain decimal integers, as written, without a detour through QString: an optional
+// minus and digits, 18 characters at most (never out of range).
 std::optional<qint64> PlainDecimal(std::string_view text) {
+    const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() == sign || text.size() > 18)
+        return std::nullopt;
     qint64 value = 0;
-    if (text.empty() || text.size() > 18)
+    for (std::size_t i = sign; i < text.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        if (digit > 9)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return sign ? -value : value;
+}
+
+// A bus address as written: one to eight hexadecimal digits.
+std::optional<std::uint32_t> PlainHex(std::string_view text) {
+    if (text.empty() || text.size() > 8)
         return std::nullopt;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0)
+            return std::nullopt;
+        value = value << 4 | static_cast<std::uint32_t>(digit);
+    }
     return value;
 }
 
@@ -80,18 +90,83 @@ std::optional<qint64> PlainDecimal(std::string_view text) {
     throw TXmlElementError{QString::fromUtf8(name)};
 }
 
-// The default for an absent text, else the text converted (failing with the name).
-template <typename T, typename Parse>
-T Converted(const std::optional<QString>& text, const char* name, T defaultValue, Parse parse) {
-    if (!text)
-        return defaultValue;
-    const auto value = parse(*text);
+// A plain number with "." or "," as the decimal point, no blanks.
+std::optional<double> PointOrCommaToFloat(std::string_view text) {
+    std::array<char, 64> shaped;
+    if (text.size() > shaped.size())
+        return std::nullopt;
+    std::replace_copy(text.begin(), text.end(), shaped.begin(), ',', '.');
+    return PlainTextToFloat(std::string_view(shaped.data(), text.size()));
+}
+
+// The converted value, failing with the name when there is none.
+template <typename T>
+T Converted(const std::optional<T>& value, const char* name) {
     if (!value)
         Fail(name);
     return *value;
 }
 
 }  // namespace
+
+std::string_view ElementUtf8(pugi::xml_node element, std::string& joined) {
+    const pugi::xml_node first = element.first_child();
+    if (first && !first.next_sibling() && IsText(first))
+        return first.value();
+    joined.clear();
+    for (pugi::xml_node child : element.children()) {
+        if (IsText(child))
+            joined.append(child.value());
+    }
+    return joined;
+}
+
+namespace xmlvalue {
+
+QString Text(std::string_view utf8) {
+    return ToQString(utf8);
+}
+
+qint64 Integer(std::string_view text, const char* name, qint64 minimum, qint64 maximum) {
+    auto value = PlainDecimal(text);
+    if (value && (*value < minimum || *value > maximum))
+        value.reset();
+    if (!value)
+        value = ParseInteger(ToQString(text), minimum, maximum);
+    if (!value)
+        Fail(name);
+    return *value;
+}
+
+bool Bool(std::string_view text, const char* name) {
+    if (text == "True" || text == "-1")
+        return true;
+    if (text == "False" || text == "0")
+        return false;
+    return Converted(ParseBoolean(ToQString(text)), name);
+}
+
+double Float(std::string_view text, const char* name) {
+    // The forms the program writes ("12,5", older files "12.5"), read without a QString;
+    // any other form (blanks, other characters) takes the general path.
+    if (const auto plain = PointOrCommaToFloat(text))
+        return *plain;
+    return Converted(ParseFloat(ToQString(text)), name);
+}
+
+TColor Color(std::string_view text, const char* name) {
+    if (const auto named = ColorFromExactName(text))
+        return *named;
+    return Converted(ParseColorText(ToQString(text)), name);
+}
+
+std::uint32_t BusAddress(std::string_view text) {
+    if (const auto plain = PlainHex(text))
+        return *plain;
+    return ParseBusAddress(ToQString(text));
+}
+
+}  // namespace xmlvalue
 
 bool TXmlReader::Has(const char* name) const {
     return static_cast<bool>(Find(name));
@@ -107,32 +182,23 @@ std::optional<std::string_view> TXmlReader::Utf8(const char* name, std::string& 
     return text;
 }
 
-std::optional<QString> TXmlReader::Value(const char* name) const {
+// The default for an absent or empty child, else its text converted.
+template <typename T, typename Convert>
+T TXmlReader::Read(const char* name, T defaultValue, Convert convert) const {
     std::string joined;
     const auto utf8 = Utf8(name, joined);
-    if (!utf8)
-        return std::nullopt;
-    return ToQString(*utf8);
+    return utf8 ? convert(*utf8) : defaultValue;
 }
 
 QString TXmlReader::Text(const char* name, const QString& defaultValue) const {
-    return Value(name).value_or(defaultValue);
+    return Read(name, defaultValue, xmlvalue::Text);
 }
 
 qint64 TXmlReader::Integer(const char* name, qint64 defaultValue, qint64 minimum,
                            qint64 maximum) const {
-    std::string joined;
-    const auto utf8 = Utf8(name, joined);
-    if (!utf8)
-        return defaultValue;
-    auto value = PlainDecimal(*utf8);
-    if (value && (*value < minimum || *value > maximum))
-        value.reset();
-    if (!value)
-        value = ParseInteger(ToQString(*utf8), minimum, maximum);
-    if (!value)
-        Fail(name);
-    return *value;
+    return Read(name, defaultValue, [&](std::string_view text) {
+        return xmlvalue::Integer(text, name, minimum, maximum);
+    });
 }
 
 int TXmlReader::Int(const char* name, int defaultValue) const {
@@ -145,41 +211,19 @@ std::uint32_t TXmlReader::Cardinal(const char* name, std::uint32_t defaultValue)
 }
 
 bool TXmlReader::Bool(const char* name, bool defaultValue) const {
-    std::string joined;
-    const auto utf8 = Utf8(name, joined);
-    if (!utf8)
-        return defaultValue;
-    if (*utf8 == "True" || *utf8 == "-1")
-        return true;
-    if (*utf8 == "False" || *utf8 == "0")
-        return false;
-    return Converted(std::optional<QString>(ToQString(*utf8)), name, defaultValue, ParseBoolean);
+    return Read(name, defaultValue, [name](std::string_view text) { return xmlvalue::Bool(text, name); });
 }
 
 double TXmlReader::Float(const char* name, double defaultValue) const {
-    std::string joined;
-    const auto utf8 = Utf8(name, joined);
-    if (!utf8)
-        return defaultValue;
-    // The form the program writes ("12.5"), read without a QString; any other form
-    // (comma, blanks) takes the general path.
-    if (const auto plain = PlainTextToFloat(*utf8))
-        return *plain;
-    return Converted(std::optional<QString>(ToQString(*utf8)), name, defaultValue, ParseFloat);
+    return Read(name, defaultValue, [name](std::string_view text) { return xmlvalue::Float(text, name); });
 }
 
 TColor TXmlReader::Color(const char* name, TColor defaultValue) const {
-    std::string joined;
-    const auto utf8 = Utf8(name, joined);
-    if (!utf8)
-        return defaultValue;
-    if (const auto named = ColorFromExactName(*utf8))
-        return *named;
-    return Converted(std::optional<QString>(ToQString(*utf8)), name, defaultValue, ParseColorText);
+    return Read(name, defaultValue, [name](std::string_view text) { return xmlvalue::Color(text, name); });
 }
 
 std::uint32_t TXmlReader::BusAddress(const char* name) const {
-    return ParseBusAddress(Text(name, QStringLiteral("0")));
+    return Read(name, 0u, xmlvalue::BusAddress);
 }
 
 QStringList TXmlReader::Strings(const char* name) const {

@@ -20,6 +20,21 @@ struct TXmlElementError {
     QString Element;  // the child that could not be converted, or "Unknown"
 };
 
+// The element's text in UTF-8: a view into the document when it is a single text node
+// (the usual case), else the text nodes joined in `joined`.
+std::string_view ElementUtf8(pugi::xml_node element, std::string& joined);
+
+// One element's text (not empty) converted from its value form; a text that cannot be
+// converted throws TXmlElementError with `name`.
+namespace xmlvalue {
+QString Text(std::string_view utf8);
+qint64 Integer(std::string_view text, const char* name, qint64 minimum, qint64 maximum);
+bool Bool(std::string_view text, const char* name);
+double Float(std::string_view text, const char* name);
+TColor Color(std::string_view text, const char* name);
+std::uint32_t BusAddress(std::string_view text);
+}  // namespace xmlvalue
+
 class TXmlReader {
 public:
     explicit TXmlReader(pugi::xml_node parent) : parent_(parent) {}
@@ -46,8 +61,9 @@ protected:
     virtual pugi::xml_node Find(const char* name) const { return parent_.child(name); }
 
 private:
+    template <typename T, typename Convert>
+    T Read(const char* name, T defaultValue, Convert convert) const;
     // The child's text, or nothing when it is absent or empty.
-    std::optional<QString> Value(const char* name) const;
     std::optional<std::string_view> Utf8(const char* name, std::string& joined) const;
 
     pugi::xml_node parent_;

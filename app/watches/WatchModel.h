@@ -12,6 +12,10 @@
 namespace orvane {
 
 struct TWatchModel {
+    TWatchModel() = default;
+    // A watch made from a record, without a default record to overwrite first.
+    explicit TWatchModel(const TSetData& record) : DataRecord(record) {}
+
     TSetData DataRecord;
     bool Enabled = true;  // false: greyed out, its reference is unknown to the list file
     bool AddressLoaded = false;

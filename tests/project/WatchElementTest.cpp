@@ -190,6 +190,32 @@ TEST(WatchElement, UnconvertibleValueNamesItsElement) {
     }
 }
 
+TEST(WatchElement, ElementOrderDoesNotMatterAndTheFirstOfANameCounts) {
+    TSetData inOrder = ReadWatch(
+        "<Watch><Reference>T_Flow</Reference><WatchID>5</WatchID><Left>7</Left>"
+        "<FontSize>12</FontSize><ValueList><Value>0=Off</Value></ValueList></Watch>");
+    TSetData shuffled = ReadWatch(
+        "<Watch><ValueList><Value>0=Off</Value></ValueList><FontSize>12</FontSize><Left>7</Left>"
+        "<WatchID>5</WatchID><!-- note -->text<Reference>T_Flow</Reference><Unknown>1</Unknown>"
+        "<WatchID>9</WatchID></Watch>");
+    EXPECT_EQ(shuffled.WatchID, 5);
+    EXPECT_EQ(shuffled.OriginalLeft, 7);
+    EXPECT_EQ(shuffled.Font.Height, -16);
+    EXPECT_EQ(shuffled.GeneralValueDescriptionList->ValueList, QStringList{"0=Off"});
+    EXPECT_EQ(WrittenElements(shuffled), WrittenElements(inOrder));
+
+    // Of two unconvertible elements the one earlier in the table is named, whatever the
+    // file's order.
+    pugi::xml_document document;
+    ParseXml("<Watch><Log>yes</Log><WatchID>yes</WatchID></Watch>", document);
+    try {
+        XMLReadWatch(document.document_element(), {});
+        ADD_FAILURE() << "accepted";
+    } catch (const TXmlElementError& error) {
+        EXPECT_EQ(error.Element, QStringLiteral("WatchID"));
+    }
+}
+
 TEST(WatchElement, LimitedEditingForcesAlterValueOnTheWatch) {
     TSetData record;
     record.limitEditingEnabled = true;
