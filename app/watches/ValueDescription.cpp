@@ -4,6 +4,7 @@
 #include "watches/WatchModel.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace orvane {
 
@@ -13,15 +14,29 @@ constexpr qsizetype kMaxTokenLength = 2050;
 
 // "21,0" and "21,00" compare as "21"; "2,05" stays "2,05".
 QString WithoutZeroFraction(const QString& text) {
+    if (!text.endsWith(QLatin1Char('0')) && !text.endsWith(QLatin1Char('\n')))
+        return text;  // the usual case, without the expression ("$" also matches before a line end)
     static const QRegularExpression zeroFraction(QStringLiteral("^(.+),0+$"));
     const auto match = zeroFraction.match(text);
     return match.hasMatch() ? match.captured(1) : text;
 }
 
+bool Separator(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n' || u == 0;
+}
+
+// The words of a value text between blanks, tabs, line ends and NULs.
 QStringList Tokens(const QString& text) {
-    static const QRegularExpression separators(QStringLiteral("[ \\t\\r\\n\\x{0}]+"));
-    QStringList tokens = text.split(separators, Qt::SkipEmptyParts);
-    for (QString& token : tokens) token.truncate(kMaxTokenLength);
+    QStringList tokens;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !Separator(text[i]))
+            continue;
+        if (i > start)
+            tokens.append(text.mid(start, std::min(i - start, kMaxTokenLength)));
+        start = i + 1;
+    }
     return tokens;
 }
 

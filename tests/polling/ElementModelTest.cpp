@@ -180,17 +180,17 @@ TEST(ValueWatchText, CaptionValueAndTheErrorShownOnce) {
     element.DataRecord.rawValue = 1;
     element.ActualValue = QStringLiteral(" 1");
     element.ErrorStr = QStringLiteral("Error in formula");
-    const TValueWatchText error = ValueWatchText(element, kColorBlue, {}, false);
+    const TValueWatchText error = ValueWatchText(element, kColorBlue, ValueWatchCaption(element.DataRecord, {}), false);
     EXPECT_EQ(error.Text, QStringLiteral("Pump Error in formula"));
     EXPECT_EQ(error.Color, kColorRed);
-    const TValueWatchText shown = ValueWatchText(element, kColorBlue, {}, false);
+    const TValueWatchText shown = ValueWatchText(element, kColorBlue, ValueWatchCaption(element.DataRecord, {}), false);
     EXPECT_EQ(shown.Text, QStringLiteral("Pump On"));
     EXPECT_EQ(shown.Color, kColorBlue);
     element.ForceCustomFontColor = true;
     element.CustomFontColor = kColorGrey;
     element.DataRecord.VerticalViewOfMultipleBytes = true;
     element.ActualValue = QStringLiteral(" 3 4 5");
-    const TValueWatchText vertical = ValueWatchText(element, kColorBlue, {}, false);
+    const TValueWatchText vertical = ValueWatchText(element, kColorBlue, ValueWatchCaption(element.DataRecord, {}), false);
     EXPECT_EQ(vertical.Text, QStringLiteral(" 3\n4\n5"));
     EXPECT_EQ(vertical.Color, kColorGrey);
 }
