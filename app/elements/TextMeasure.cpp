@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane {
@@ -48,6 +49,8 @@ bool TTextMeasure::OwnGlyph(char16_t c) {
 bool TTextMeasure::OneLineOfOwnGlyphs(const QString& text) {
     if (text.isEmpty() || text.back() == u' ')
         return false;  // an empty line and trailing spaces measure apart
+    if (text.size() > 1 && text.back().isLetter() && text[text.size() - 2].isLetter())
+        return false;  // the last glyph may join the letter before it ("ff", "fl")
     for (const QChar c : text) {
         if (!PrintableLatin1(c.unicode()) || !OwnGlyph(c.unicode()))
             return false;
@@ -58,12 +61,14 @@ bool TTextMeasure::OneLineOfOwnGlyphs(const QString& text) {
 QSize TTextMeasure::Size(const QString& text, Qt::Alignment alignment) {
     if ((alignment & Qt::AlignHorizontal_Mask) != Qt::AlignLeft || !OneLineOfOwnGlyphs(text))
         return LaidOutSize(font_, text, alignment);
-    const qreal advance = QFontMetricsF(font_).horizontalAdvance(text);
-    if (advance >= kLayoutWidth)
+    // A line is as wide as its advance plus what its last glyph reaches beyond it.
+    const QFontMetricsF metrics(font_);
+    const qreal width = metrics.horizontalAdvance(text) + std::max(0.0, -metrics.rightBearing(text.back()));
+    if (width >= kLayoutWidth)
         return LaidOutSize(font_, text, alignment);
     if (lineHeight_ < 0)
         lineHeight_ = LaidOutSize(font_, text, alignment).height();
-    return {static_cast<int>(std::ceil(advance)), lineHeight_};
+    return {static_cast<int>(std::ceil(width)), lineHeight_};
 }
 
 }  // namespace orvane

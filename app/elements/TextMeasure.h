@@ -1,7 +1,8 @@
 // The size a plain-text label takes for its text (the label's size hint), found without
 // laying the text out for the usual value texts: one line, left aligned, printable Latin-1
-// drawn by the font's own glyphs. Such a line is as wide as its advance and as high as any
-// other line of that font; every other text is laid out exactly as the label does it.
+// drawn by the font's own glyphs, not ending in two letters (a ligature). Such a line is as
+// wide as its advance and its last glyph's overhang, and as high as any other line of that
+// font; every other text is laid out exactly as the label does it.
 #pragma once
 
 #include <QFont>
