@@ -26,18 +26,17 @@ bool Separator(QChar c) {
     return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n' || u == 0;
 }
 
-// The words of a value text between blanks, tabs, line ends and NULs.
-QStringList Tokens(const QString& text) {
-    QStringList tokens;
+// Calls `visit` with each word of a value text between blanks, tabs, line ends and NULs.
+template <typename TVisit>
+void ForEachToken(QStringView text, TVisit visit) {
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && !Separator(text[i]))
             continue;
         if (i > start)
-            tokens.append(text.mid(start, std::min(i - start, kMaxTokenLength)));
+            visit(text.mid(start, std::min(i - start, kMaxTokenLength)));
         start = i + 1;
     }
-    return tokens;
 }
 
 std::optional<QString> MatchLine(const QString& line, const QString& token) {
@@ -60,14 +59,11 @@ std::optional<QString> MatchLine(const QString& line, const QString& token) {
 }
 
 QString DescribeToken(const QStringList& valueList, const QString& token) {
-    QString result = token;
     for (const QString& line : valueList) {
-        if (auto description = MatchLine(line, token)) {
-            result = *description;
-            break;
-        }
+        if (auto description = MatchLine(line, token))
+            return *description == QLatin1String("-32768") ? QStringLiteral("--") : *description;
     }
-    return result == QLatin1String("-32768") ? QStringLiteral("--") : result;
+    return token == QLatin1String("-32768") ? QStringLiteral("--") : token;
 }
 
 struct TColorLine {
@@ -107,9 +103,16 @@ bool ColorLineMatches(const TColorLine& line, double value) {
 QString DescribeValue(const TWatchModel& element, const QString& valueText) {
     const QStringList& valueList = element.DataRecord.GeneralValueDescriptionList->ValueList;
     QString result;
-    for (const QString& token : Tokens(valueText)) {
-        result += QLatin1Char(' ') + DescribeToken(valueList, token);
-    }
+    result.reserve(valueText.size() + 1);
+    ForEachToken(valueText, [&](QStringView token) {
+        result += QLatin1Char(' ');
+        if (!valueList.isEmpty())
+            result += DescribeToken(valueList, token.toString());
+        else if (token == QLatin1String("-32768"))
+            result += QLatin1String("--");
+        else
+            result += token;
+    });
     return result;
 }
 
