@@ -4,6 +4,8 @@
 #include "lang/LanguageText.h"
 #include "platform/MessageBoxes.h"
 
+#include <QEvent>
+
 
 namespace orvane {
 
@@ -35,6 +37,21 @@ void TKSWatch::resizeEvent(QResizeEvent* event) {
     label_->move(2, 2);
 }
 
+void TKSWatch::changeEvent(QEvent* event) {
+    TKSVisualElement::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        labelColors_.reset();  // system colours may have changed
+}
+
+void TKSWatch::ShowColors(const TValueWatchText& shown, bool forced) {
+    const auto colors = std::make_pair(shown.Color, shown.Background);
+    if (!forced && labelColors_ == colors)
+        return;
+    labelColors_ = colors;
+    SetLabelColors(*label_, ElementColor(shown.Color, *this),
+                   shown.Background ? std::optional(ElementColor(*shown.Background, *this)) : std::nullopt);
+}
+
 void TKSWatch::ProcessNewSettings() {
     TWatchModel& model = Model();
     setVisible(ElementShown(model, Host().UserLevel()));
@@ -51,9 +68,7 @@ void TKSWatch::UpdateValue(bool forced) {
         return;
     const TValueWatchText shown = ValueWatchText(model, originalFontColor_, caption_.Caption(Record(), Host().Units()),
                                                  Host().WorkingOnProject());
-    SetLabelColors(*label_, ElementColor(shown.Color, *this),
-                   shown.Background ? std::optional(ElementColor(*shown.Background, *this))
-                                    : std::nullopt);
+    ShowColors(shown, forced);
     const bool changed = label_->text() != shown.Text || shownBackground_ != shown.Background;
     shownValue_ = model.ActualValue;
     if (!changed && !forced)

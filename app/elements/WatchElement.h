@@ -5,6 +5,9 @@
 #include "elements/ValueLabel.h"
 #include "elements/VisualElement.h"
 
+#include <optional>
+#include <utility>
+
 namespace orvane {
 
 class TKSWatch : public TKSVisualElement {
@@ -22,12 +25,18 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The label's colours, set only when they differ from the last ones set (or forced).
+    void ShowColors(const TValueWatchText& shown, bool forced);
+
     TValueLabel* label_;
     TColor originalFontColor_ = kColorBlack;
     QString shownValue_;  // the value text last shown
     std::optional<TColor> shownBackground_;
+    // The colours last set on the label; none after the element's palette changed.
+    std::optional<std::pair<TColor, std::optional<TColor>>> labelColors_;
     TValueWatchCaption caption_;
 };
 
