@@ -195,6 +195,19 @@ TEST(ValueWatchText, CaptionValueAndTheErrorShownOnce) {
     EXPECT_EQ(vertical.Color, kColorGrey);
 }
 
+// The kept caption follows a change of description, view or units.
+TEST(ValueWatchText, KeptCaptionFollowsItsDescriptionViewAndUnits) {
+    TSetData record;
+    record.Description = QStringLiteral("Flow \u00B0C bar  ");
+    TValueWatchCaption kept;
+    EXPECT_EQ(kept.Caption(record, {}), QStringLiteral("Flow \u00B0C bar"));
+    EXPECT_EQ(kept.Caption(record, {1, 1, 0}), QStringLiteral("Flow \u00B0F psi"));
+    record.Description = QStringLiteral("Return \u00B0C");
+    EXPECT_EQ(kept.Caption(record, {1, 1, 0}), QStringLiteral("Return \u00B0F"));
+    record.VerticalViewOfMultipleBytes = true;
+    EXPECT_EQ(kept.Caption(record, {1, 1, 0}), QString());
+}
+
 TEST(ValueEntry, ChecksInOrder) {
     struct TCase {
         const char* name;
