@@ -10,7 +10,9 @@ target_sources(orvane_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PopupMenus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShapeElement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextElements.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextMeasure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueImageElement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ValueLabel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VisualElement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WatchElement.cpp
 )

@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 
 namespace orvane {
 

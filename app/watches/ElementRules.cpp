@@ -28,31 +28,48 @@ TColor ValueFontColor(const TWatchModel& element, int userLevel) {
     return userLevel >= 4 || userLevel >= record.UserLevel ? kColorBlue : kColorBlack;
 }
 
-TValueWatchText ValueWatchText(TWatchModel& element, TColor fontColor, const TDisplayUnits& units,
-                               bool loading) {
+QString ValueWatchCaption(const TSetData& record, const TDisplayUnits& units) {
+    if (record.VerticalViewOfMultipleBytes)
+        return {};
+    QString caption = ConvertUnitTexts(record.Description, units);
+    while (caption.endsWith(QLatin1Char(' '))) caption.chop(1);
+    return caption;
+}
+
+const QString& TValueWatchCaption::Caption(const TSetData& record, const TDisplayUnits& units) {
+    const bool same = valid_ && description_ == record.Description &&
+                      vertical_ == record.VerticalViewOfMultipleBytes &&
+                      units_.TemperatureSetting == units.TemperatureSetting &&
+                      units_.PressureSetting == units.PressureSetting && units_.FlowSetting == units.FlowSetting;
+    if (!same) {
+        valid_ = true;
+        description_ = record.Description;
+        vertical_ = record.VerticalViewOfMultipleBytes;
+        units_ = units;
+        caption_ = ValueWatchCaption(record, units);
+    }
+    return caption_;
+}
+
+TValueWatchText ValueWatchText(TWatchModel& element, TColor fontColor, const QString& caption, bool loading) {
     const TSetData& record = element.DataRecord;
     const QString& value = element.ActualValue;
+    const bool rawInstead = record.GeneralValueDescriptionList->UseRawValueInsteadOutputValue;
     TValueWatchText result;
     QString display = value;
     QString rawDescription;
     if (!loading) {
-        rawDescription = DescribeValue(element, QString::number(record.rawValue).trimmed());
+        if (rawInstead)
+            rawDescription = DescribeValue(element, QString::number(record.rawValue).trimmed());
         display = DescribeValue(element, value);
         const TValueColor colour = LookupValueColor(element, kColorWhite);
         if (colour.Found)
             result.Background = colour.Color;
     }
-    if (record.GeneralValueDescriptionList->UseRawValueInsteadOutputValue) {
-        display = rawDescription.trimmed() != QString::number(record.rawValue) ? rawDescription
-                                                                              : value;
-    }
-    QString caption = record.Description;
-    if (record.VerticalViewOfMultipleBytes) {
+    if (rawInstead)
+        display = rawDescription.trimmed() != QString::number(record.rawValue) ? rawDescription : value;
+    if (record.VerticalViewOfMultipleBytes)
         display = display.trimmed().replace(QLatin1Char(' '), QLatin1Char('\n'));
-        caption.clear();
-    }
-    caption = ConvertUnitTexts(caption, units);
-    while (caption.endsWith(QLatin1Char(' '))) caption.chop(1);
     if (!element.ErrorStr.isEmpty()) {
         result.Text = caption + QLatin1Char(' ') + element.ErrorStr.trimmed();
         result.Color = kColorRed;

@@ -29,11 +29,28 @@ struct TValueWatchText {
     std::optional<TColor> Background;  // transparent when empty
 };
 
-// The label of a value watch for its ActualValue: caption and value (or the formula error,
-// once, in red), described and coloured by its value description list. `loading`: a
-// project is being loaded (no descriptions yet).
-TValueWatchText ValueWatchText(TWatchModel& element, TColor fontColor, const TDisplayUnits& units,
-                               bool loading);
+// The caption of a value watch: its description in the display units without trailing
+// blanks; none in the vertical view of an array.
+QString ValueWatchCaption(const TSetData& record, const TDisplayUnits& units);
+
+// The caption of one value watch, converted again only when its description, view or the
+// display units changed (every run shows it).
+class TValueWatchCaption {
+public:
+    const QString& Caption(const TSetData& record, const TDisplayUnits& units);
+
+private:
+    bool valid_ = false;
+    QString description_;
+    bool vertical_ = false;
+    TDisplayUnits units_;
+    QString caption_;
+};
+
+// The label of a value watch for its ActualValue: `caption` (ValueWatchCaption) and value
+// (or the formula error, once, in red), described and coloured by its value description
+// list. `loading`: a project is being loaded (no descriptions yet).
+TValueWatchText ValueWatchText(TWatchModel& element, TColor fontColor, const QString& caption, bool loading);
 
 // The percentage a gauge shows for a value text: one decimal number ("42,5" or "42.5")
 // rounded (halves to even) and kept within 0 to 100; empty for any other text ("--", a

@@ -4,6 +4,7 @@
 #include "watches/WatchModel.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace orvane {
 
@@ -13,16 +14,29 @@ constexpr qsizetype kMaxTokenLength = 2050;
 
 // "21,0" and "21,00" compare as "21"; "2,05" stays "2,05".
 QString WithoutZeroFraction(const QString& text) {
+    if (!text.endsWith(QLatin1Char('0')) && !text.endsWith(QLatin1Char('\n')))
+        return text;  // the usual case, without the expression ("$" also matches before a line end)
     static const QRegularExpression zeroFraction(QStringLiteral("^(.+),0+$"));
     const auto match = zeroFraction.match(text);
     return match.hasMatch() ? match.captured(1) : text;
 }
 
-QStringList Tokens(const QString& text) {
-    static const QRegularExpression separators(QStringLiteral("[ \\t\\r\\n\\x{0}]+"));
-    QStringList tokens = text.split(separators, Qt::SkipEmptyParts);
-    for (QString& token : tokens) token.truncate(kMaxTokenLength);
-    return tokens;
+bool Separator(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n' || u == 0;
+}
+
+// Calls `visit` with each word of a value text between blanks, tabs, line ends and NULs.
+template <typename TVisit>
+void ForEachToken(QStringView text, TVisit visit) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !Separator(text[i]))
+            continue;
+        if (i > start)
+            visit(text.mid(start, std::min(i - start, kMaxTokenLength)));
+        start = i + 1;
+    }
 }
 
 std::optional<QString> MatchLine(const QString& line, const QString& token) {
@@ -45,14 +59,11 @@ std::optional<QString> MatchLine(const QString& line, const QString& token) {
 }
 
 QString DescribeToken(const QStringList& valueList, const QString& token) {
-    QString result = token;
     for (const QString& line : valueList) {
-        if (auto description = MatchLine(line, token)) {
-            result = *description;
-            break;
-        }
+        if (auto description = MatchLine(line, token))
+            return *description == QLatin1String("-32768") ? QStringLiteral("--") : *description;
     }
-    return result == QLatin1String("-32768") ? QStringLiteral("--") : result;
+    return token == QLatin1String("-32768") ? QStringLiteral("--") : token;
 }
 
 struct TColorLine {
@@ -92,9 +103,16 @@ bool ColorLineMatches(const TColorLine& line, double value) {
 QString DescribeValue(const TWatchModel& element, const QString& valueText) {
     const QStringList& valueList = element.DataRecord.GeneralValueDescriptionList->ValueList;
     QString result;
-    for (const QString& token : Tokens(valueText)) {
-        result += QLatin1Char(' ') + DescribeToken(valueList, token);
-    }
+    result.reserve(valueText.size() + 1);
+    ForEachToken(valueText, [&](QStringView token) {
+        result += QLatin1Char(' ');
+        if (!valueList.isEmpty())
+            result += DescribeToken(valueList, token.toString());
+        else if (token == QLatin1String("-32768"))
+            result += QLatin1String("--");
+        else
+            result += token;
+    });
     return result;
 }
 

@@ -15,7 +15,7 @@ int GenerateWatchID(const TWatchList& activeElements, const TWatchList& passiveE
 
 TWatchModel* FindWatch(const TWatchList& watches, const QString& reference, int watchId) {
     for (TWatchModel* watch : watches) {
-        if (watch->DataRecord.Reference == reference && watch->DataRecord.WatchID == watchId) {
+        if (watch->DataRecord.WatchID == watchId && watch->DataRecord.Reference == reference) {
             return watch;
         }
     }

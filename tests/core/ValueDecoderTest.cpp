@@ -296,7 +296,7 @@ TEST(DescribeValue, FirstMatchingLineDecides) {
         {"21", " Warm"},   {"21,0", " Warm"}, {"21,00", " Warm"},          {"21,05", " 21,05"},
         {"2,105", " Low"}, {"2,05", " Low"},  {"25,0", " Quarter"},        {"5", " Low"},
         {"200", " High"},  {"50", " 50"},     {"  50   200 ", " 50 High"}, {"x", " x"},
-        {"7", " --"},      {"", ""},
+        {"7", " --"},      {"", ""},      {"21\t 5\r\n7", " Warm Low --"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DescribeValue(watch, QString::fromLatin1(c.value)),

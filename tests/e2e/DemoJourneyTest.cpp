@@ -25,7 +25,6 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -400,7 +399,7 @@ bool Shows(const test::TScriptedMessageBoxes& boxes, const QString& text) {
 }
 
 TColor LabelColor(TKSVisualElement& element) {
-    const QColor colour = element.findChild<QLabel*>(QStringLiteral("Label1"))->palette().color(QPalette::WindowText);
+    const QColor colour = element.findChild<QWidget*>(QStringLiteral("Label1"))->palette().color(QPalette::WindowText);
     return TColor(colour.red() | colour.green() << 8 | colour.blue() << 16);
 }
 

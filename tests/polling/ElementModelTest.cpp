@@ -180,19 +180,32 @@ TEST(ValueWatchText, CaptionValueAndTheErrorShownOnce) {
     element.DataRecord.rawValue = 1;
     element.ActualValue = QStringLiteral(" 1");
     element.ErrorStr = QStringLiteral("Error in formula");
-    const TValueWatchText error = ValueWatchText(element, kColorBlue, {}, false);
+    const TValueWatchText error = ValueWatchText(element, kColorBlue, ValueWatchCaption(element.DataRecord, {}), false);
     EXPECT_EQ(error.Text, QStringLiteral("Pump Error in formula"));
     EXPECT_EQ(error.Color, kColorRed);
-    const TValueWatchText shown = ValueWatchText(element, kColorBlue, {}, false);
+    const TValueWatchText shown = ValueWatchText(element, kColorBlue, ValueWatchCaption(element.DataRecord, {}), false);
     EXPECT_EQ(shown.Text, QStringLiteral("Pump On"));
     EXPECT_EQ(shown.Color, kColorBlue);
     element.ForceCustomFontColor = true;
     element.CustomFontColor = kColorGrey;
     element.DataRecord.VerticalViewOfMultipleBytes = true;
     element.ActualValue = QStringLiteral(" 3 4 5");
-    const TValueWatchText vertical = ValueWatchText(element, kColorBlue, {}, false);
+    const TValueWatchText vertical = ValueWatchText(element, kColorBlue, ValueWatchCaption(element.DataRecord, {}), false);
     EXPECT_EQ(vertical.Text, QStringLiteral(" 3\n4\n5"));
     EXPECT_EQ(vertical.Color, kColorGrey);
+}
+
+// The kept caption follows a change of description, view or units.
+TEST(ValueWatchText, KeptCaptionFollowsItsDescriptionViewAndUnits) {
+    TSetData record;
+    record.Description = QStringLiteral("Flow \u00B0C bar  ");
+    TValueWatchCaption kept;
+    EXPECT_EQ(kept.Caption(record, {}), QStringLiteral("Flow \u00B0C bar"));
+    EXPECT_EQ(kept.Caption(record, {1, 1, 0}), QStringLiteral("Flow \u00B0F psi"));
+    record.Description = QStringLiteral("Return \u00B0C");
+    EXPECT_EQ(kept.Caption(record, {1, 1, 0}), QStringLiteral("Return \u00B0F"));
+    record.VerticalViewOfMultipleBytes = true;
+    EXPECT_EQ(kept.Caption(record, {1, 1, 0}), QString());
 }
 
 TEST(ValueEntry, ChecksInOrder) {
