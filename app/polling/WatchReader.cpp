@@ -193,7 +193,7 @@ QString TWatchReader::Decode(TWatchModel& element, std::span<const std::uint8_t>
         value = ArrayToNumberText(bytes, element);
     else
         value = BufToStr(bytes, element, Codec(inputEnabled));
-    if (value.trimmed() == QLatin1String("-32768"))
+    if (QStringView(value).trimmed() == u"-32768")
         return kNoValue;
     return value;
 }
@@ -205,9 +205,7 @@ QString TWatchReader::OutputFormulaText(TWatchModel& element, bool inputEnabled)
     const auto z = variables_.GetValueFormula(element, kind, QStringLiteral("Z"));
     TFormulaResult result;
     if (x && y && z) {
-        result = EvaluateFormulaText(
-            PrepareOutputFormula(element.DataRecord.FormulaOutput, context_.Host.Units()), *x, *y,
-            *z);
+        result = formulas_.EvaluateOutput(element.DataRecord.FormulaOutput, context_.Host.Units(), *x, *y, *z);
     }
     if (!result.value) {
         if (inputEnabled)

@@ -8,6 +8,7 @@
 
 #include "polling/PollingContext.h"
 #include "watches/CodecContext.h"
+#include "watches/PreparedFormulas.h"
 
 #include <QDateTime>
 #include <QString>
@@ -60,6 +61,7 @@ private:
     int userLevel_ = 0;
     QDateTime runTime_;
     std::vector<std::uint8_t> bytes_;
+    TPreparedFormulas formulas_;
 };
 
 }  // namespace orvane

@@ -15,6 +15,7 @@ struct TDisplayUnits {
     bool Fahrenheit() const { return TemperatureSetting == 1; }
     bool Psi() const { return PressureSetting == 1; }
     bool GallonsPerMinute() const { return FlowSetting == 1; }
+    bool operator==(const TDisplayUnits&) const = default;
 };
 
 inline const QString kCelsiusToFahrenheit = QStringLiteral("(x*1.8)+32");

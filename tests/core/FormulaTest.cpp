@@ -1,4 +1,6 @@
+#include "watches/DisplayUnits.h"
 #include "watches/Formula.h"
+#include "watches/PreparedFormulas.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,32 @@ TEST(FormulaRandom, StaysInItsRange) {
         EXPECT_LT(integer, 6);
         EXPECT_EQ(integer, std::trunc(integer));
     }
+}
+
+// Kept output formulas give what preparing and evaluating each text anew gives, also
+// after the display units change, for texts that cannot be built and after the store
+// started afresh.
+TEST(PreparedFormulas, AgreeWithEvaluatingTheTextAnew) {
+    const char* formulas[] = {"((x*256)+y)/10 temperature", "x/10 pressure", "x*2 flow", "x temperature delta",
+                              "(x+z", "x/y", "exp(x)+y"};
+    const TDisplayUnits units[] = {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1, 0, 1}};
+    TPreparedFormulas prepared;
+    for (const TDisplayUnits& unit : units) {
+        for (const char* text : formulas) {
+            for (const double x : {0.0, 3.0, 250.0}) {
+                const QString formula = QString::fromLatin1(text);
+                const TFormulaResult expected = EvaluateFormulaText(PrepareOutputFormula(formula, unit), x, 2, 1);
+                const TFormulaResult kept = prepared.EvaluateOutput(formula, unit, x, 2, 1);
+                SCOPED_TRACE(std::string(text) + " x=" + std::to_string(x) + " F=" + std::to_string(unit.TemperatureSetting));
+                EXPECT_EQ(kept.value, expected.value);
+                EXPECT_EQ(kept.error, expected.error);
+            }
+        }
+    }
+    for (qsizetype i = 0; i <= static_cast<qsizetype>(TPreparedFormulas::kMaxKept); ++i)
+        prepared.EvaluateOutput(QStringLiteral("x+%1").arg(i), units[0], 1, 0, 0);
+    EXPECT_EQ(prepared.EvaluateOutput(QStringLiteral("x+1"), units[0], 1, 0, 0).value, 2.0);
+    EXPECT_EQ(prepared.EvaluateOutput(QStringLiteral("x+4096"), units[0], 1, 0, 0).value, 4097.0);
 }
 
 }  // namespace
