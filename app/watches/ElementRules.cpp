@@ -9,6 +9,19 @@
 
 namespace orvane {
 
+namespace {
+
+// "caption value" built in one piece.
+QString CaptionAndValue(const QString& caption, QStringView value) {
+    value = value.trimmed();
+    QString text;
+    text.reserve(caption.size() + 1 + value.size());
+    text.append(caption).append(QLatin1Char(' ')).append(value);
+    return text;
+}
+
+}  // namespace
+
 bool VisibleForUserLevel(const TSetData& record, int userLevel) {
     return userLevel >= record.HideWatchForUserLevelLessThan;
 }
@@ -39,8 +52,7 @@ QString ValueWatchCaption(const TSetData& record, const TDisplayUnits& units) {
 const QString& TValueWatchCaption::Caption(const TSetData& record, const TDisplayUnits& units) {
     const bool same = valid_ && description_ == record.Description &&
                       vertical_ == record.VerticalViewOfMultipleBytes &&
-                      units_.TemperatureSetting == units.TemperatureSetting &&
-                      units_.PressureSetting == units.PressureSetting && units_.FlowSetting == units.FlowSetting;
+                      units_ == units;
     if (!same) {
         valid_ = true;
         description_ = record.Description;
@@ -71,11 +83,11 @@ TValueWatchText ValueWatchText(TWatchModel& element, TColor fontColor, const QSt
     if (record.VerticalViewOfMultipleBytes)
         display = display.trimmed().replace(QLatin1Char(' '), QLatin1Char('\n'));
     if (!element.ErrorStr.isEmpty()) {
-        result.Text = caption + QLatin1Char(' ') + element.ErrorStr.trimmed();
+        result.Text = CaptionAndValue(caption, element.ErrorStr);
         result.Color = kColorRed;
         element.ErrorStr.clear();
     } else {
-        result.Text = caption + QLatin1Char(' ') + display.trimmed();
+        result.Text = CaptionAndValue(caption, display);
         result.Color = element.ForceCustomFontColor ? element.CustomFontColor : fontColor;
     }
     return result;
