@@ -34,36 +34,38 @@ void TTextMeasure::SetFont(const QFont& font) {
     if (font == font_ && lineHeight_ >= 0)
         return;
     font_ = font;
-    raw_ = QRawFont::fromFont(font);
-    own_.fill(0);
+    widths_ = TGlyphWidths::ForFont(font);
     lineHeight_ = -1;
-}
-
-bool TTextMeasure::OwnGlyph(char16_t c) {
-    std::uint8_t& own = own_[c];
-    if (own == 0)
-        own = raw_.isValid() && raw_.supportsCharacter(QChar(c)) ? 1 : 2;
-    return own == 1;
 }
 
 bool TTextMeasure::OneLineOfOwnGlyphs(const QString& text) {
     if (text.isEmpty() || text.back() == u' ')
         return false;  // an empty line and trailing spaces measure apart
-    if (text.size() > 1 && text.back().isLetter() && text[text.size() - 2].isLetter())
-        return false;  // the last glyph may join the letter before it ("ff", "fl")
     for (const QChar c : text) {
-        if (!PrintableLatin1(c.unicode()) || !OwnGlyph(c.unicode()))
+        if (!PrintableLatin1(c.unicode()) || !widths_->OwnGlyph(c.unicode()))
             return false;
     }
     return true;
 }
 
+std::optional<qreal> TTextMeasure::LineAdvance(const QString& text) {
+    if (const std::optional<qreal> advance = widths_->Advance(text))
+        return advance;
+    if (text.size() > 1 && text.back().isLetter() && text[text.size() - 2].isLetter())
+        return std::nullopt;  // the last glyph may join the letter before it ("ff", "fl")
+    return QFontMetricsF(font_).horizontalAdvance(text);
+}
+
 QSize TTextMeasure::Size(const QString& text, Qt::Alignment alignment) {
+    if (!widths_)
+        widths_ = TGlyphWidths::ForFont(font_);
     if ((alignment & Qt::AlignHorizontal_Mask) != Qt::AlignLeft || !OneLineOfOwnGlyphs(text))
         return LaidOutSize(font_, text, alignment);
+    const std::optional<qreal> advance = LineAdvance(text);
+    if (!advance)
+        return LaidOutSize(font_, text, alignment);
     // A line is as wide as its advance plus what its last glyph reaches beyond it.
-    const QFontMetricsF metrics(font_);
-    const qreal width = metrics.horizontalAdvance(text) + std::max(0.0, -metrics.rightBearing(text.back()));
+    const qreal width = *advance + std::max(0.0, -QFontMetricsF(font_).rightBearing(text.back()));
     if (width >= kLayoutWidth)
         return LaidOutSize(font_, text, alignment);
     if (lineHeight_ < 0)

@@ -1,17 +1,19 @@
 // The size a plain-text label takes for its text (the label's size hint), found without
 // laying the text out for the usual value texts: one line, left aligned, printable Latin-1
-// drawn by the font's own glyphs, not ending in two letters (a ligature). Such a line is as
-// wide as its advance and its last glyph's overhang, and as high as any other line of that
-// font; every other text is laid out exactly as the label does it.
+// drawn by the font's own glyphs. Such a line is as wide as its advance and its last
+// glyph's overhang, and as high as any other line of that font; its advance is the sum of
+// its glyphs' advances when no neighbours kern or join (TGlyphWidths), else shaped. A line
+// ending in two letters that may join is laid out, as is every other text, exactly as the
+// label does it.
 #pragma once
 
+#include "elements/GlyphWidths.h"
+
 #include <QFont>
-#include <QRawFont>
 #include <QSize>
 #include <QString>
 
-#include <array>
-#include <cstdint>
+#include <memory>
 
 namespace orvane {
 
@@ -26,12 +28,10 @@ public:
 
 private:
     bool OneLineOfOwnGlyphs(const QString& text);
-    bool OwnGlyph(char16_t c);
+    std::optional<qreal> LineAdvance(const QString& text);
 
     QFont font_;
-    QRawFont raw_;
-    // Per Latin-1 character: 0 not asked yet, 1 drawn by the font, 2 by a fallback font.
-    std::array<std::uint8_t, 256> own_{};
+    std::shared_ptr<TGlyphWidths> widths_;
     int lineHeight_ = -1;
 };
 

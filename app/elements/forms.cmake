@@ -4,6 +4,7 @@ target_sources(orvane_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ElementDrawing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ElementWidgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GaugeElement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GlyphWidths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageElement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InputForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MyGauge.cpp

@@ -1,6 +1,7 @@
 // The value watch's label against the QLabel it stands in for: for every text, alignment
 // and font the same size and the same pixels, whether the short way measured it or not.
 #include "UiApplication.h"
+#include "elements/TextMeasure.h"
 #include "elements/ValueLabel.h"
 
 #include <QImage>
@@ -44,6 +45,7 @@ TEST(ValueLabel, SizedAndDrawnAsAPlainTextLabel) {
         QStringLiteral("1111111111 8888888888 .,:;|!il"),
         QStringLiteral("Burner Off"), QStringLiteral("Fan 3 Z"), QStringLiteral("Flow 1,5 l/min"),  // last glyph's overhang
         QStringLiteral("Pump 24 V"), QStringLiteral("f"), QStringLiteral("Mode A/T"),
+        QStringLiteral("Watch 17 \u00B0C 23.4"), QStringLiteral("LYTAVAWAY P.F. Yo, Te"),  // kerning chains
     };
     const QFont fonts[] = {QFont(), Font("DejaVu Sans", 8, false, false), Font("DejaVu Serif", 13, false, true),
                            Font("Liberation Sans", 11, true, false), Font("DejaVu Sans Mono", 20, false, false), Font("DejaVu Sans", 7, true, true)};
@@ -65,6 +67,28 @@ TEST(ValueLabel, SizedAndDrawnAsAPlainTextLabel) {
                 label.SetText(text, alignment);
                 ASSERT_EQ(label.size(), reference.size());
                 EXPECT_EQ(Drawn(label), Drawn(reference));
+            }
+        }
+    }
+}
+
+// Texts summed from their glyphs and their pairs' kerning measure as the layout does:
+// every sequence of three from kerning-prone characters, so a glyph kerns on both sides.
+TEST(ValueLabel, KernedLinesMeasureAsLaidOut) {
+    testing::UiApplication();
+    const QString glyphs = QStringLiteral("AVTWYLPFoae.,1 f");
+    const QFont fonts[] = {QFont(), Font("DejaVu Serif", 13, false, true), Font("Liberation Sans", 11, true, false),
+                           Font("Liberation Serif", 15, false, false)};
+    for (const QFont& font : fonts) {
+        TTextMeasure measure;
+        measure.SetFont(font);
+        for (const QChar a : glyphs) {
+            for (const QChar b : glyphs) {
+                for (const QChar c : glyphs) {
+                    const QString text = QStringLiteral("Watch ") + a + b + c + QStringLiteral("7");
+                    ASSERT_EQ(measure.Size(text, Qt::AlignLeft), TTextMeasure::LaidOutSize(font, text, Qt::AlignLeft))
+                        << font.toString().toStdString() << " / " << text.toStdString();
+                }
             }
         }
     }
