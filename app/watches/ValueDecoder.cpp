@@ -23,6 +23,14 @@ void AppendHex(QString& text, std::uint8_t byte) {
     text += QLatin1Char(kHexDigits[byte & 0x0F]);
 }
 
+void AppendDecimal(QString& text, std::uint8_t byte) {
+    if (byte >= 100)
+        text += QLatin1Char(static_cast<char>('0' + byte / 100));
+    if (byte >= 10)
+        text += QLatin1Char(static_cast<char>('0' + byte / 10 % 10));
+    text += QLatin1Char(static_cast<char>('0' + byte % 10));
+}
+
 // Byte indexes in display order.
 template <typename Visit>
 void InOrder(const TBytes& bytes, bool highByteFirst, Visit visit) {
@@ -64,6 +72,7 @@ void RotateCircularArray(TBytes& bytes, qint64 pointer) {
 
 QString DecodeHex(const TBytes& bytes, const TSetData& record, TWatchModel& element) {
     QString text;
+    text.reserve(bytes.size() * 3);
     if (bytes.size() == 1) {
         AppendHex(text, bytes[0]);
         if (!record.DisplayLBF)
@@ -87,16 +96,16 @@ QString DecodeBin(const TBytes& bytes, const TSetData& record, TWatchModel& elem
     }
     element.screenOutput = 0;
     QString text;
-    InOrder(bytes, record.DisplayLBF,
-            [&](std::uint8_t b) { text += IntToBinText(b, 7) + QLatin1Char(' '); });
+    text.reserve(bytes.size() * 9);
+    InOrder(bytes, record.DisplayLBF, [&](std::uint8_t b) { text.append(IntToBinText(b, 7)).append(QLatin1Char(' ')); });
     return text;
 }
 
 QString DecodeDec(const TBytes& bytes, const TSetData& record, TWatchModel& element) {
     element.screenOutput = bytes.size() == 1 ? bytes[0] : 0;
     QString text;
-    InOrder(bytes, record.DisplayLBF,
-            [&](std::uint8_t b) { text += QString::number(b) + QLatin1Char(' '); });
+    text.reserve(bytes.size() * 4);
+    InOrder(bytes, record.DisplayLBF, [&](std::uint8_t b) { AppendDecimal(text, b), text += QLatin1Char(' '); });
     return text;
 }
 
@@ -129,11 +138,11 @@ QString DecodeFlag(const TBytes& bytes, TWatchModel& element) {
 }
 
 // Characters below 33 removed at both ends.
-QString TrimControl(const QString& text) {
+QStringView TrimControl(QStringView text) {
     qsizetype start = 0, end = text.size();
     while (start < end && text[start].unicode() < 33) ++start;
     while (end > start && text[end - 1].unicode() < 33) --end;
-    return text.mid(start, end - start);
+    return text.sliced(start, end - start);
 }
 
 TBytes UsableBytes(std::span<const std::uint8_t> buffer, int length) {
@@ -170,12 +179,14 @@ QString BufToStr(std::span<const std::uint8_t> buffer, TWatchModel& element,
         element.screenOutput = 0;
         text = QString::number(bytes[0]);
     }
-    const QString trimmed = TrimControl(text);
+    const QStringView trimmed = TrimControl(text);
     if (record.Format == kFormatDec && length == 1) {
         if (auto number = TryTextToFloat(trimmed))
             element.ResultOutput = *number;
     }
-    return QLatin1Char(' ') + trimmed;
+    QString shown;
+    shown.reserve(trimmed.size() + 1);
+    return shown.append(QLatin1Char(' ')).append(trimmed);
 }
 
 std::int64_t ArrayBytesToNumber(std::span<const std::uint8_t> buffer, const TWatchModel& element) {

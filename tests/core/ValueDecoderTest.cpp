@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TDecodeCase{"ram value", 1, false, {0x05}, " 10100000", 5},
                     TDecodeCase{"e2prom value", 2, true, {1, 2}, " 1 2", 0},
                     TDecodeCase{"e2prom value", 2, false, {1, 2}, " 2 1", 0},
+                    TDecodeCase{"ram value", 2, true, {0, 9, 10, 99, 100, 255}, " 0 9 10 99 100 255", 0},
                     TDecodeCase{"ram value", 0, false, {0xAB, 0x01}, " 01 AB", 0},
                     TDecodeCase{"ram value", 1, true, {1, 0x80}, " 00000001 10000000", 0},
                     TDecodeCase{"ram value", 3, true, {'H', 'i', 0}, " Hi", -99},
