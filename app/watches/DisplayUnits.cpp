@@ -55,7 +55,10 @@ QString ReplaceUnitWord(const QString& text, const QString& from, const QString&
     return result;
 }
 
-QString ConvertTemperatureSymbols(QString text, bool toFahrenheit) {
+using TSymbolReplacements = std::array<std::pair<QString, QString>, 6>;
+
+// The degree symbols before the other scale's letter and what they become.
+TSymbolReplacements TemperatureSymbolReplacements(bool toFahrenheit) {
     const QString damaged = QString(QChar(0xFFFD));
     const QString from = toFahrenheit ? QStringLiteral("C") : QStringLiteral("F");
     const QString to = toFahrenheit ? QStringLiteral("F") : QStringLiteral("C");
@@ -64,11 +67,19 @@ QString ConvertTemperatureSymbols(QString text, bool toFahrenheit) {
         QString(QChar(0x00BA)),    damaged + damaged,
         QString(QChar(0x00B0)),    QStringLiteral("deg "),
     };
+    TSymbolReplacements replacements;
     for (size_t i = 0; i < stems.size(); ++i) {
         // The escaped symbol of older files becomes two damaged degree signs.
         const QString target = i == 0 ? damaged + damaged : stems[i];
-        text.replace(stems[i] + from, target + to, Qt::CaseInsensitive);
+        replacements[i] = {stems[i] + from, target + to};
     }
+    return replacements;
+}
+
+QString ConvertTemperatureSymbols(QString text, bool toFahrenheit) {
+    static const TSymbolReplacements toF = TemperatureSymbolReplacements(true);
+    static const TSymbolReplacements toC = TemperatureSymbolReplacements(false);
+    for (const auto& [from, to] : toFahrenheit ? toF : toC) text.replace(from, to, Qt::CaseInsensitive);
     return text;
 }
 
