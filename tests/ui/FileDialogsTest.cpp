@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -28,6 +29,24 @@ TEST(FileDialogs, FiltersInQtsForm) {
     for (const auto& c : cases) EXPECT_EQ(QtNameFilters(c.program), c.qt) << c.program;
 }
 
+// Answers the file dialog as the user does: types `name` into its file name field and
+// accepts. (QFileDialog::selectFile leaves that field alone while it has the focus, and
+// whether the dialog has been activated yet is a race.) A window that stays open fails the
+// test and is closed, so that its exec returns instead of waiting for ever.
+void AnswerWith(QWidget* modal, const QString& name) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    auto* fileName =
+        dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (fileName) {
+        fileName->setText(name);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own, by the virtual call
+    }
+    if (modal->isVisible()) {
+        ADD_FAILURE() << modal->metaObject()->className() << " did not take " << name;
+        modal->close();
+    }
+}
+
 TEST(FileDialogs, TheQtDialogAnswersWithTheChosenFileOrNothing) {
     UiApplication();
     QTemporaryDir folder;
@@ -39,21 +58,13 @@ TEST(FileDialogs, TheQtDialogAnswersWithTheChosenFileOrNothing) {
     ASSERT_EQ(&FileDialogs(), &dialogs);
     const TFileDialogRequest request{"Load log file", "Log files (*.csv)|*.csv", "csv", folder.path()};
 
-    OnNextModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle(), "Load log file");
-        dialog->selectFile(folder.filePath("a.csv"));
-        static_cast<QDialog*>(dialog)->accept();  // QFileDialog takes the typed name
+    OnNextModal([](QWidget* modal) {
+        EXPECT_EQ(modal->windowTitle(), "Load log file");
+        AnswerWith(modal, "a.csv");
     });
     EXPECT_EQ(FileDialogs().OpenFile(request), folder.filePath("a.csv"));
 
-    OnNextModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(folder.filePath("new"));
-        static_cast<QDialog*>(dialog)->accept();  // QFileDialog takes the typed name
-    });
+    OnNextModal([](QWidget* modal) { AnswerWith(modal, "new"); });
     EXPECT_EQ(FileDialogs().SaveFile(request), folder.filePath("new.csv"));
 
     OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
