@@ -100,6 +100,7 @@ void ProtocolHandler::frameReceived(const FrameView& frame, Millis now) {
     }
     parts_.cache.snoop(frame.da, frame.sa, frame.obj, frame.data, frame.length);
     frameSinceStep_ = true;
+    noteTokenOffer(frame);
     learnIdentity(frame, now);
     if (!parts_.callbacks.frame(frame)) {
         answerIdentity(frame);
@@ -180,6 +181,20 @@ void ProtocolHandler::recheckIdentity(const FrameView& frame) {
         return;
     }
     forgetStation(frame.sa);
+}
+
+// A master whose token offer nobody takes is searching for the ring: it may have just
+// started again, maybe as another firmware, so its checksum is asked for again.
+void ProtocolHandler::noteTokenOffer(const FrameView& frame) {
+    if (tokenOffer_ && !(frame.obj == obj::kTokenAck && frame.sa == tokenOffer_->to &&
+                         frame.da == tokenOffer_->from)) {
+        parts_.devices.markRecheck(tokenOffer_->from);
+    }
+    tokenOffer_.reset();
+    // An offer to the PC is always taken: the PC answers it.
+    if (frame.obj == obj::kToken && frame.sa != own() && frame.da != own()) {
+        tokenOffer_ = TokenOffer{frame.sa, frame.da};
+    }
 }
 
 // Nothing the library knew of the station stays: its identity and its cached bytes.

@@ -91,6 +91,7 @@ private:
     void noteRefusal(const FrameView& nack);
     void learnIdentity(const FrameView& frame, Millis now);
     void recheckIdentity(const FrameView& frame);
+    void noteTokenOffer(const FrameView& frame);
     void forgetStation(uint8_t station);
     void dropUnasked(Millis now);
     void askIdentity(uint8_t station, Millis now);
@@ -123,6 +124,12 @@ private:
     // A frame has ended since the last token step: the next step is due at once, so that
     // the holder's next request follows an answer directly.
     bool frameSinceStep_ = false;
+    // Another master's token offer, until the frame after it shows whether it was taken.
+    struct TokenOffer {
+        uint8_t from = 0;
+        uint8_t to = 0;
+    };
+    std::optional<TokenOffer> tokenOffer_;
     Millis lastCacheRequest_ = 0;
     bool unaskedDropped_ = false;
 };

@@ -573,6 +573,30 @@ TEST(Freshness, AMasterKeptFromAskingForFiveSecondsDropsWhatItAskedFor) {
     EXPECT_TRUE(f.cache.read(0, 1, 0x100, 2, value)) << "fresh again once answered";
 }
 
+// Master 5 offers the token: taken (acknowledged at once) it is the ring at work; offered
+// again to the same or the next address, nobody took it, and master 5 is searching.
+TEST(Identity, AMasterWhoseTokenOfferNobodyTakesIsCheckedAgain) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> after;
+        bool recheck;
+    };
+    for (const Case& c : {Case{"taken", frameBytes(5, 9, obj::kTokenAck), false},
+                          Case{"offered again", frameBytes(9, 5, obj::kToken), true},
+                          Case{"next address", frameBytes(10, 5, obj::kToken), true}}) {
+        HoldingInRing f;
+        f.runUntil(f.clock.time + 100);  // master 5 has taken the PC's token
+        f.peer = nullptr;
+        ASSERT_FALSE(f.devices.recheckPending(5));
+        f.deliver(frameBytes(9, 5, obj::kToken));
+        f.runUntil(f.clock.time + 60);
+        ASSERT_FALSE(f.devices.recheckPending(5)) << c.name;
+        f.deliver(c.after);
+        f.runUntil(f.clock.time + 60);
+        EXPECT_EQ(f.devices.recheckPending(5), c.recheck) << c.name;
+    }
+}
+
 // A station that missed an answer may have restarted: when it is heard again its checksum
 // is asked for anew. The same checksum changes nothing; another one means another
 // firmware, so the station is lost (its bytes stale) and learnt again.

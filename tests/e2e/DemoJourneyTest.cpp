@@ -518,12 +518,9 @@ TEST_F(DemoJourney, SwitchingWhileTheDevicesAreConfirmedResolvesAGaugeFirstProje
 // The boiler reboots into a firmware no list file describes and the user refuses the debug
 // list file: communication stops, and nothing is written to the addresses the old firmware
 // had. The boiler is back within the library's loss time, with no bus reset on the line:
-// its missed answers make the library ask for its checksum again.
-// Disabled: run alone it passes in 15-20 s, but after the error-log readout row the ring at
-// 1,200 baud takes one or more bus inits to settle after the boiler's cold start (its token
-// search alone takes about 8 s), and the row passes or fails by timing. The library's part
-// is covered by LibraryIdentity.StationBackSoonWithNewFirmwareIsLearntAgain.
-TEST_F(DemoJourney, DISABLED_AfterARebootIntoUnknownFirmwareNothingIsWrittenToTheOldAddress) {
+// its missed answers, or its token search after the cold start, make the library ask for
+// its checksum again.
+TEST_F(DemoJourney, AfterARebootIntoUnknownFirmwareNothingIsWrittenToTheOldAddress) {
     TWatchModel& setPoint = Watch(QStringLiteral("e2prom value"), QStringLiteral("P_CH_SETPOINT"));
     TWatchModel& lockout = Watch(QStringLiteral("ram button"), QStringLiteral("LockoutErrorNumber"));
     const QString peekLockout = QStringLiteral("peek 1 ram %1 1").arg(lockout.DataRecord.Address);
