@@ -525,6 +525,20 @@ void holdOnce(HoldingInRing& f) {
     f.runUntil(f.clock.time + 2000, [&] { return !f.handler.tokenHeld(); });
 }
 
+// The PC in the ring with station 1 as told, keeping RAM 0x100-0x101 of it fresh.
+struct TroubledRing : HoldingInRing {
+    TroubledRing() {
+        peer = station.peer();
+        settings.activeTime = 10;
+        cache.request(0, 1, 0x100, 2);
+    }
+    bool fresh() {
+        uint8_t value[2];
+        return cache.read(0, 1, 0x100, 2, value);
+    }
+    TroubledStation station;
+};
+
 // Fresh means the station said so: a read the station did not answer with the bytes asked
 // for leaves its range stale once the PC has finished with it.
 TEST(Freshness, AReadEndingWithoutItsAnswerLeavesItsRangeStale) {
@@ -537,40 +551,31 @@ TEST(Freshness, AReadEndingWithoutItsAnswerLeavesItsRangeStale) {
                           Case{"silent", TroubledStation::Silent, false},
                           Case{"refused", TroubledStation::Nack, false},
                           Case{"too short", TroubledStation::Short, false}}) {
-        HoldingInRing f;
-        TroubledStation station;
-        f.peer = station.peer();
-        f.settings.activeTime = 10;
-        f.cache.request(0, 1, 0x100, 2);
+        TroubledRing f;
         holdOnce(f);
-        uint8_t value[2];
-        ASSERT_TRUE(f.cache.read(0, 1, 0x100, 2, value)) << c.name;
-        station.mode = c.mode;
+        ASSERT_TRUE(f.fresh()) << c.name;
+        f.station.mode = c.mode;
         holdOnce(f);
-        EXPECT_EQ(f.cache.read(0, 1, 0x100, 2, value), c.fresh) << c.name;
+        EXPECT_EQ(f.fresh(), c.fresh) << c.name;
     }
 }
 
 // Master 5 keeps the token: after five seconds without asking, the PC's requested ranges
 // are stale; what another master's reads keep filling is not touched.
 TEST(Freshness, AMasterKeptFromAskingForFiveSecondsDropsWhatItAskedFor) {
-    HoldingInRing f;
-    TroubledStation station;
-    f.peer = station.peer();
-    f.settings.activeTime = 10;
-    f.cache.request(0, 1, 0x100, 2);
+    TroubledRing f;
     holdOnce(f);
     const Millis lastAsked = f.written(obj::kReadRam).back().at;
     const uint8_t snooped[2] = {7, 8};
     f.cache.add(0, 1, 0x500, 2, snooped);
-    uint8_t value[2];
     f.runUntil(lastAsked + 4900);
-    EXPECT_TRUE(f.cache.read(0, 1, 0x100, 2, value));
+    EXPECT_TRUE(f.fresh());
     f.runUntil(lastAsked + 5100);
-    EXPECT_FALSE(f.cache.read(0, 1, 0x100, 2, value));
+    EXPECT_FALSE(f.fresh());
+    uint8_t value[2];
     EXPECT_TRUE(f.cache.read(0, 1, 0x500, 2, value));
     holdOnce(f);
-    EXPECT_TRUE(f.cache.read(0, 1, 0x100, 2, value)) << "fresh again once answered";
+    EXPECT_TRUE(f.fresh()) << "fresh again once answered";
 }
 
 // Master 5 offers the token: taken (acknowledged at once) it is the ring at work; offered
@@ -606,17 +611,13 @@ TEST(Identity, AStationThatMissedAnAnswerIsAskedItsChecksumAgain) {
         bool lost;
     };
     for (const Case& c : {Case{0x12345678, false}, Case{0x0BADF00D, true}}) {
-        HoldingInRing f;
-        TroubledStation station;
-        f.peer = station.peer();
-        f.settings.activeTime = 10;
-        f.cache.request(0, 1, 0x100, 2);
+        TroubledRing f;
         f.devices.setLastAnswer(1, f.clock.time);
-        station.mode = TroubledStation::Silent;
+        f.station.mode = TroubledStation::Silent;
         holdOnce(f);
         ASSERT_TRUE(f.devices.recheckPending(1));
-        station.mode = TroubledStation::Answers;
-        station.checksum = c.checksum;
+        f.station.mode = TroubledStation::Answers;
+        f.station.checksum = c.checksum;
         f.recorder.events.clear();
         for (int i = 0; i < 3 && f.devices.recheckPending(1); ++i) {
             holdOnce(f);
