@@ -152,47 +152,37 @@ TEST(LibraryIdentity, GroupZeroDoesNotStarveTheCacheOnThePointToPointLink) {
     EXPECT_EQ(phcDeviceGroup(0), 0u);
 }
 
-// A station silent long enough to be given up as lost comes back with new firmware: its
-// identity is asked for again and reported.
+// A station restarts as another firmware, either silent long enough to be given up as lost
+// first, or back within the library's loss time (a few missed answers only): its identity
+// is asked for again, and the new one reported.
 TEST(LibraryIdentity, StationBackWithNewFirmwareIsLearntAgain) {
-    SimulatorOnPty simulator(
-        R"({"baud": 19200, "ports": [{"name": "COM23", "echo": true}], "stations": [)"
-        R"({"address": 100, "checksum": "0x1A2B3C4D", "group": "0x0101"}]})",
-        kPort);
-    LibraryConnection library(simulator, kPort, 19200, 1, true);
-    ASSERT_TRUE(library.online());
-    ksCacheRequest(0, 100, 0x80, 2);
-    ASSERT_TRUE(waitFor([] { return phcDeviceChecksum(100) == 0x1A2B3C4Du; }));
+    for (const bool lostFirst : {true, false}) {
+        SimulatorOnPty simulator(
+            R"({"baud": 19200, "ports": [{"name": "COM23", "echo": true}], "stations": [)"
+            R"({"address": 100, "checksum": "0x1A2B3C4D", "group": "0x0101"}]})",
+            kPort);
+        LibraryConnection library(simulator, kPort, 19200, 1, true);
+        ASSERT_TRUE(library.online());
+        ksCacheRequest(0, 100, 0x80, 2);
+        ASSERT_TRUE(waitFor([] { return phcDeviceChecksum(100) == 0x1A2B3C4Du; }));
+        EventLog::instance().clear();
 
-    ASSERT_EQ(simulator.control("reboot 100 0x5C6D7E8F"), "ok");
-    ASSERT_EQ(simulator.control("fault 100 silence any 0 always"), "ok");
-    ASSERT_TRUE(waitFor([] { return EventLog::instance().seen(3, 100); }));
-    EXPECT_EQ(phcDeviceChecksum(100), 0u);
-    EventLog::instance().clear();
-    ASSERT_EQ(simulator.control("clear-faults 100"), "ok");
-    EXPECT_TRUE(waitFor(
-        [] { return phcDeviceChecksum(100) == 0x5C6D7E8Fu && phcDeviceGroup(100) == 0x0101u; }));
-    EXPECT_TRUE(EventLog::instance().seen(1, 100));
-}
-
-// A station that restarts as another firmware within the library's loss time misses a few
-// answers only: its checksum is asked for again, and the new one reported.
-TEST(LibraryIdentity, StationBackSoonWithNewFirmwareIsLearntAgain) {
-    SimulatorOnPty simulator(
-        R"({"baud": 19200, "ports": [{"name": "COM23", "echo": true}], "stations": [)"
-        R"({"address": 100, "checksum": "0x1A2B3C4D", "group": "0x0101"}]})",
-        kPort);
-    LibraryConnection library(simulator, kPort, 19200, 1, true);
-    ASSERT_TRUE(library.online());
-    ksCacheRequest(0, 100, 0x80, 2);
-    ASSERT_TRUE(waitFor([] { return phcDeviceChecksum(100) == 0x1A2B3C4Du; }));
-    EventLog::instance().clear();
-
-    ASSERT_EQ(simulator.control("reboot 100 0x5C6D7E8F"), "ok");
-    EXPECT_TRUE(waitFor(
-        [] { return phcDeviceChecksum(100) == 0x5C6D7E8Fu && phcDeviceGroup(100) == 0x0101u; }));
-    EXPECT_TRUE(EventLog::instance().seen(3, 100));
-    EXPECT_TRUE(EventLog::instance().seen(1, 100));
+        ASSERT_EQ(simulator.control("reboot 100 0x5C6D7E8F"), "ok");
+        if (lostFirst) {
+            ASSERT_EQ(simulator.control("fault 100 silence any 0 always"), "ok");
+            ASSERT_TRUE(waitFor([] { return EventLog::instance().seen(3, 100); }));
+            EXPECT_EQ(phcDeviceChecksum(100), 0u);
+            EventLog::instance().clear();
+            ASSERT_EQ(simulator.control("clear-faults 100"), "ok");
+        }
+        EXPECT_TRUE(waitFor(
+            [] { return phcDeviceChecksum(100) == 0x5C6D7E8Fu && phcDeviceGroup(100) == 0x0101u; }))
+            << (lostFirst ? "lost first" : "back soon");
+        if (!lostFirst) {
+            EXPECT_TRUE(EventLog::instance().seen(3, 100)) << "lost when its checksum differs";
+        }
+        EXPECT_TRUE(EventLog::instance().seen(1, 100));
+    }
 }
 
 }  // namespace
