@@ -38,13 +38,23 @@ STEPS = [
 MIXED_EVERY_S = 2.0
 
 
+def chosen_steps(names):
+    """The steps named in `names` (comma-separated, as in SOAK_STEPS), all when empty."""
+    wanted = [name.strip() for name in names.split(",") if name.strip()]
+    unknown = [name for name in wanted if name not in {step[0] for step in STEPS}]
+    if unknown:
+        raise SystemExit("soak: no fault step named %s" % ", ".join(repr(n) for n in unknown))
+    return [step for step in STEPS if not wanted or step[0] in wanted]
+
+
 class Schedule:
     """Runs the steps in turn (again from the first when time is left), `lasting_s` or
     `short_s` seconds of fault and `quiet_s` seconds of quiet each; records what was sent
     and when."""
 
-    def __init__(self, control, lasting_s, short_s, quiet_s):
+    def __init__(self, control, steps, lasting_s, short_s, quiet_s):
         self._control = control
+        self.steps = steps
         self.lasting_s, self.short_s, self.quiet_s = lasting_s, short_s, quiet_s
         self.log = []       # (time, step name, command, reply)
         self.windows = []   # (step name, fault start, quiet start, quiet end)
@@ -58,7 +68,7 @@ class Schedule:
         return reply
 
     def run_step(self, index, alive):
-        name, start, end, lasting = STEPS[index % len(STEPS)]
+        name, start, end, lasting = self.steps[index % len(self.steps)]
         on_s = self.lasting_s if lasting else self.short_s
         begin = time.time()
         for command in start:
