@@ -72,7 +72,7 @@ void TSoakTrace::FreshRead(const TWatchModel& element, const TMemoryRange& range
                                  static_cast<qsizetype>(bytes.size()))});
 }
 
-void TSoakTrace::RunComplete(const TWatchList& activeElements) {
+void TSoakTrace::RunComplete(const QDateTime& runTime, const TWatchList& activeElements) {
     QByteArray lines;
     int good = 0;
     for (const TRead& read : reads_) {
@@ -89,7 +89,7 @@ void TSoakTrace::RunComplete(const TWatchList& activeElements) {
                  read.Bytes.toHex() + ' ' + element.ActualValue.trimmed().toUtf8() + '\n';
     }
     reads_.clear();
-    Write("run " + Now() + ' ' + QByteArray::number(good) + StatusCounts(activeElements) + '\n' +
+    Write("run " + QByteArray::number(runTime.toMSecsSinceEpoch()) + ' ' + QByteArray::number(good) + StatusCounts(activeElements) + '\n' +
           lines);
 }
 

@@ -5,8 +5,8 @@
 // thread records how long the thread went without running. Lines (times in ms since
 // 1970, UTC; addresses and bytes in hex):
 //   start MS PID
-//   run MS N [STATUS=COUNT...]                 the run's end; N "good" lines follow, the
-//                                              active watches counted by status
+//   run MS N [STATUS=COUNT...]                 the run's time (as in its log line); N "good"
+//                                              lines follow, the active watches by status
 //   good ID DEVICE TYPE ADDRESS BYTES VALUE    the watch's ID and memory, VALUE as shown
 //   stall MS GAP                               the GUI thread did not run for GAP ms (> 100)
 //   beat MS LONGEST                            every 10 s: the longest gap since the last
@@ -15,6 +15,7 @@
 #include "polling/PollingBus.h"
 #include "watches/WatchModel.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
@@ -37,9 +38,9 @@ public:
 
     void FreshRead(const TWatchModel& element, const TMemoryRange& range,
                    std::span<const std::uint8_t> bytes);
-    // The run ended: writes the fresh reads of watches still active and "good", and forgets
-    // them.
-    void RunComplete(const TWatchList& activeElements);
+    // The run that began at `runTime` ended: writes the fresh reads of watches still active
+    // and "good", and forgets them.
+    void RunComplete(const QDateTime& runTime, const TWatchList& activeElements);
 
 private:
     struct TRead {

@@ -113,7 +113,7 @@ void TUpdateCycle::RunSteps() {
         reader_.Read(*element, tally, inputEnabled_);
     context_.Log.RunComplete(runTime);
     if (TSoakTrace* trace = TSoakTrace::Active())
-        trace->RunComplete(context_.ActiveElements);
+        trace->RunComplete(runTime, context_.ActiveElements);
     ReadPassiveElements();
     inputEnabled_ = tally.InputEnabled;
     context_.Bus.SetInputEnabled(inputEnabled_);

@@ -37,6 +37,8 @@ TEST_F(SoakTraceTest, ARunListsTheFreshWatchesWithTheirBytes) {
     cache.Set(Ram(0x120, 2), {0x01, 0xA4});
     cache.Set(Ram(0x130), {7});
     cache.SetFresh(Ram(0x130), false);
+    // The run's time is its log line's, taken as the run begins.
+    const QByteArray runTime = "run " + QByteArray::number(clock.WallNow().toMSecsSinceEpoch()) + ' ';
     RunCycle();
     delete TSoakTrace::Active();
     EXPECT_EQ(TSoakTrace::Active(), nullptr);
@@ -44,7 +46,7 @@ TEST_F(SoakTraceTest, ARunListsTheFreshWatchesWithTheirBytes) {
     const QStringList lines = TraceLines(path);
     ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("start ")));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("run ")) &&
+    EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8(runTime)) &&
                 lines[1].endsWith(QStringLiteral(" 1 NotOnBus=1 good=1")))
         << lines[1].toStdString();
     EXPECT_EQ(lines[2], QStringLiteral("good %1 1 0 120 01a4 %2")
