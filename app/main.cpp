@@ -47,7 +47,9 @@ void TraceStart() {
                    .arg(QuotedArguments(QApplication::arguments().mid(1))));
 }
 
-// --restart-after: Restart Orvane, as its menu command does, once the time is up.
+// --restart-after: Restart Orvane, as its menu command does, once the time is up. Counted
+// from the start of the program's own loop: a restart within a box's loop at start would
+// end that loop only, and the program's loop would then run on without its window.
 void ScheduleRestart(TMainForm& form, int seconds) {
     if (seconds > 0)
         QTimer::singleShot(std::chrono::seconds(seconds), &form,
@@ -117,7 +119,6 @@ int main(int argc, char* argv[]) {
         InstallMessageForm(&form);  // leaves the seam as the window goes
         new TQtFileDialogs(&form);  // so do the file dialogs
         auto* unattended = new TReadyScreenshot(form, options->Screenshot, options->QuitAfterSeconds);
-        ScheduleRestart(form, options->RestartAfterSeconds);
         form.show();
         const bool interactive = options->Screenshot.isEmpty() && options->QuitAfterSeconds == 0;
         if (projectFile.isEmpty() && interactive)
@@ -128,8 +129,10 @@ int main(int argc, char* argv[]) {
                                  SystemInfo().UserName()};
         if (options->Screenshot.isEmpty())
             SplashForm::ShowAtStart(splash, &form);
-        if (!unattended->Finished())
+        if (!unattended->Finished()) {
+            ScheduleRestart(form, options->RestartAfterSeconds);
             status = QApplication::exec();
+        }
         if (unattended->Finished())
             status = unattended->Status();
         form.Exit();
