@@ -12,6 +12,7 @@
 #include "project/WelcomeForm.h"
 #include "platform/SystemInfo.h"
 #include "polling/SoakTrace.h"
+#include "project/StartUpSwitches.h"
 #include "ui/MainForm.h"
 #include "ui/MessageForm.h"
 #include "ui/ProgramOptions.h"
@@ -22,6 +23,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
 
 using namespace orvane;
@@ -33,6 +36,24 @@ void TraceToStandardError() {
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss.zzz"));
         std::fprintf(stderr, "%s %s\n", qPrintable(stamp), qPrintable(line));
     });
+}
+
+// The first line of the trace: which program runs as which process, and with which
+// arguments (a restarted program shows what its restart gave it).
+void TraceStart() {
+    DebugTrace(QStringLiteral("Orvane %1 started: %2 as process %3 with %4")
+                   .arg(QApplication::applicationVersion(), QApplication::applicationFilePath())
+                   .arg(QApplication::applicationPid())
+                   .arg(QuotedArguments(QApplication::arguments().mid(1))));
+}
+
+// --restart-after: Restart Orvane, as its menu command does, once the time is up. Counted
+// from the start of the program's own loop: a restart within a box's loop at start would
+// end that loop only, and the program's loop would then run on without its window.
+void ScheduleRestart(TMainForm& form, int seconds) {
+    if (seconds > 0)
+        QTimer::singleShot(std::chrono::seconds(seconds), &form,
+                           [&form] { form.Life().RestartOrvane(QStringLiteral("--restart-after")); });
 }
 
 TStartUpEnvironment StartUpEnvironment(TPlacementStore& placement) {
@@ -82,6 +103,7 @@ int main(int argc, char* argv[]) {
     }
     if (options->Debug)
         TraceToStandardError();
+    TraceStart();
     TSoakTrace::InstallFromEnvironment();
     SetDataDir(ChooseDataDir(SystemDataFolderChoice(options->DataDir)));
     QDir().mkpath(DataDir());
@@ -107,8 +129,10 @@ int main(int argc, char* argv[]) {
                                  SystemInfo().UserName()};
         if (options->Screenshot.isEmpty())
             SplashForm::ShowAtStart(splash, &form);
-        if (!unattended->Finished())
+        if (!unattended->Finished()) {
+            ScheduleRestart(form, options->RestartAfterSeconds);
             status = QApplication::exec();
+        }
         if (unattended->Finished())
             status = unattended->Status();
         form.Exit();

@@ -2,6 +2,7 @@
 
 #include "lang/LanguageText.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgramFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,13 @@ const QString kExtension = QStringLiteral(".plf");
 
 QString ChooseLanguageDir(const QString& dataLanguageDir, const QString& programLanguageDir) {
     return LanguageFileNames(dataLanguageDir).isEmpty() ? programLanguageDir : dataLanguageDir;
+}
+
+QString LanguageDirFor(const QString& dataDir, const QString& programDir) {
+    const QString dataLanguageDir = ProgramFoldersFor(dataDir).LanguageDir;
+    if (programDir.isEmpty())
+        return dataLanguageDir;
+    return ChooseLanguageDir(dataLanguageDir, ProgramFoldersFor(programDir).LanguageDir);
 }
 
 QStringList LanguageFileNames(const QString& languageDir) {

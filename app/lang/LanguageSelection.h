@@ -33,6 +33,9 @@ inline bool LanguageMenuVisible(const QStringList& names) { return names.size() 
 // The language folder in use: the data folder's own when it holds a language file, else
 // the one shipped beside the program (a data folder of its own starts without any).
 QString ChooseLanguageDir(const QString& dataLanguageDir, const QString& programLanguageDir);
+// The same for the data folder and the program's folder; without a program folder (an
+// empty `programDir`) only the data folder's, never the working folder's.
+QString LanguageDirFor(const QString& dataDir, const QString& programDir);
 // The file of language `name`, or an empty text when it counts as missing (absent, a name
 // with a path separator, a file above the size limit).
 QString LanguageFilePath(const QString& languageDir, const QString& name);

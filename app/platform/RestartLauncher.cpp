@@ -1,5 +1,6 @@
 #include "platform/RestartLauncher.h"
 
+#include "platform/DebugTrace.h"
 #include "platform/InstalledSeam.h"
 
 #include <QProcess>
@@ -11,7 +12,11 @@ namespace {
 class TProcessLauncher : public TRestartLauncher {
 public:
     bool Launch(const QString& program, const QStringList& arguments) override {
-        return QProcess::startDetached(program, arguments);
+        qint64 process = 0;
+        if (!QProcess::startDetached(program, arguments, QString(), &process))
+            return false;
+        DebugTrace(QStringLiteral("RestartOrvane: started %1 as process %2").arg(program).arg(process));
+        return true;
     }
 };
 

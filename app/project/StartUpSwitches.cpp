@@ -17,6 +17,19 @@ bool IsSkipInteraction(const QString& argument) {
 }
 
 const QString kDataDirOption = QStringLiteral("--data-dir");
+const QString kRestartAfterOption = QStringLiteral("--restart-after");
+
+// The switches the restart drops ("--restart-after" with its value aside).
+bool DroppedByRestart(const QString& argument) {
+    return Is(argument, kSuperUserSwitch) || IsSkipInteraction(argument) || Is(argument, kResumeLoggingSwitch) ||
+           argument.startsWith(kRestartAfterOption + u'=', Qt::CaseInsensitive);
+}
+
+// The options whose value is the next argument; the value is passed on whatever it reads.
+bool TakesValue(const QString& argument) {
+    return Is(argument, kDataDirOption) || Is(argument, QStringLiteral("--screenshot")) ||
+           Is(argument, QStringLiteral("--quit-after"));
+}
 
 }  // namespace
 
@@ -45,15 +58,28 @@ bool HasResumeLoggingSwitch(const QStringList& arguments) {
 
 QStringList RestartArguments(const QStringList& arguments, bool editorMode, bool loggingOn) {
     QStringList restart;
-    for (const QString& argument : arguments)
-        if (!Is(argument, kSuperUserSwitch) && !IsSkipInteraction(argument) && !Is(argument, kResumeLoggingSwitch))
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (Is(argument, kRestartAfterOption))
+            ++i;
+        else if (!DroppedByRestart(argument))
             restart.append(argument);
+        if (TakesValue(argument) && i + 1 < arguments.size())
+            restart.append(arguments[++i]);
+    }
     if (editorMode)
         restart.append(kSuperUserSwitch);
     if (loggingOn)
         restart.append(kResumeLoggingSwitch);
     restart.append(kSkipInteractionSwitch);
     return restart;
+}
+
+QString QuotedArguments(const QStringList& arguments) {
+    QStringList quoted;
+    for (QString argument : arguments)
+        quoted.append(u'"' + argument.replace(u'"', QStringLiteral("\"\"")) + u'"');
+    return quoted.join(u' ');
 }
 
 }  // namespace orvane

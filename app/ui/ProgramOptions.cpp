@@ -4,6 +4,24 @@
 
 namespace orvane {
 
+namespace {
+
+// The number of seconds given to `option` into `seconds` (untouched when the option is not
+// given); false, with `error` set, when it is not a number above 0.
+bool ReadSeconds(const QCommandLineParser& parser, const QCommandLineOption& option, int& seconds,
+                 QString& error) {
+    if (!parser.isSet(option))
+        return true;
+    bool ok = false;
+    seconds = parser.value(option).toInt(&ok);
+    if (ok && seconds > 0)
+        return true;
+    error = QStringLiteral("--%1 takes a number of seconds above 0").arg(option.names().constFirst());
+    return false;
+}
+
+}  // namespace
+
 std::optional<TProgramOptions> ParseProgramOptions(const QStringList& arguments, QString& error) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -20,11 +38,16 @@ std::optional<TProgramOptions> ParseProgramOptions(const QStringList& arguments,
     const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
                                        QStringLiteral("End after this many seconds."),
                                        QStringLiteral("SECONDS"));
+    const QCommandLineOption restartAfter(
+        QStringLiteral("restart-after"),
+        QStringLiteral("Restart Orvane after this many seconds, once: the restarted program is "
+                       "started with the same arguments without this option."),
+        QStringLiteral("SECONDS"));
     const QCommandLineOption debug(QStringLiteral("debug"),
                                    QStringLiteral("Write the debug trace to standard error."));
     const QCommandLineOption skipInteraction(QStringLiteral("skip-interaction"),
                                              QStringLiteral("Answer the saving questions with Yes."));
-    parser.addOptions({dataDir, screenshot, quitAfter, debug, skipInteraction});
+    parser.addOptions({dataDir, screenshot, quitAfter, restartAfter, debug, skipInteraction});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -38,14 +61,9 @@ std::optional<TProgramOptions> ParseProgramOptions(const QStringList& arguments,
     options.Screenshot = parser.value(screenshot);
     options.Debug = parser.isSet(debug);
     options.ShowVersion = parser.isSet(QStringLiteral("version"));
-    if (parser.isSet(quitAfter)) {
-        bool ok = false;
-        options.QuitAfterSeconds = parser.value(quitAfter).toInt(&ok);
-        if (!ok || options.QuitAfterSeconds <= 0) {
-            error = QStringLiteral("--quit-after takes a number of seconds above 0");
-            return std::nullopt;
-        }
-    }
+    if (!ReadSeconds(parser, quitAfter, options.QuitAfterSeconds, error) ||
+        !ReadSeconds(parser, restartAfter, options.RestartAfterSeconds, error))
+        return std::nullopt;
     if (parser.isSet(skipInteraction))
         options.StartSwitches.append(QStringLiteral("--skip-interaction"));
     for (const QString& argument : parser.positionalArguments()) {

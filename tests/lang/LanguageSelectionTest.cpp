@@ -76,6 +76,22 @@ TEST_F(LanguageSelectionTest, TheDataFolderWithoutLanguagesUsesTheProgramsOwn) {
     EXPECT_EQ(ChooseLanguageDir(dir.path(), program.path()), dir.path());
 }
 
+// Without a program folder the language files are the data folder's only, whatever the
+// working folder holds (window tests run so, from any folder).
+TEST_F(LanguageSelectionTest, WithoutAProgramFolderTheWorkingFoldersLanguagesAreNotUsed) {
+    QTemporaryDir working, data;
+    ASSERT_TRUE(QDir(working.path()).mkdir(QStringLiteral("Language")));
+    QFile english(working.filePath(QStringLiteral("Language/English.plf")));
+    ASSERT_TRUE(english.open(QIODevice::WriteOnly));
+    english.close();
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    const QString chosen = LanguageDirFor(data.path(), QString());
+    QDir::setCurrent(previous);
+    EXPECT_EQ(chosen, data.filePath(QStringLiteral("Language")));
+    EXPECT_EQ(LanguageDirFor(data.path(), working.path()), working.filePath(QStringLiteral("Language")));
+}
+
 TEST_F(LanguageSelectionTest, TheSettingsLanguageOrEnglishIsSelectedAndTheSettingKept) {
     WriteLanguage(QStringLiteral("English.plf"), "Hello");
     WriteLanguage(QStringLiteral("Deutsch.plf"), "Hallo");

@@ -302,6 +302,15 @@ TEST(StartSwitches, Rows) {
     // Logging on: the restarted program continues it, said once however often restarted.
     EXPECT_EQ(RestartArguments({"\\RESUME_LOGGING", "x y"}, true, true),
               (QStringList{"x y", "\\q7mv4", "\\resume_logging", "\\skip_interaction"}));
+    // "--restart-after" restarts once: the restarted program is not given it. The values of
+    // the other options pass on whatever they read.
+    EXPECT_EQ(RestartArguments({"--restart-after", "5", "--data-dir", "--restart-after", "--restart-after=9",
+                                "--screenshot", "\\q7mv4", "--quit-after", "3"},
+                               false),
+              (QStringList{"--data-dir", "--restart-after", "--screenshot", "\\q7mv4", "--quit-after", "3",
+                           "\\skip_interaction"}));
+    EXPECT_EQ(QuotedArguments({"--data-dir", "/my data", "", "say \"hi\"", "\\d"}),
+              R"("--data-dir" "/my data" "" "say ""hi""" "\d")");
     EXPECT_TRUE(HasResumeLoggingSwitch({"x", "\\Resume_Logging"}));
     EXPECT_FALSE(HasResumeLoggingSwitch({"\\resume_loggingx"}));
 }

@@ -15,6 +15,7 @@ TEST(ProgramOptions, OptionsAndRefusals) {
         bool debug;
         QString projectFile = {};
         QStringList switches = {};
+        int restartAfter = 0;
     } cases[] = {
         {{}, true, {}, {}, 0, false},
         {{"--data-dir", "/tmp/d", "--debug"}, true, "/tmp/d", {}, 0, true},
@@ -27,6 +28,9 @@ TEST(ProgramOptions, OptionsAndRefusals) {
         {{"\\q7mv4", "p.xml", "\\skip_interaction"}, true, {}, {}, 0, false, "p.xml",
          {"\\q7mv4", "\\skip_interaction"}},
         {{"--skip-interaction"}, true, {}, {}, 0, false, {}, {"--skip-interaction"}},
+        {{"--restart-after", "2", "--quit-after", "60"}, true, {}, {}, 60, false, {}, {}, 2},
+        {{"--restart-after=0"}, false, {}, {}, 0, false},
+        {{"--restart-after", "later"}, false, {}, {}, 0, false},
     };
     for (const auto& c : cases) {
         QString error;
@@ -39,6 +43,7 @@ TEST(ProgramOptions, OptionsAndRefusals) {
         EXPECT_EQ(options->DataDir, c.dataDir) << line;
         EXPECT_EQ(options->Screenshot, c.screenshot) << line;
         EXPECT_EQ(options->QuitAfterSeconds, c.quitAfter) << line;
+        EXPECT_EQ(options->RestartAfterSeconds, c.restartAfter) << line;
         EXPECT_EQ(options->Debug, c.debug) << line;
         EXPECT_EQ(options->ProjectFile, c.projectFile) << line;
         EXPECT_EQ(options->StartSwitches, c.switches) << line;
