@@ -12,8 +12,10 @@ bool Is(const QString& argument, const QString& name) {
     return argument.compare(name, Qt::CaseInsensitive) == 0;
 }
 
+// The user's own option: questions answered Yes for the whole run. The restart's
+// "\skip_interaction" only marks a restarted program and changes nothing.
 bool IsSkipInteraction(const QString& argument) {
-    return Is(argument, kSkipInteractionSwitch) || Is(argument, QStringLiteral("--skip-interaction"));
+    return Is(argument, QStringLiteral("--skip-interaction"));
 }
 
 const QString kDataDirOption = QStringLiteral("--data-dir");
@@ -21,7 +23,8 @@ const QString kRestartAfterOption = QStringLiteral("--restart-after");
 
 // The switches the restart drops ("--restart-after" with its value aside).
 bool DroppedByRestart(const QString& argument) {
-    return Is(argument, kSuperUserSwitch) || IsSkipInteraction(argument) || Is(argument, kResumeLoggingSwitch) ||
+    return Is(argument, kSuperUserSwitch) || Is(argument, kSkipInteractionSwitch) ||
+           Is(argument, kResumeLoggingSwitch) ||
            argument.startsWith(kRestartAfterOption + u'=', Qt::CaseInsensitive);
 }
 

@@ -286,7 +286,8 @@ TEST(StartSwitches, Rows) {
     } rows[] = {
         {{"\\D"}, {true, false, false, ""}},
         {{"--debug", "--data-dir=/x"}, {true, false, false, "/x"}},
-        {{"\\Skip_Interaction", "--data-dir", "/y z"}, {false, false, true, "/y z"}},
+        // The restart's mark is not acted on; the user's option is.
+        {{"\\Skip_Interaction", "--data-dir", "/y z"}, {false, false, false, "/y z"}},
         {{"\\q7mv4", "--skip-interaction"}, {false, true, true, ""}},
         {{"\\q7mv4x", "d"}, {false, false, false, ""}},
     };
@@ -298,7 +299,7 @@ TEST(StartSwitches, Rows) {
             << row.arguments.join(" ").toStdString();
     }
     EXPECT_EQ(RestartArguments({"\\skip_interaction", "--SKIP-INTERACTION", "x y"}, false),
-              (QStringList{"x y", "\\skip_interaction"}));
+              (QStringList{"--SKIP-INTERACTION", "x y", "\\skip_interaction"}));
     // Logging on: the restarted program continues it, said once however often restarted.
     EXPECT_EQ(RestartArguments({"\\RESUME_LOGGING", "x y"}, true, true),
               (QStringList{"x y", "\\q7mv4", "\\resume_logging", "\\skip_interaction"}));
