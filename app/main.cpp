@@ -84,23 +84,54 @@ QString FirstStartProject(TMainForm& form, std::unique_ptr<TSimulatedDemoBus>& d
     return GreetOnFirstStart(start, demoBus);
 }
 
-}  // namespace
+void NameTheApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("orvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
+}
 
-int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("orvane"));
-    QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
-    QString error;
-    const std::optional<TProgramOptions> options =
-        ParseProgramOptions(QApplication::arguments(), error);
+// The exit status when the command line is answered with a text alone (a refusal, the
+// help, the version); nothing when the program is to run.
+std::optional<int> AnswerWithText(const std::optional<TProgramOptions>& options, const QString& error) {
     if (!options) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-    if (options->ShowVersion) {
-        std::printf("orvane %s\n", qPrintable(QApplication::applicationVersion()));
+    if (!options->HelpText.isEmpty()) {
+        std::printf("%s", qPrintable(options->HelpText));
         return 0;
     }
+    if (options->ShowVersion) {
+        std::printf("orvane %s\n", qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// Help and version on a terminal without a display: answered before any window system.
+std::optional<int> AnswerWithoutWindows(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (!AsksOnlyForText(arguments))
+        return std::nullopt;
+    QCoreApplication core(argc, argv);
+    NameTheApplication();
+    QString error;
+    return AnswerWithText(ParseProgramOptions(QCoreApplication::arguments(), error), error);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = AnswerWithoutWindows(argc, argv))
+        return *status;
+    QApplication application(argc, argv);
+    NameTheApplication();
+    QString error;
+    const std::optional<TProgramOptions> options =
+        ParseProgramOptions(QApplication::arguments(), error);
+    if (const std::optional<int> status = AnswerWithText(options, error))
+        return *status;
     if (options->Debug)
         TraceToStandardError();
     TraceStart();

@@ -39,7 +39,7 @@ install(FILES ${package_dir}/copyright DESTINATION share/doc/orvane)
 
 # Debian wants manual pages and the changelog compressed, without a time stamp.
 set(compressed)
-foreach(source man/orvane-cli.1 man/orvane-sim.1 package/changelog)
+foreach(source man/orvane.1 man/orvane-cli.1 man/orvane-sim.1 package/changelog)
   get_filename_component(name ${source} NAME)
   set(output ${CMAKE_BINARY_DIR}/package/${name}.gz)
   add_custom_command(OUTPUT ${output}
@@ -49,7 +49,8 @@ foreach(source man/orvane-cli.1 man/orvane-sim.1 package/changelog)
   list(APPEND compressed ${output})
 endforeach()
 add_custom_target(orvane_package_files ALL DEPENDS ${compressed})
-install(FILES ${CMAKE_BINARY_DIR}/package/orvane-cli.1.gz ${CMAKE_BINARY_DIR}/package/orvane-sim.1.gz
+install(FILES ${CMAKE_BINARY_DIR}/package/orvane.1.gz ${CMAKE_BINARY_DIR}/package/orvane-cli.1.gz
+              ${CMAKE_BINARY_DIR}/package/orvane-sim.1.gz
         DESTINATION share/man/man1)
 install(FILES ${CMAKE_BINARY_DIR}/package/changelog.gz DESTINATION share/doc/orvane)
 

@@ -1,6 +1,7 @@
 #include "ui/ProgramOptions.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 
 namespace orvane {
 
@@ -52,11 +53,9 @@ std::optional<TProgramOptions> ParseProgramOptions(const QStringList& arguments,
         error = parser.errorText();
         return std::nullopt;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
-        error = parser.helpText();
-        return std::nullopt;
-    }
     TProgramOptions options;
+    if (parser.isSet(QStringLiteral("help")))
+        options.HelpText = parser.helpText();
     options.DataDir = parser.value(dataDir);
     options.Screenshot = parser.value(screenshot);
     options.Debug = parser.isSet(debug);
@@ -77,6 +76,14 @@ std::optional<TProgramOptions> ParseProgramOptions(const QStringList& arguments,
         }
     }
     return options;
+}
+
+bool AsksOnlyForText(const QStringList& arguments) {
+    static const QStringList kTextOptions = {QStringLiteral("-h"), QStringLiteral("-?"),
+                                             QStringLiteral("--help"), QStringLiteral("--help-all"),
+                                             QStringLiteral("-v"), QStringLiteral("--version")};
+    return std::any_of(arguments.begin() + std::min<qsizetype>(1, arguments.size()), arguments.end(),
+                       [](const QString& argument) { return kTextOptions.contains(argument); });
 }
 
 }  // namespace orvane

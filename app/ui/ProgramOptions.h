@@ -20,11 +20,16 @@ struct TProgramOptions {
     int RestartAfterSeconds = 0;  // 0: no restart
     bool Debug = false;
     bool ShowVersion = false;  // --version: print the version and end
+    QString HelpText;          // --help: print this and end
     QString ProjectFile;        // empty: the last project, as the project list selects it
     QStringList StartSwitches;  // the classic switches, as given
 };
 
 // The options, or nothing and `error` set when the command line is not understood.
 std::optional<TProgramOptions> ParseProgramOptions(const QStringList& arguments, QString& error);
+
+// True when the command line asks only for a text (help, version), which needs no window
+// system: the program answers it before it connects to a display.
+bool AsksOnlyForText(const QStringList& arguments);
 
 }  // namespace orvane

@@ -50,5 +50,18 @@ TEST(ProgramOptions, OptionsAndRefusals) {
     }
 }
 
+// Help and version are answered as texts, before any window system; an option's value that
+// reads like one asks for nothing.
+TEST(ProgramOptions, HelpAndVersionAreTextsOnly) {
+    QString error;
+    const auto help = ParseProgramOptions({"orvane", "--help"}, error);
+    ASSERT_TRUE(help.has_value());
+    EXPECT_TRUE(help->HelpText.contains("--restart-after")) << help->HelpText.toStdString();
+    for (const QStringList& arguments : {QStringList{"orvane", "-h"}, {"orvane", "x.xml", "--version"}})
+        EXPECT_TRUE(AsksOnlyForText(arguments)) << arguments.join(' ').toStdString();
+    for (const QStringList& arguments : {QStringList{"orvane"}, {"--help"}, {"orvane", "--debug"}})
+        EXPECT_FALSE(AsksOnlyForText(arguments)) << arguments.join(' ').toStdString();
+}
+
 }  // namespace
 }  // namespace orvane::testing
