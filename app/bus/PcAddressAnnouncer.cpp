@@ -36,7 +36,9 @@ void TPcAddressAnnouncer::RLCheckTimerTimer() {
         DebugTrace(QStringLiteral("RLCheckTimerTimer started"));
         session_.RLCheckTimer().SetInterval(kAnnouncementIntervalMs);
         SetWriteSizes();
-        for (const int busAddress : WatchedDevices()) AnnounceTo(busAddress);
+        const std::vector<int> devices = WatchedDevices();
+        NoteNewPcAddressLabels(devices);
+        for (const int busAddress : devices) AnnounceTo(busAddress);
         DebugTrace(QStringLiteral("RLCheckTimerTimer stopped"));
     } catch (...) {
         DebugTrace(QStringLiteral("Error in TMainForm.RLCheckTimerTimer"));
@@ -77,20 +79,38 @@ std::vector<int> TPcAddressAnnouncer::WatchedDevices() {
     return devices;
 }
 
-void TPcAddressAnnouncer::AnnounceTo(int busAddress) {
-    TDeviceRecord& device = session_.Data().DeviceList[busAddress];
-    std::uint32_t labelAddress = 0;
-    const bool labelFound =
-        GetAddressFromListFile(session_.Data().DeviceList, QStringLiteral("RL_PC_ADDR"), busAddress,
-                               kMemoryRam, labelAddress) == TSymbolLookup::Found;
-    if (labelFound && !device.DetectedRlPCAddress) {
-        session_.ClearBusRequests(false, true);
-        device.DetectedRlPCAddress = true;
+std::optional<std::uint32_t> TPcAddressAnnouncer::PcAddressLabel(int busAddress) {
+    std::uint32_t address = 0;
+    if (GetAddressFromListFile(session_.Data().DeviceList, QStringLiteral("RL_PC_ADDR"), busAddress,
+                               kMemoryRam, address) != TSymbolLookup::Found)
+        return std::nullopt;
+    return address;
+}
+
+// A label seen for the first time clears the requests and the cached bytes, once for all
+// devices and before any announcement is queued: a later clear would take the
+// announcements already queued for the devices before it off the queue again.
+void TPcAddressAnnouncer::NoteNewPcAddressLabels(const std::vector<int>& busAddresses) {
+    bool newLabel = false;
+    for (const int busAddress : busAddresses) {
+        TDeviceRecord& device = session_.Data().DeviceList[busAddress];
+        if (!device.DetectedRlPCAddress && PcAddressLabel(busAddress)) {
+            device.DetectedRlPCAddress = true;
+            newLabel = true;
+        }
     }
+    if (newLabel)
+        session_.ClearBusRequests(false, true);
+}
+
+void TPcAddressAnnouncer::AnnounceTo(int busAddress) {
+    const TDeviceRecord& device = session_.Data().DeviceList[busAddress];
     if (!device.AllowMemUnlock || !device.ChecksumChecked)
         return;
     TKSCommunication& comm = session_.Comm();
-    if (device.DetectedRlPCAddress) {
+    const std::optional<std::uint32_t> label = PcAddressLabel(busAddress);
+    if (device.DetectedRlPCAddress && label) {
+        const std::uint32_t labelAddress = *label;
         const std::uint8_t data[] = {static_cast<std::uint8_t>(labelAddress >> 8),
                                      static_cast<std::uint8_t>(labelAddress), comm.mmpMYA};
         session_.Library().phcScheduleFrame(0, 1, busAddress, comm.mmpMYA, obj::kWriteRam,

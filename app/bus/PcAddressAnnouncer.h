@@ -5,6 +5,8 @@
 // allows it to unlock its memory. GUI thread; it never waits.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace orvane {
@@ -23,6 +25,9 @@ private:
     void SetWriteSizes();
     // The bus addresses the watches on the screen read from, each once, in list order.
     std::vector<int> WatchedDevices();
+    // The RAM address of "RL_PC_ADDR" in the device's list file.
+    std::optional<std::uint32_t> PcAddressLabel(int busAddress);
+    void NoteNewPcAddressLabels(const std::vector<int>& busAddresses);
     void AnnounceTo(int busAddress);
 
     TBusSession& session_;

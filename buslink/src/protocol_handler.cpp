@@ -227,6 +227,12 @@ void ProtocolHandler::answerIdentity(const FrameView& frame) {
 
 void ProtocolHandler::tokenReceived(const FrameView& frame) {
     if (frame.da == own()) {
+        if (nextMaster_.load() == own() && frame.sa != own()) {
+            // The PC held the token alone: the master offering it (back after a reboot or a
+            // bus init the port did not report) joins the ring, or it would never get the
+            // token and start the ring again every 15 s.
+            nextMaster_ = frame.sa;
+        }
         send(frame.sa, obj::kTokenAck);
     } else if (parts_.settings.fastConnect.load() && frame.sa != own()) {
         // Fast connect takes a token offered to another station.

@@ -270,6 +270,24 @@ TEST(Holding, PcAloneWithNothingToSendStepsOncePerActiveTimeNotEveryMillisecond)
     EXPECT_EQ(f.engine.msUntilDue(f.clock.time, 50), 0);
 }
 
+// A master that comes back while the PC holds the token alone can only join by offering
+// the token to the PC: it becomes the PC's next master and gets the token in turn.
+TEST(Holding, PcAloneTakesTheMasterThatOffersItTheTokenIntoTheRing) {
+    ProtocolFixture f(14);
+    f.settings.slaveConnect = true;
+    ASSERT_TRUE(f.runUntil(kReset + 20000, [&] { return f.handler.tokenHeld(); }));
+    ASSERT_EQ(f.handler.nextMaster(), 14);
+    f.runUntil(f.clock.time + 50);
+    f.deliver(frameBytes(14, 1, obj::kToken));
+    ASSERT_TRUE(f.runUntil(f.clock.time + 2000, [&] {
+        return f.handler.linkState() == LinkState::Elsewhere ||
+               destinations(f.written(obj::kToken)).back() == 1;
+    }));
+    EXPECT_EQ(destinations(f.written(obj::kTokenAck)).back(), 1);
+    EXPECT_EQ(f.handler.nextMaster(), 1);
+    EXPECT_EQ(destinations(f.written(obj::kToken)).back(), 1) << "the token is passed to it";
+}
+
 // Another master's bus init reaches the PC as a break on the line (a pseudo-terminal
 // carries none, so this is the one place it is played).
 TEST(Holding, AnotherMastersBusInitResetsTheRingAtMostOncePer250Ms) {

@@ -35,6 +35,8 @@ class Simulator:
     """orvane-sim on a scenario with a control socket, its ports and files in `work`."""
 
     def __init__(self, binary, scenario, work, seconds):
+        # A kept work folder also gets the line trace (line.trace), to follow the bus.
+        trace = ["--trace-file", os.path.join(work, "line.trace")] if os.environ.get("SOAK_KEEP") else []
         self.ports = os.path.join(work, "ports")
         self.files = os.path.join(work, "files")
         self.socket_path = os.path.join(work, "sim.sock")
@@ -43,7 +45,7 @@ class Simulator:
         self._log = open(os.path.join(work, "sim.log"), "wb")
         self.process = subprocess.Popen(
             [binary, scenario, "--ports-dir", self.ports, "--files", self.files,
-             "--control", self.socket_path, "--duration", str(int(seconds))],
+             "--control", self.socket_path, "--duration", str(int(seconds))] + trace,
             stdout=self._log, stderr=subprocess.STDOUT)
         self.control = None
 

@@ -5,7 +5,17 @@
 namespace orvane::sim {
 
 void Transmitter::send(Bytes frame, Micros earliest, bool waitForQuietLine, FrameGap gap) {
-    queue_.push_back({std::move(frame), earliest, waitForQuietLine, gap});
+    Pending pending{std::move(frame), earliest, waitForQuietLine, gap};
+    if (waitForQuietLine) {
+        queue_.push_back(std::move(pending));
+        return;
+    }
+    // An answer is due within the turnaround: it goes ahead of the frames of the station's
+    // own that wait for a quiet line (not of one already on the line), so that another
+    // station's request and its answer follow one another.
+    auto at = queue_.begin() + (position_ > 0 ? 1 : 0);
+    at = std::find_if(at, queue_.end(), [](const Pending& p) { return p.waitForQuietLine; });
+    queue_.insert(at, std::move(pending));
 }
 
 void Transmitter::clear() {

@@ -115,6 +115,25 @@ TEST(TokenRing, MasterWhoseTokenNobodyReturnsDoesABusInit) {
     EXPECT_EQ(master.master()->linkState(), 1);
 }
 
+// A searching master whose repeated offer falls due while a request to it is on the line
+// answers first: a frame between a request and its answer would part them for every
+// listener that pairs the two.
+TEST(TokenSearch, RequestToASearchingMasterIsAnsweredBeforeItsNextOffer) {
+    BusFixture fixture;
+    fixture.bus.addController(masterAt(1));
+    ASSERT_TRUE(fixture.waitForFrames(1));
+    ASSERT_EQ(fixture.last(), (Frame{2, 1, code::Token, {}}));
+    // The repeat is due 211 ms after the offer; the request (9 bytes, 83 ms) spans it.
+    const Micros requestAt = fixture.frames.back().lastByteEnd + millis(150);
+    fixture.bus.runUntil(requestAt);
+    fixture.pcSends(Frame{1, 14, code::ReadRam, {0x00, 0x80, 0x00, 0x02}});
+    ASSERT_TRUE(fixture.waitForFrames(3));
+    const std::size_t n = fixture.frames.size();
+    EXPECT_EQ(fixture.frames[n - 3].cut.frame.obj, code::ReadRam);
+    EXPECT_EQ(fixture.frames[n - 2].cut.frame.obj, code::ReadRam + 1) << "the answer comes next";
+    EXPECT_EQ(fixture.frames[n - 1].cut.frame, (Frame{2, 1, code::Token, {}}));
+}
+
 TEST(TokenRing, MasterDisableStopsTokenPassing) {
     BusFixture fixture;
     Controller& master = fixture.bus.addController(masterAt(1));

@@ -289,6 +289,36 @@ TEST_F(SupervisionTest, AnnouncementSetsWriteSizesAndTellsDevicesThePcAddress) {
     EXPECT_FALSE(session->RLCheckTimer().Enabled());
 }
 
+// Two devices whose labels are both seen for the first time: the one clear comes before
+// either announcement, so the first device's announcement stays queued.
+TEST_F(SupervisionTest, AnnouncementsOfAFirstPassAllStayQueued) {
+    for (const int address : {1, 100}) {
+        global[address] = {"Device", "device.lst"};
+        devices[address].RamList << "RL_PC_ADDR=0x0058";
+    }
+    TWatchModel onBoiler = Watch(1), onRoom = Watch(100);
+    active = {&onBoiler, &onRoom};
+    StartRunning();
+    for (const int address : {1, 100})
+        devices[address].AllowMemUnlock = devices[address].ChecksumChecked = true;
+    bus.ClearCalls();
+    Timer(session->RLCheckTimer()).Fire();
+
+    const QStringList calls = bus.Calls();
+    const auto firstScheduled = std::find_if(calls.begin(), calls.end(), [](const QString& c) {
+        return c.startsWith(QLatin1String("phcScheduleFrame"));
+    });
+    ASSERT_NE(firstScheduled, calls.end());
+    EXPECT_EQ(std::count(calls.begin(), firstScheduled, QStringLiteral("ksCacheMaskClear")), 1);
+    EXPECT_EQ(std::count(firstScheduled, calls.end(), QStringLiteral("phcClearQueue")), 0)
+        << calls.join(QLatin1Char('\n')).toStdString();
+    const std::vector<TSentFrame> frames = bus.ScheduledFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].DA, 1u);
+    EXPECT_EQ(frames[1].DA, 100u);
+    EXPECT_EQ(frames[1].Data, (std::vector<std::uint8_t>{0x00, 0x58, 14}));
+}
+
 TEST_F(SupervisionTest, SelectableDeviceAddressBox) {
     devices[3] = TDeviceRecord{};
     devices[3].SettableAsDevAddr = true;
