@@ -130,7 +130,8 @@ bool TXMLProject::CorrectBusAddress(TSetData& record) {
 void TXMLProject::ReadWatchSection(pugi::xml_node root, int watchCount) {
     Progress().Close();
     ConvertAll = false;
-    const TWatchElementContext context{&host_.ValueDescriptionList(), host_.PixelsPerInch()};
+    TXmlTextCache texts;
+    const TWatchElementContext context{&host_.ValueDescriptionList(), host_.PixelsPerInch(), &texts};
     TContinueQuestion question(QStringLiteral("Msg_Error_Create_Watch"));
     int handled = 0;
     for (pugi::xml_node watch : root.child("WatchSection").children()) {
@@ -139,7 +140,7 @@ void TXMLProject::ReadWatchSection(pugi::xml_node root, int watchCount) {
         bool created = false;
         try {
             TSetData record = XMLReadWatch(watch, context);
-            created = CorrectBusAddress(record) && host_.CreateElement(record);
+            created = CorrectBusAddress(record) && host_.CreateElement(std::move(record));
         } catch (const TXmlElementError&) {
             created = false;
         }

@@ -3,6 +3,7 @@
 #include "project/ColorNames.h"
 #include "platform/NumberFormat.h"
 #include "project/ProjectValueText.h"
+#include "project/XmlTextCache.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -29,11 +30,6 @@ QString ToQString(std::string_view utf8) {
         return decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
     }
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-QString ElementText(pugi::xml_node element) {
-    std::string joined;
-    return ToQString(ElementUtf8(element, joined));
 }
 
 void SetElementUtf8(pugi::xml_node element, const char* text) {
@@ -110,8 +106,9 @@ T Converted(const std::optional<T>& value, const char* name) {
 }  // namespace
 
 std::string_view ElementUtf8(pugi::xml_node element, std::string& joined) {
+    // A null node's type is node_null: no test of its own (each is a call into pugixml).
     const pugi::xml_node first = element.first_child();
-    if (first && !first.next_sibling() && IsText(first))
+    if (IsText(first) && first.next_sibling().type() == pugi::node_null)
         return first.value();
     joined.clear();
     for (pugi::xml_node child : element.children()) {
@@ -226,13 +223,17 @@ std::uint32_t TXmlReader::BusAddress(const char* name) const {
     return Read(name, 0u, xmlvalue::BusAddress);
 }
 
-QStringList TXmlReader::Strings(const char* name) const {
-    QStringList lines;
+QStringList TXmlReader::Strings(const char* name, TXmlTextCache* lines) const {
+    QStringList texts;
+    std::string joined;
     for (pugi::xml_node line : Find(name).children()) {
-        if (line.type() == pugi::node_element)
-            lines.append(ElementText(line));
+        if (line.type() != pugi::node_element)
+            continue;
+        const std::string_view utf8 = ElementUtf8(line, joined);
+        texts.append(lines ? lines->Text(static_cast<std::size_t>(texts.size()), utf8)
+                           : ToQString(utf8));
     }
-    return lines;
+    return texts;
 }
 
 pugi::xml_node TXmlWriter::Element(const char* name) {
