@@ -370,8 +370,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBuckets = 2 * kMaxSlots;
-    static constexpr int kBucketShift = 56;  // the top eight bits pick a bucket
+    static constexpr std::size_t kBuckets = 8 * kMaxSlots;
+    static constexpr int kBucketShift = 54;  // the top ten bits pick a bucket
     static_assert(kBuckets == std::size_t{1} << (64 - kBucketShift));
     static constexpr std::uint8_t kEmpty = 0xFF;
 

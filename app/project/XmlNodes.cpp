@@ -9,6 +9,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -103,12 +104,17 @@ T Converted(const std::optional<T>& value, const char* name) {
     return *value;
 }
 
+// A node's identity, compared without a call into pugixml (a node is a handle).
+const void* Handle(pugi::xml_node node) {
+    static_assert(sizeof(pugi::xml_node) == sizeof(const void*));
+    return std::bit_cast<const void*>(node);
+}
+
 }  // namespace
 
 std::string_view ElementUtf8(pugi::xml_node element, std::string& joined) {
-    // A null node's type is node_null: no test of its own (each is a call into pugixml).
     const pugi::xml_node first = element.first_child();
-    if (IsText(first) && first.next_sibling().type() == pugi::node_null)
+    if (Handle(first) == Handle(element.last_child()) && IsText(first))
         return first.value();
     joined.clear();
     for (pugi::xml_node child : element.children()) {
@@ -144,6 +150,9 @@ bool Bool(std::string_view text, const char* name) {
 }
 
 double Float(std::string_view text, const char* name) {
+    // Whole numbers first ("-0" is the negative zero the general path makes of it).
+    if (const auto whole = PlainDecimal(text); whole && (*whole != 0 || text[0] != '-'))
+        return static_cast<double>(*whole);
     // The forms the program writes ("12,5", older files "12.5"), read without a QString;
     // any other form (blanks, other characters) takes the general path.
     if (const auto plain = PointOrCommaToFloat(text))
