@@ -37,13 +37,15 @@ void TStandaloneProjectHost::EnableUsedDevices() {
 }
 
 bool TStandaloneProjectHost::CreateElement(TSetData record) {
-    if (ElementKindOf(record.WatchType) == TElementKind::None)
+    // Most watches are active: their type is looked up once.
+    const bool active = IsActiveWatchType(record.WatchType);
+    if (!active && ElementKindOf(record.WatchType) == TElementKind::None)
         return false;
     auto watch = std::make_unique<TWatchModel>(std::move(record));
     TSetData& stored = watch->DataRecord;
     if (stored.WatchID == -1)
         stored.WatchID = GenerateWatchID(Active, Passive);
-    (IsActiveWatchType(stored.WatchType) ? Active : Passive).append(watch.get());
+    (active ? Active : Passive).append(watch.get());
     owned_.push_back(std::move(watch));
     return true;
 }
