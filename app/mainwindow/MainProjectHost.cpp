@@ -46,7 +46,7 @@ void TMainProjectHost::EnableUsedDevices() {
     CheckAllWatchesAndEnableAllUsedDevices(devices_);
 }
 
-bool TMainProjectHost::CreateElement(const TSetData& record) {
+bool TMainProjectHost::CreateElement(TSetData record) {
     return elements_ != nullptr && elements_->CreateObject(record, -1) != nullptr;
 }
 

@@ -33,7 +33,7 @@ public:
     void SetResolution(const QString& resolution) override;
     void CorrectDeviceFromGlobalList(int busAddress, QString& deviceName, QString& listFile) override;
     void EnableUsedDevices() override;
-    bool CreateElement(const TSetData& record) override;
+    bool CreateElement(TSetData record) override;
 
 private:
     TDeviceListHost& devices_;

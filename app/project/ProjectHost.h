@@ -76,8 +76,9 @@ public:
     virtual void EnableUsedDevices() = 0;
 
     // Creates the element of a record (undo: none) and files it into the active or the
-    // passive elements; false when no element can be made of it.
-    virtual bool CreateElement(const TSetData& record) = 0;
+    // passive elements; false when no element can be made of it. A reader that is done
+    // with its record moves it in.
+    virtual bool CreateElement(TSetData record) = 0;
     virtual void MovePassiveElementsBehind() = 0;
     // Logical pixels per inch of the screen: font sizes become heights with it.
     virtual int PixelsPerInch() const = 0;

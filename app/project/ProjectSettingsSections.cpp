@@ -6,7 +6,10 @@
 #include "project/XmlFieldRows.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <deque>
+#include <string_view>
 
 namespace orvane {
 
@@ -14,8 +17,18 @@ namespace {
 
 constexpr int kStoredEntries = 256;  // bus addresses 0-255; the internal entry is not stored
 
+// An entry's element name ("Device_12") in a buffer of its own: no allocation per entry.
+struct TEntryName {
+    std::array<char, 32> text{};
+    TEntryName(std::string_view prefix, int index) {
+        char* end = std::copy(prefix.begin(), prefix.end(), text.begin());
+        std::to_chars(end, text.data() + text.size() - 1, index);
+    }
+    const char* Name() const { return text.data(); }
+};
+
 QByteArray EntryName(const char* prefix, int index) {
-    return QByteArray(prefix) + QByteArray::number(index);
+    return QByteArray(TEntryName(prefix, index).Name());
 }
 
 int ReadProjectSettings(const TXmlReader& section, TProjectHost& host) {
@@ -171,7 +184,7 @@ void ReadChartSettings(const TXmlReader& section, TChartSettings& chart) {
 
 void ReadMatrixList(const TXmlReader& section, TMatrixTable& matrix) {
     for (int n = 0; n < kStoredEntries; ++n) {
-        ReadFields(MatrixFields(), section.Child(EntryName("Matrix_", n).constData()),
+        ReadFields(MatrixFields(), section.Child(TEntryName("Matrix_", n).Name()),
                    matrix[static_cast<std::size_t>(n)]);
     }
 }
@@ -251,7 +264,7 @@ void ReadDeviceListSection(pugi::xml_node root, TProjectHost& host) {
     const TXmlReader section = TXmlReader(root).Child("DeviceList");
     TDeviceTable& devices = host.DeviceList();
     for (int n = 0; n < kStoredEntries; ++n) {
-        const TXmlReader entry = section.Child(EntryName("Device_", n).constData());
+        const TXmlReader entry = section.Child(TEntryName("Device_", n).Name());
         TDeviceRecord& device = devices[n];
         device.ProjectActive = false;
         device.DeviceName = entry.Text("DeviceName");
@@ -270,7 +283,7 @@ std::vector<TProjectDevice> ReadProjectDevices(pugi::xml_node root) {
     const TXmlReader section = TXmlReader(root).Child("DeviceList");
     std::vector<TProjectDevice> devices;
     for (int n = 0; n < kStoredEntries; ++n) {
-        const TXmlReader entry = section.Child(EntryName("Device_", n).constData());
+        const TXmlReader entry = section.Child(TEntryName("Device_", n).Name());
         if (entry.Node())
             devices.push_back({n, entry.Text("DeviceName"), entry.Text("ListFile")});
     }

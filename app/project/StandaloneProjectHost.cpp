@@ -5,6 +5,7 @@
 #include "watches/WatchTypes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane {
 
@@ -35,13 +36,16 @@ void TStandaloneProjectHost::EnableUsedDevices() {
         UsedDevicesEnabler();
 }
 
-bool TStandaloneProjectHost::CreateElement(const TSetData& record) {
-    if (ElementKindOf(record.WatchType) == TElementKind::None)
+bool TStandaloneProjectHost::CreateElement(TSetData record) {
+    // Most watches are active: their type is looked up once.
+    const bool active = IsActiveWatchType(record.WatchType);
+    if (!active && ElementKindOf(record.WatchType) == TElementKind::None)
         return false;
-    auto watch = std::make_unique<TWatchModel>(record);
-    if (watch->DataRecord.WatchID == -1)
-        watch->DataRecord.WatchID = GenerateWatchID(Active, Passive);
-    (IsActiveWatchType(record.WatchType) ? Active : Passive).append(watch.get());
+    auto watch = std::make_unique<TWatchModel>(std::move(record));
+    TSetData& stored = watch->DataRecord;
+    if (stored.WatchID == -1)
+        stored.WatchID = GenerateWatchID(Active, Passive);
+    (active ? Active : Passive).append(watch.get());
     owned_.push_back(std::move(watch));
     return true;
 }

@@ -76,7 +76,7 @@ public:
     void SetModified() override { Modified = true; }
     void CorrectDeviceFromGlobalList(int busAddress, QString& deviceName, QString& listFile) override;
     void EnableUsedDevices() override;
-    bool CreateElement(const TSetData& record) override;
+    bool CreateElement(TSetData record) override;
     void MovePassiveElementsBehind() override {}
     int PixelsPerInch() const override { return Ppi; }
     TReferenceHost ReferenceHost() override;

@@ -6,9 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <optional>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace orvane {
@@ -27,23 +29,41 @@ using KFloat = xmlkind::Float;
 using KBusAddress = xmlkind::BusAddress;
 using KColor = xmlkind::Color;
 
+// Where an element's text comes from: the element and its slot, and the texts read
+// before (when they are kept).
+struct TTextSource {
+    const char* element;
+    std::size_t slot;
+    TXmlTextCache* texts;
+};
+
 // Stores one element's non-empty text in its field: a plain function per field, so a
 // watch is read without a lookup or a call through std::function per element.
-using TTextRead = void (*)(TSetData& record, std::string_view text, const char* element);
+using TTextRead = void (*)(TSetData& record, std::string_view text, const TTextSource& source);
 
 struct TWatchRow {
     TWatchField field;
     TTextRead readText = nullptr;  // rows of a single element that go straight to a field
 };
 
+// A text shares the one read before in its slot when it is the same.
+template <typename Kind>
+typename Kind::T FromText(std::string_view text, const TTextSource& source) {
+    if constexpr (std::is_same_v<Kind, KText>) {
+        if (source.texts)
+            return source.texts->Text(source.slot, text);
+    }
+    return Kind::FromUtf8(text, source.element);
+}
+
 template <typename Kind, auto member>
-void ReadMemberText(TSetData& record, std::string_view text, const char* element) {
-    record.*member = Kind::FromUtf8(text, element);
+void ReadMemberText(TSetData& record, std::string_view text, const TTextSource& source) {
+    record.*member = FromText<Kind>(text, source);
 }
 
 template <typename Kind, auto part, auto member>
-void ReadPartText(TSetData& record, std::string_view text, const char* element) {
-    (record.*part).*member = Kind::FromUtf8(text, element);
+void ReadPartText(TSetData& record, std::string_view text, const TTextSource& source) {
+    (record.*part).*member = FromText<Kind>(text, source);
 }
 
 template <typename Kind, auto member>
@@ -116,6 +136,12 @@ TWatchRow AlterValueRow() {
     return plain;
 }
 
+// The lines of a watch's own lists, kept over the watches of a load.
+enum : std::size_t { kValueLines, kColorLines };
+TXmlTextCache* KeptLines(const TWatchElementContext& context, std::size_t list) {
+    return context.Texts ? &context.Texts->Lines(list) : nullptr;
+}
+
 void ReadValueDescription(const TXmlReader& reader, TSetData& record,
                           const TWatchElementContext& context) {
     record.ValueDescriptionId = reader.Int("ValueDescriptionId", -1);
@@ -132,8 +158,8 @@ void ReadValueDescription(const TXmlReader& reader, TSetData& record,
             record.GeneralValueDescriptionList = TDescriptionListLink();
         TValueDescriptionList& own = *record.GeneralValueDescriptionList;
         own = TValueDescriptionList();
-        own.ValueList = reader.Strings("ValueList");
-        own.ColorList = reader.Strings("ColorList");
+        own.ValueList = reader.Strings("ValueList", KeptLines(context, kValueLines));
+        own.ColorList = reader.Strings("ColorList", KeptLines(context, kColorLines));
         own.UseDescriptionAsInputList = reader.Bool("UseDescriptionAsInputList", false);
         own.UseRawValueInsteadOutputValue = reader.Bool("UseRawValueInsteadOutputValue", false);
     }
@@ -277,33 +303,53 @@ const std::vector<TWatchRow>& WatchRows() {
 
 constexpr std::size_t kMaxSlots = 128;
 
-// Two names compared in place: most names of the table differ from a child's name in
-// their first characters, so this beats a call per comparison.
-bool SameName(const char* a, const char* b) {
-    while (*a && *a == *b)
-        ++a, ++b;
-    return *a == *b;
+// Up to eight characters of a name as one number.
+std::uint64_t Chars(const char* text, std::size_t count) {
+    std::uint64_t chars = 0;
+    if (count >= sizeof chars) {
+        std::memcpy(&chars, text, sizeof chars);  // one load
+        return chars;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        chars = chars << 8 | static_cast<unsigned char>(text[i]);
+    return chars;
 }
 
-// Every element a watch may hold, each with a slot number, in file order.
+// A name as its length and its first and last eight characters, which tell the table's
+// names apart (the X, Y and Z of a binding sit in both); up to 16 characters that is the
+// whole name.
+struct TNameKey {
+    std::uint64_t head = 0, tail = 0;
+    std::size_t size = 0;
+    bool operator==(const TNameKey&) const = default;
+
+    explicit TNameKey(std::string_view name) : size(name.size()) {
+        const std::size_t last = size > 8 ? size - 8 : 0;
+        head = Chars(name.data(), size);
+        tail = Chars(name.data() + last, size - last);
+    }
+    bool Whole() const { return size <= 16; }
+    std::size_t Hash() const {
+        return (head * 0x9E3779B97F4A7C15u) ^ (tail * 0xC2B2AE3D27D4EB4Fu) ^ size;
+    }
+};
+
+// Every element a watch may hold, each with a slot number, in file order; a name is
+// found by its hash in a table twice the slots' size.
 class TSlotTable {
 public:
     TSlotTable() {
         const std::vector<TWatchRow>& rows = WatchRows();
+        buckets_.fill(kEmpty);
         for (std::size_t row = 0; row < rows.size(); ++row) {
             rowBase_.push_back(names_.size());
             if (rows[row].field.elements.empty())
                 steps_.push_back(row);
-            for (const char* name : rows[row].field.elements) {
-                names_.push_back(name);
-                firsts_.push_back(name[0]);
-                rowOf_.push_back(row);
-            }
+            for (const char* name : rows[row].field.elements)
+                Add(name, row);
         }
-        if (names_.size() > kMaxSlots)
-            std::abort();  // the table outgrew the reader's slots
     }
-    const char* Name(std::size_t slot) const { return names_[slot]; }
+    const char* Name(std::size_t slot) const { return names_[slot].data(); }
     // The slot of a row's first element.
     std::size_t RowBase(std::size_t row) const { return rowBase_[row]; }
     // The row that reads a slot's element.
@@ -311,26 +357,39 @@ public:
     // The rows without elements of their own, in order: steps that follow from the
     // fields read before them.
     const std::vector<std::size_t>& Steps() const { return steps_; }
-    // The slot of the name, searched from `from` on and then from the start (files
-    // written by the program hold the elements in table order); -1 for a foreign name.
-    int SlotOf(const char* name, std::size_t from = 0) const {
-        const int found = Search(name, from, names_.size());
-        return found >= 0 ? found : Search(name, 0, from);
+    // The slot of the name; -1 for a foreign name.
+    int SlotOf(std::string_view name) const {
+        const TNameKey key(name);
+        for (std::size_t bucket = key.Hash() >> kBucketShift;; bucket = (bucket + 1) % kBuckets) {
+            const std::uint8_t slot = buckets_[bucket];
+            if (slot == kEmpty)
+                return -1;
+            if (keys_[slot] == key && (key.Whole() || names_[slot] == name))
+                return slot;
+        }
     }
 
 private:
-    // The first characters sit side by side, so most names are passed over with one
-    // comparison each.
-    int Search(const char* name, std::size_t first, std::size_t end) const {
-        for (std::size_t slot = first; slot < end; ++slot) {
-            if (firsts_[slot] == name[0] && SameName(names_[slot], name))
-                return static_cast<int>(slot);
-        }
-        return -1;
+    static constexpr std::size_t kBuckets = 8 * kMaxSlots;
+    static constexpr int kBucketShift = 54;  // the top ten bits pick a bucket
+    static_assert(kBuckets == std::size_t{1} << (64 - kBucketShift));
+    static constexpr std::uint8_t kEmpty = 0xFF;
+
+    void Add(const char* name, std::size_t row) {
+        if (names_.size() == kMaxSlots || SlotOf(name) >= 0)
+            std::abort();  // the table outgrew the reader's slots, or repeats a name
+        std::size_t bucket = TNameKey(name).Hash() >> kBucketShift;
+        while (buckets_[bucket] != kEmpty)
+            bucket = (bucket + 1) % kBuckets;
+        buckets_[bucket] = static_cast<std::uint8_t>(names_.size());
+        names_.push_back(name);
+        keys_.emplace_back(name);
+        rowOf_.push_back(row);
     }
 
-    std::vector<const char*> names_;
-    std::vector<char> firsts_;
+    std::array<std::uint8_t, kBuckets> buckets_;
+    std::vector<std::string_view> names_;
+    std::vector<TNameKey> keys_;
     std::vector<std::size_t> rowBase_;
     std::vector<std::size_t> rowOf_;
     std::vector<std::size_t> steps_;
@@ -346,21 +405,22 @@ const TSlotTable& Slots() {
 class TSlotReader : public TXmlReader {
 public:
     TSlotReader(pugi::xml_node watch, const TSlotTable& table) : TXmlReader(watch), table_(table) {
-        std::size_t next = 0;
-        for (pugi::xml_node child = watch.first_child(); child; child = child.next_sibling()) {
+        for (pugi::xml_node child = watch.first_child();; child = child.next_sibling()) {
             const char* name = child.name();
-            if (!*name)
+            if (!*name) {
+                if (!child)
+                    break;
                 continue;  // text and comments
-            const int found = table.SlotOf(name, next);
-            if (found < 0)
+            }
+            const int found = table.SlotOf(name);
+            if (found < 0 || Filled(static_cast<std::size_t>(found)) ||
+                child.type() != pugi::node_element)
                 continue;
-            const auto slot = static_cast<std::size_t>(found);
-            next = slot + 1;
-            if (slots_[slot] || child.type() != pugi::node_element)
-                continue;
-            slots_[slot] = child;
+            const auto slot = static_cast<std::uint8_t>(found);
+            filled_[slot / 64] |= std::uint64_t{1} << slot % 64;
+            new (&slots_[slot].node) pugi::xml_node(child);
             inOrder_ = inOrder_ && (count_ == 0 || present_[count_ - 1] < slot);
-            present_[count_++] = static_cast<std::uint8_t>(slot);
+            present_[count_++] = slot;
         }
         if (!inOrder_)
             std::sort(present_.begin(), present_.begin() + static_cast<std::ptrdiff_t>(count_));
@@ -371,7 +431,7 @@ public:
     const std::uint8_t* end() const { return present_.data() + count_; }
 
     pugi::xml_node Slot(std::size_t slot) const {
-        return slots_[slot] ? *slots_[slot] : pugi::xml_node();
+        return Filled(slot) ? slots_[slot].node : pugi::xml_node();
     }
 
     // The row about to read through Find: its own elements are found without a lookup.
@@ -391,11 +451,19 @@ protected:
     }
 
 private:
+    bool Filled(std::size_t slot) const { return filled_[slot / 64] >> slot % 64 & 1; }
+
     const TSlotTable& table_;
     std::size_t rowBase_ = 0;
     const std::vector<const char*>* rowElements_ = nullptr;
-    // Empty slots hold no node at all: a null node is not made for each.
-    std::array<std::optional<pugi::xml_node>, kMaxSlots> slots_{};
+    // Only the slots marked filled hold a node: the others are never set up (a node
+    // made by pugixml's constructor costs a call each).
+    union TNodeSlot {
+        TNodeSlot() {}
+        pugi::xml_node node;
+    };
+    std::array<std::uint64_t, kMaxSlots / 64> filled_{};
+    std::array<TNodeSlot, kMaxSlots> slots_;
     std::array<std::uint8_t, kMaxSlots> present_;
     std::size_t count_ = 0;
     bool inOrder_ = true;
@@ -424,7 +492,7 @@ void ReadPresentRows(pugi::xml_node watch, TSetData& record, const TWatchElement
         if (current.readText) {
             const std::string_view text = ElementUtf8(reader.Slot(slot), joined);
             if (!text.empty())
-                current.readText(record, text, table.Name(slot));
+                current.readText(record, text, {table.Name(slot), slot, context.Texts});
         } else if (row != groupRead) {
             groupRead = row;
             reader.SetRow(table.RowBase(row), current.field.elements);

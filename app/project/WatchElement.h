@@ -4,6 +4,7 @@
 #pragma once
 
 #include "project/XmlNodes.h"
+#include "project/XmlTextCache.h"
 #include "watches/SetData.h"
 
 #include <pugixml.hpp>
@@ -13,6 +14,8 @@ namespace orvane {
 struct TWatchElementContext {
     const TValueDescriptionLists* SharedLists = nullptr;  // the project's shared lists
     int PixelsPerInch = 96;
+    // Texts read before, kept over the watches of one load; none: every text is new.
+    TXmlTextCache* Texts = nullptr;
 };
 
 // Replaces the record by the watch the element holds: every stored field from its

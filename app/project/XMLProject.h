@@ -19,6 +19,8 @@
 
 namespace orvane {
 
+struct TWatchElementContext;
+
 class TXMLProject {
 public:
     explicit TXMLProject(TProjectHost& host);
@@ -70,7 +72,9 @@ private:
     bool ReadProjectDocument(const QString& fileName, pugi::xml_document& document);
     bool ReadSettingsDocument(pugi::xml_node root, int& watchCount);
     void ReadWatchSection(pugi::xml_node root, int watchCount);
-    bool CorrectBusAddress(TSetData& record);
+    void CorrectBusAddress(TSetData& record);
+    // A watch read and corrected, returned into the caller's record in place.
+    TSetData ReadCorrectedWatch(pugi::xml_node watch, const TWatchElementContext& context);
     bool ReadLegacyProject(const QString& fileName);
     void StartLoad(const QString& fileName);
     void FinishLoad(const QString& fileName, bool loaded);

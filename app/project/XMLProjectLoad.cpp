@@ -111,12 +111,12 @@ bool TXMLProject::XMLReadProjectWatches(const QString& XMLFileName, int WatchCou
 
 // With the point-to-point protocol every watch talks to address 0; the user decides
 // whether a stored address is changed.
-bool TXMLProject::CorrectBusAddress(TSetData& record) {
+void TXMLProject::CorrectBusAddress(TSetData& record) {
     if (host_.SessionProtocol() != 0 || record.BusAddress == 0)
-        return true;
+        return;
     if (ConvertAll) {
         record.BusAddress = 0;
-        return true;
+        return;
     }
     const QString text = record.Description + QStringLiteral(" : ") +
                          GetLanguageText(QStringLiteral("Msg_Bus_Address_Not_Correct"));
@@ -124,13 +124,19 @@ bool TXMLProject::CorrectBusAddress(TSetData& record) {
     if (answer == mrYes || answer == mrYesToAll)
         record.BusAddress = 0;
     ConvertAll = ConvertAll || answer == mrYesToAll;
-    return true;
+}
+
+TSetData TXMLProject::ReadCorrectedWatch(pugi::xml_node watch, const TWatchElementContext& context) {
+    TSetData record = XMLReadWatch(watch, context);
+    CorrectBusAddress(record);
+    return record;
 }
 
 void TXMLProject::ReadWatchSection(pugi::xml_node root, int watchCount) {
     Progress().Close();
     ConvertAll = false;
-    const TWatchElementContext context{&host_.ValueDescriptionList(), host_.PixelsPerInch()};
+    TXmlTextCache texts;
+    const TWatchElementContext context{&host_.ValueDescriptionList(), host_.PixelsPerInch(), &texts};
     TContinueQuestion question(QStringLiteral("Msg_Error_Create_Watch"));
     int handled = 0;
     for (pugi::xml_node watch : root.child("WatchSection").children()) {
@@ -138,8 +144,8 @@ void TXMLProject::ReadWatchSection(pugi::xml_node root, int watchCount) {
             continue;
         bool created = false;
         try {
-            TSetData record = XMLReadWatch(watch, context);
-            created = CorrectBusAddress(record) && host_.CreateElement(record);
+            // Read straight into the record the host takes over: never copied.
+            created = host_.CreateElement(ReadCorrectedWatch(watch, context));
         } catch (const TXmlElementError&) {
             created = false;
         }

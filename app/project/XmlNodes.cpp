@@ -3,11 +3,13 @@
 #include "project/ColorNames.h"
 #include "platform/NumberFormat.h"
 #include "project/ProjectValueText.h"
+#include "project/XmlTextCache.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -29,11 +31,6 @@ QString ToQString(std::string_view utf8) {
         return decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
     }
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-QString ElementText(pugi::xml_node element) {
-    std::string joined;
-    return ToQString(ElementUtf8(element, joined));
 }
 
 void SetElementUtf8(pugi::xml_node element, const char* text) {
@@ -107,11 +104,17 @@ T Converted(const std::optional<T>& value, const char* name) {
     return *value;
 }
 
+// A node's identity, compared without a call into pugixml (a node is a handle).
+const void* Handle(pugi::xml_node node) {
+    static_assert(sizeof(pugi::xml_node) == sizeof(const void*));
+    return std::bit_cast<const void*>(node);
+}
+
 }  // namespace
 
 std::string_view ElementUtf8(pugi::xml_node element, std::string& joined) {
     const pugi::xml_node first = element.first_child();
-    if (first && !first.next_sibling() && IsText(first))
+    if (Handle(first) == Handle(element.last_child()) && IsText(first))
         return first.value();
     joined.clear();
     for (pugi::xml_node child : element.children()) {
@@ -147,6 +150,9 @@ bool Bool(std::string_view text, const char* name) {
 }
 
 double Float(std::string_view text, const char* name) {
+    // Whole numbers first ("-0" is the negative zero the general path makes of it).
+    if (const auto whole = PlainDecimal(text); whole && (*whole != 0 || text[0] != '-'))
+        return static_cast<double>(*whole);
     // The forms the program writes ("12,5", older files "12.5"), read without a QString;
     // any other form (blanks, other characters) takes the general path.
     if (const auto plain = PointOrCommaToFloat(text))
@@ -226,13 +232,17 @@ std::uint32_t TXmlReader::BusAddress(const char* name) const {
     return Read(name, 0u, xmlvalue::BusAddress);
 }
 
-QStringList TXmlReader::Strings(const char* name) const {
-    QStringList lines;
+QStringList TXmlReader::Strings(const char* name, TXmlTextCache* lines) const {
+    QStringList texts;
+    std::string joined;
     for (pugi::xml_node line : Find(name).children()) {
-        if (line.type() == pugi::node_element)
-            lines.append(ElementText(line));
+        if (line.type() != pugi::node_element)
+            continue;
+        const std::string_view utf8 = ElementUtf8(line, joined);
+        texts.append(lines ? lines->Text(static_cast<std::size_t>(texts.size()), utf8)
+                           : ToQString(utf8));
     }
-    return lines;
+    return texts;
 }
 
 pugi::xml_node TXmlWriter::Element(const char* name) {

@@ -16,6 +16,8 @@
 
 namespace orvane {
 
+class TXmlTextCache;
+
 struct TXmlElementError {
     QString Element;  // the child that could not be converted, or "Unknown"
 };
@@ -52,7 +54,9 @@ public:
     std::uint32_t BusAddress(const char* name) const;  // absent or empty: 0
     // An integer within [minimum, maximum], in any of the integer forms.
     qint64 Integer(const char* name, qint64 defaultValue, qint64 minimum, qint64 maximum) const;
-    QStringList Strings(const char* name) const;
+    // The texts of the child's element children; with `lines`, each line shares the text
+    // of the same line read before when it is the same.
+    QStringList Strings(const char* name, TXmlTextCache* lines = nullptr) const;
     TXmlReader Child(const char* name) const { return TXmlReader(Find(name)); }
     pugi::xml_node Node() const { return parent_; }
 

@@ -79,7 +79,7 @@ namespace {
 
 void RemoveMeaninglessLines(QStringList& lines) {
     for (qsizetype i = lines.size(); i-- > 0;) {
-        const QString trimmed = lines[i].trimmed();
+        const QStringView trimmed = QStringView(lines.at(i)).trimmed();
         if (trimmed.isEmpty() || trimmed == QLatin1String("-=-"))
             lines.removeAt(i);
     }

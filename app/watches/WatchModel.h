@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 namespace orvane {
 
@@ -15,6 +16,7 @@ struct TWatchModel {
     TWatchModel() = default;
     // A watch made from a record, without a default record to overwrite first.
     explicit TWatchModel(const TSetData& record) : DataRecord(record) {}
+    explicit TWatchModel(TSetData&& record) : DataRecord(std::move(record)) {}
 
     TSetData DataRecord;
     bool Enabled = true;  // false: greyed out, its reference is unknown to the list file

@@ -19,8 +19,9 @@ QByteArray WatchXml(TSetData& record) {
     return SerializeXml(document);
 }
 
-void CheckWatch(pugi::xml_node watch, TStandaloneProjectHost& host) {
-    const TWatchElementContext context{&host.SharedLists, 96};
+// The texts are kept over the document's watches, as a load keeps them.
+void CheckWatch(pugi::xml_node watch, TStandaloneProjectHost& host, TXmlTextCache& texts) {
+    const TWatchElementContext context{&host.SharedLists, 96, &texts};
     TSetData record;
     try {
         XMLReadWatch(watch, record, context);
@@ -54,9 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)ReadSettingsSections(root, host);
     } catch (const TXmlElementError&) {
     }
+    TXmlTextCache texts;
     for (pugi::xml_node watch : root.child("WatchSection").children()) {
         if (watch.type() == pugi::node_element)
-            CheckWatch(watch, host);
+            CheckWatch(watch, host, texts);
     }
     pugi::xml_document written;
     const pugi::xml_node project = written.append_child("Project");

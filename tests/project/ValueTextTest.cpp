@@ -1,7 +1,10 @@
 #include "project/ColorNames.h"
 #include "project/ProjectValueText.h"
+#include "project/XmlNodes.h"
 
 #include <gtest/gtest.h>
+#include <bit>
+#include <cstdint>
 
 namespace orvane {
 namespace {
@@ -20,6 +23,18 @@ TEST(ValueText, FloatsReadEitherSeparatorAndWriteTheComma) {
     } writes[] = {{12.5, "12,5"}, {-32768, "-32768"}, {0.5, "0,5"}, {0.0000125, "1,25E-5"}, {1, "1"}};
     for (const auto& w : writes)
         EXPECT_EQ(FloatText(w.value), QString::fromLatin1(w.text)) << w.value;
+}
+
+// An element's decimal read from its UTF-8 text is the general reader's, bit for bit (the
+// sign of a zero included).
+TEST(ValueText, ElementDecimalsReadAsTheGeneralForm) {
+    for (const char* text : {"0", "-0", "007", "-32768", "12,5", "-0,0", "123456789012345678",
+                             "9007199254740993", "1,25E-5"}) {
+        const double general = *ParseFloat(QString::fromLatin1(text));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(xmlvalue::Float(text, "LimitMin")),
+                  std::bit_cast<std::uint64_t>(general))
+            << text;
+    }
 }
 
 TEST(ValueText, BusAddressesBothWays) {

@@ -216,6 +216,31 @@ TEST(WatchElement, ElementOrderDoesNotMatterAndTheFirstOfANameCounts) {
     }
 }
 
+// A load keeps the texts it read over its watches; each watch still reads as it does alone,
+// whether its texts come again, change, or (types here) are more than a key keeps.
+TEST(WatchElement, WatchesReadWithKeptTextsReadAsEachAlone) {
+    const char* lines[] = {"", "<Value>0=Off</Value>", "<Value>0=Aus</Value><Value>1=An</Value>",
+                           "<Value>0=Off</Value><Value>1=On</Value><Value>2=Fault</Value>"};
+    TXmlTextCache texts;
+    const TWatchElementContext context{nullptr, 96, &texts};
+    for (int i = 0; i < 24; ++i) {
+        const QByteArray xml =
+            "<Watch><WatchType>type " + QByteArray::number(i % 10) + "</WatchType>" +
+            "<Reference>REF_" + QByteArray::number(i / 2) + "</Reference>" +
+            (i % 4 == 1 ? "<Description>\xEF\xBB\xBF" "BOM</Description>" : "<Description>Flow</Description>") +
+            "<FontName>Tahoma</FontName><ValueList>" + lines[i % 4] + "</ValueList><ColorList>" +
+            lines[(i + 1) % 4] + "</ColorList></Watch>";
+        pugi::xml_document document;
+        ASSERT_TRUE(ParseXml(xml, document));
+        TSetData kept = XMLReadWatch(document.document_element(), context);
+        TSetData alone = ReadWatch(xml);
+        EXPECT_EQ(WrittenElements(kept), WrittenElements(alone)) << xml.constData();
+        EXPECT_EQ(kept.Description, alone.Description) << i;
+        EXPECT_EQ(kept.GeneralValueDescriptionList->ValueList, alone.GeneralValueDescriptionList->ValueList) << i;
+        EXPECT_EQ(kept.GeneralValueDescriptionList->ColorList, alone.GeneralValueDescriptionList->ColorList) << i;
+    }
+}
+
 TEST(WatchElement, LimitedEditingForcesAlterValueOnTheWatch) {
     TSetData record;
     record.limitEditingEnabled = true;
