@@ -257,8 +257,14 @@ void MemoryCache::snoop(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data
     if (read->type == Snooper::kFlash) {
         flash_.add(read->device, read->address, read->length, read->data);
     } else if (validRange(read->type, read->address, read->length)) {
-        areas_.add(read->type, read->device, static_cast<uint16_t>(read->address), read->length,
-                   read->data);
+        const auto address = static_cast<uint16_t>(read->address);
+        if (devices_.recheckPending(read->device)) {
+            // It may have restarted as another firmware: what it answers at the addresses
+            // of the one known is fresh only once its checksum is confirmed.
+            areas_.clearMask(read->type, read->device, address, read->length);
+        } else {
+            areas_.add(read->type, read->device, address, read->length, read->data);
+        }
         noteAnswered(*read);
     }
 }
