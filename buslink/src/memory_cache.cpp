@@ -43,6 +43,7 @@ bool MemoryCache::online() {
     }
     requests_.clear();
     snooper_.cancel();
+    held_.clear();
     awaited_.reset();
     countRequests();
     return true;
@@ -125,7 +126,16 @@ void MemoryCache::dropRequested() {
 
 void MemoryCache::dropStation(uint8_t device) {
     Lock lock(mutex_);
+    held_.drop(device);
     areas_.clearStation(device);
+}
+
+void MemoryCache::confirmStation(uint8_t device) {
+    Lock lock(mutex_);
+    for (const HeldAnswers::Answer& answer : held_.release(device)) {
+        areas_.add(answer.type, answer.device, answer.address,
+                   static_cast<uint16_t>(answer.data.size()), answer.data.data());
+    }
 }
 
 bool MemoryCache::requestOnce(uint32_t type, uint8_t device, uint32_t address, uint32_t length) {
@@ -260,7 +270,8 @@ void MemoryCache::snoop(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data
         const auto address = static_cast<uint16_t>(read->address);
         if (devices_.recheckPending(read->device)) {
             // It may have restarted as another firmware: what it answers at the addresses
-            // of the one known is fresh only once its checksum is confirmed.
+            // of the one known counts only once its checksum is confirmed.
+            held_.hold(read->type, read->device, address, read->data, read->length);
             areas_.clearMask(read->type, read->device, address, read->length);
         } else {
             areas_.add(read->type, read->device, address, read->length, read->data);

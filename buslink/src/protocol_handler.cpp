@@ -178,6 +178,9 @@ void ProtocolHandler::recheckIdentity(const FrameView& frame) {
     const uint32_t sum = frame.length >= 4 ? readBigEndian(frame.data, 4) : 0;
     if (sum == 0 || sum == devices.checksum(frame.sa)) {
         devices.endRecheck(frame.sa);
+        if (sum != 0) {
+            parts_.cache.confirmStation(frame.sa);
+        }
         return;
     }
     forgetStation(frame.sa);
