@@ -270,9 +270,9 @@ void MemoryCache::snoop(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data
         const auto address = static_cast<uint16_t>(read->address);
         if (devices_.recheckPending(read->device)) {
             // It may have restarted as another firmware: what it answers at the addresses
-            // of the one known counts only once its checksum is confirmed.
+            // of the one known counts only once its checksum is confirmed. Until then the
+            // range keeps what the confirmed station said (dropped if it is another one).
             held_.hold(read->type, read->device, address, read->data, read->length);
-            areas_.clearMask(read->type, read->device, address, read->length);
         } else {
             areas_.add(read->type, read->device, address, read->length, read->data);
         }
