@@ -5,7 +5,15 @@
 namespace orvane::sim {
 
 void Transmitter::send(Bytes frame, Micros earliest, bool waitForQuietLine, FrameGap gap) {
-    queue_.push_back({std::move(frame), earliest, waitForQuietLine, gap});
+    auto at = queue_.end();
+    if (!waitForQuietLine) {
+        // An answer follows its request at once: it goes ahead of every frame the station
+        // was about to start on its own (a token offer of its ring search, say), which
+        // would otherwise come between a request and its answer.
+        at = std::find_if(queue_.begin() + (position_ > 0 ? 1 : 0), queue_.end(),
+                          [](const Pending& pending) { return pending.waitForQuietLine; });
+    }
+    queue_.insert(at, {std::move(frame), earliest, waitForQuietLine, gap});
 }
 
 void Transmitter::clear() {

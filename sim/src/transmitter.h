@@ -20,8 +20,9 @@ class Transmitter {
 public:
     explicit Transmitter(Micros byteTime) : byteTime_(byteTime) {}
 
-    // Queues a frame. An answer may start `earliest`; a frame the station starts on its own
-    // also waits until the line has been quiet for one byte time.
+    // Queues a frame. An answer may start `earliest`, ahead of the station's own frames
+    // that have not begun; a frame the station starts on its own also waits until the line
+    // has been quiet for one byte time.
     void send(Bytes frame, Micros earliest, bool waitForQuietLine, FrameGap gap = {});
 
     // The next byte, given when the line was last busy and whether a frame is half received.
