@@ -130,8 +130,12 @@ void MemoryCache::dropStation(uint8_t device) {
     areas_.clearStation(device);
 }
 
-void MemoryCache::confirmStation(uint8_t device) {
+void MemoryCache::endHolding(uint8_t device, bool confirmed) {
     Lock lock(mutex_);
+    if (!confirmed) {
+        held_.drop(device);
+        return;
+    }
     for (const HeldAnswers::Answer& answer : held_.release(device)) {
         areas_.add(answer.type, answer.device, answer.address,
                    static_cast<uint16_t>(answer.data.size()), answer.data.data());

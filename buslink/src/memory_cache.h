@@ -53,9 +53,10 @@ public:
     // everything cached of a station (it was lost or came back as another firmware).
     void dropRequested();
     void dropStation(uint8_t device);
-    // The station's checksum was asked again and is the one known: what it answered
-    // meanwhile (held, not fresh) is fresh now.
-    void confirmStation(uint8_t device);
+    // The station's checksum was asked again: when it is the one known (`confirmed`), what
+    // the station answered meanwhile (held, not fresh) is fresh now; otherwise (refused, or
+    // no checksum in the answer) it is dropped.
+    void endHolding(uint8_t device, bool confirmed);
     // The link gave up a request: the request-list read awaiting its answer, if any, is
     // left stale now rather than at the next one.
     void requestUnanswered();
