@@ -44,17 +44,24 @@ int AskWrongChecksum(int busAddress, const TDeviceRecord& device, std::uint32_t 
     return MessageBoxes().ShowMessageModal(text, mtConfirmation, mbYes | mbNo);
 }
 
-// The project list follows the folders of the loaded list files: a device confirmed again
-// with the firmware it had (its station came back after a lost port) loaded none, and
-// rebuilding the list then would let its load timer replace or close the open project.
-void Confirm(TDeviceListHost& host, int busAddress, std::uint32_t deviceChecksum, bool listFileLoaded) {
+// The folder whose projects the device's list file offers; empty while none was found.
+QString ListFileFolder(const TDeviceRecord& device) {
+    return device.MyListFile.Found ? device.MyListFile.MyFile.ParentDir : QString();
+}
+
+// The project list follows the folders of the loaded list files. A device confirmed again
+// with the firmware it had (its station came back after a lost port) loaded none, and one
+// that rebooted into another firmware of its product loaded one from the same folder: the
+// list stays as it is, and rebuilding it would let its load timer replace or close the
+// open project.
+void Confirm(TDeviceListHost& host, int busAddress, std::uint32_t deviceChecksum, bool listFolderChanged) {
     LoadDeviceList(host);
     TDeviceRecord& device = host.DeviceList()[busAddress];
     RecordConfirmedPair(device, deviceChecksum);
     device.ChecksumChecked = true;
     ReloadAddresses(host, busAddress, kTag);
     host.Fill_DLL_Requests();
-    if (listFileLoaded)
+    if (listFolderChanged)
         host.GetProjectFiles();
     host.UpdateToolBars();
 }
@@ -81,6 +88,7 @@ bool DoChecksumCheck(TDeviceListHost& host, int busAddress) {
     if (device.ChecksumChecked)
         return true;
     bool result = true;
+    const QString folderBefore = ListFileFolder(device);
     const bool loadListFile = deviceChecksum != device.DeviceCheckedChecksum;
     if (loadListFile)
         result = LoadListFile(host.DeviceList(), busAddress, kTag, host);
@@ -99,7 +107,7 @@ bool DoChecksumCheck(TDeviceListHost& host, int busAddress) {
         }
     }
     if (result)
-        Confirm(host, busAddress, deviceChecksum, loadListFile);
+        Confirm(host, busAddress, deviceChecksum, loadListFile && ListFileFolder(device) != folderBefore);
     return result;
 }
 

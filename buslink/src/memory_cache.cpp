@@ -43,6 +43,7 @@ bool MemoryCache::online() {
     }
     requests_.clear();
     snooper_.cancel();
+    held_.clear();
     awaited_.reset();
     countRequests();
     return true;
@@ -125,7 +126,20 @@ void MemoryCache::dropRequested() {
 
 void MemoryCache::dropStation(uint8_t device) {
     Lock lock(mutex_);
+    held_.drop(device);
     areas_.clearStation(device);
+}
+
+void MemoryCache::endHolding(uint8_t device, bool confirmed) {
+    Lock lock(mutex_);
+    if (!confirmed) {
+        held_.drop(device);
+        return;
+    }
+    for (const HeldAnswers::Answer& answer : held_.release(device)) {
+        areas_.add(answer.type, answer.device, answer.address,
+                   static_cast<uint16_t>(answer.data.size()), answer.data.data());
+    }
 }
 
 bool MemoryCache::requestOnce(uint32_t type, uint8_t device, uint32_t address, uint32_t length) {
@@ -257,8 +271,15 @@ void MemoryCache::snoop(uint8_t da, uint8_t sa, uint8_t obj, const uint8_t* data
     if (read->type == Snooper::kFlash) {
         flash_.add(read->device, read->address, read->length, read->data);
     } else if (validRange(read->type, read->address, read->length)) {
-        areas_.add(read->type, read->device, static_cast<uint16_t>(read->address), read->length,
-                   read->data);
+        const auto address = static_cast<uint16_t>(read->address);
+        if (devices_.recheckPending(read->device)) {
+            // It may have restarted as another firmware: what it answers at the addresses
+            // of the one known counts only once its checksum is confirmed. Until then the
+            // range keeps what the confirmed station said (dropped if it is another one).
+            held_.hold(read->type, read->device, address, read->data, read->length);
+        } else {
+            areas_.add(read->type, read->device, address, read->length, read->data);
+        }
         noteAnswered(*read);
     }
 }

@@ -13,6 +13,7 @@
 #include "cache_areas.h"
 #include "device_table.h"
 #include "flash_area.h"
+#include "held_answers.h"
 #include "request_list.h"
 #include "settings.h"
 #include "snooper.h"
@@ -52,6 +53,10 @@ public:
     // everything cached of a station (it was lost or came back as another firmware).
     void dropRequested();
     void dropStation(uint8_t device);
+    // The station's checksum was asked again: when it is the one known (`confirmed`), what
+    // the station answered meanwhile (held, not fresh) is fresh now; otherwise (refused, or
+    // no checksum in the answer) it is dropped.
+    void endHolding(uint8_t device, bool confirmed);
     // The link gave up a request: the request-list read awaiting its answer, if any, is
     // left stale now rather than at the next one.
     void requestUnanswered();
@@ -95,6 +100,7 @@ private:
     RequestList requests_;
     FlashArea flash_;
     Snooper snooper_;
+    HeldAnswers held_;
     // The request-list read sent last, until its answer fills the cache.
     std::optional<ReadRequest> awaited_;
 };

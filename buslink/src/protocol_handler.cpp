@@ -128,6 +128,7 @@ void ProtocolHandler::noteRefusal(const FrameView& nack) {
         parts_.devices.setGroup(nack.sa, DeviceTable::kGroupRefused);
     } else if (asked.obj == obj::kReadRomChecksum) {
         parts_.devices.refuse(nack.sa, DeviceTable::Half::Checksum);
+        parts_.cache.endHolding(nack.sa, false);
     }
 }
 
@@ -178,6 +179,8 @@ void ProtocolHandler::recheckIdentity(const FrameView& frame) {
     const uint32_t sum = frame.length >= 4 ? readBigEndian(frame.data, 4) : 0;
     if (sum == 0 || sum == devices.checksum(frame.sa)) {
         devices.endRecheck(frame.sa);
+        // Only the checksum known confirms what the station answered meanwhile.
+        parts_.cache.endHolding(frame.sa, sum != 0);
         return;
     }
     forgetStation(frame.sa);

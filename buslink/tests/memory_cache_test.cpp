@@ -163,6 +163,33 @@ TEST(Snooping, EveryMemoryTypeAndRequestsTooShortToCarryTheirRange) {
     EXPECT_FALSE(f.cache.read(0, 9, 0xFFFD, 2, value));
 }
 
+// A station being checked again: its answer is held, the range keeps the bytes the
+// confirmed station gave. Confirmed, the held answer is fresh; not confirmed, it is gone
+// and a later confirmation does not bring it back over newer bytes.
+TEST(Snooping, AnswersOfAStationCheckedAgainCountOnlyOnceConfirmed) {
+    struct Case {
+        const char* name;
+        bool confirmed;
+        std::vector<uint8_t> after;  // the range once the check has ended
+    };
+    for (const Case& c : {Case{"confirmed", true, {0x22, 0x22}},
+                          Case{"not confirmed", false, {0x11, 0x11}}}) {
+        CacheFixture f;
+        f.devices.setChecksum(9, 0x12345678);
+        f.snoopRead(9, obj::kReadRam, {0x20, 0x00, 0x00, 0x02}, {0x11, 0x11});
+        f.devices.markRecheck(9);
+        f.snoopRead(9, obj::kReadRam, {0x20, 0x00, 0x00, 0x02}, {0x22, 0x22});
+        std::vector<uint8_t> value(2);
+        EXPECT_TRUE(f.cache.read(0, 9, 0x2000, 2, value.data())) << c.name;
+        EXPECT_EQ(value, (std::vector<uint8_t>{0x11, 0x11})) << c.name << ": held, not shown";
+        f.devices.endRecheck(9);
+        f.cache.endHolding(9, c.confirmed);
+        f.cache.endHolding(9, true);  // a later confirmation finds nothing held
+        EXPECT_TRUE(f.cache.read(0, 9, 0x2000, 2, value.data())) << c.name;
+        EXPECT_EQ(value, c.after) << c.name;
+    }
+}
+
 TEST(Reading, RangeIsCheckedBeforeTheBufferIsTouchedAndStaleBytesReadAsZeros) {
     CacheFixture f;
     std::array<uint8_t, 4> buffer{9, 9, 9, 9};

@@ -622,7 +622,9 @@ TEST(Identity, AMasterWhoseTokenOfferNobodyTakesIsCheckedAgain) {
 
 // A station that missed an answer may have restarted: when it is heard again its checksum
 // is asked for anew. The same checksum changes nothing; another one means another
-// firmware, so the station is lost (its bytes stale) and learnt again.
+// firmware, so the station is lost (its bytes stale) and learnt again. What it answers
+// before its checksum comes is held, not fresh (it may come from another firmware's memory
+// at the old one's addresses): fresh once the checksum is the same, dropped otherwise.
 TEST(Identity, AStationThatMissedAnAnswerIsAskedItsChecksumAgain) {
     struct Case {
         uint32_t checksum;
@@ -637,10 +639,24 @@ TEST(Identity, AStationThatMissedAnAnswerIsAskedItsChecksumAgain) {
         f.station.mode = TroubledStation::Answers;
         f.station.checksum = c.checksum;
         f.recorder.events.clear();
+        bool freshWhileChecked = false;
+        std::optional<bool> freshWhenChecked;
         for (int i = 0; i < 3 && f.devices.recheckPending(1); ++i) {
-            holdOnce(f);
+            f.takeToken();
+            f.runUntil(f.clock.time + 2000, [&] {
+                const bool pending = f.devices.recheckPending(1);
+                freshWhileChecked |= pending && f.fresh();
+                if (!pending && !freshWhenChecked) {
+                    freshWhenChecked = f.fresh();
+                }
+                return !f.handler.tokenHeld();
+            });
         }
         EXPECT_FALSE(f.devices.recheckPending(1));
+        EXPECT_FALSE(freshWhileChecked);
+        EXPECT_EQ(freshWhenChecked, std::optional<bool>(!c.lost)) << "the held answer";
+        holdOnce(f);
+        EXPECT_TRUE(f.fresh()) << "answered after its checksum came";
         EXPECT_FALSE(f.written(obj::kReadRomChecksum).empty());
         EXPECT_EQ(f.devices.checksum(1), c.checksum);
         EXPECT_EQ(f.recorder.values(Event::StationLost),

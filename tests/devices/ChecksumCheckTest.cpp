@@ -162,6 +162,33 @@ TEST_F(ChecksumCheck, AnotherFirmwareOnAConfirmedDeviceIsCheckedAgain) {
     EXPECT_TRUE(boxes.Shown[0].startsWith("Msg_Checksum_Not_Found")) << boxes.Shown[0].toStdString();
 }
 
+// The boiler reboots into another firmware whose list file is there: it is confirmed with
+// that file. The project list is rebuilt only when the file lies in another product's
+// folder; one beside the first offers the same projects, and a rebuild would let the load
+// timer close a project the list does not hold (one opened by name).
+TEST(ChecksumCheckFolders, AnotherFirmwareRebuildsTheProjectListOnlyFromAnotherFolder) {
+    struct Case {
+        const char* name;
+        const char* otherFile;
+        int rebuilds;
+    };
+    for (const Case& c : {Case{"same folder", "Boiler/lst/00002345.lst", 0},
+                          Case{"another folder", "Heater/lst/00002345.lst", 1}}) {
+        SCOPED_TRACE(c.name);
+        TCheckWorld world;
+        TFakeDeviceListHost& host = world.host;
+        world.data.Write("Boiler/lst/00001234.lst", "Processor Checksum = 1234\r\n" + kBoilerSymbols);
+        world.data.Write(c.otherFile, "Processor Checksum = 2345\r\nLabel T_FLOW DATA Label: 0x0108 ($0108)\r\n");
+        ASSERT_TRUE(DoChecksumCheck(host, 1));
+        ASSERT_EQ(host.projectListRebuilds, 1);
+        host.Checksums[1] = 0x2345;
+        EXPECT_TRUE(DoChecksumCheck(host, 1));
+        EXPECT_TRUE(host.DeviceList()[1].ChecksumChecked);
+        EXPECT_EQ(world.watch.DataRecord.Address, 0x108u) << "resolved in the new firmware's file";
+        EXPECT_EQ(host.projectListRebuilds, 1 + c.rebuilds);
+    }
+}
+
 TEST_F(ChecksumCheck, WrongChecksumQuestionComesBackUntilAnswered) {
     host.Editor = true;
     boxes.Answer(mrBoxBusy);

@@ -553,6 +553,39 @@ TEST_F(DemoJourney, AfterARebootIntoUnknownFirmwareNothingIsWrittenToTheOldAddre
     StartAgain();
 }
 
+// The boiler reboots into another firmware of its product whose list file is there, and
+// back: each time it is confirmed with that firmware's list file, and the project that was
+// open shows live values again without a click or a question.
+TEST_F(DemoJourney, AfterARebootIntoKnownFirmwareTheOpenProjectIsLiveAgain) {
+    const QString lists = bus_->Files() + QStringLiteral("/ListFiles/Demo_boiler/lst/");
+    QFile first(lists + QStringLiteral("5E1A3C4D.lst"));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    QByteArray other = first.readAll();
+    ASSERT_TRUE(other.contains("PROCESSOR CHECKSUM = 3C4D"));
+    other.replace("PROCESSOR CHECKSUM = 3C4D", "PROCESSOR CHECKSUM = 7A21");
+    QFile second(lists + QStringLiteral("5E1B7A21.lst"));
+    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+    second.write(other);
+    second.close();
+    const QString project = form_->Projects().ProjectFile;
+    const TDeviceRecord& boiler = form_->Session().Data().DeviceList[kBoiler];
+
+    for (const std::uint32_t firmware : {0x5E1B7A21u, 0x5E1A3C4Du}) {
+        SCOPED_TRACE(QString::number(firmware, 16).toStdString());
+        ASSERT_EQ(bus_->Control(QStringLiteral("reboot 1 0x%1").arg(firmware, 0, 16)), "ok");
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return boiler.ChecksumChecked && boiler.DeviceCheckedChecksum == firmware &&
+                       TReadyScreenshot::WatchesNotGood(*form_).isEmpty();
+            },
+            kSearchMs))
+            << TReadyScreenshot::WatchesNotGood(*form_).join(", ").toStdString();
+        EXPECT_TRUE(form_->Projects().ProjectOpen());
+        EXPECT_EQ(form_->Projects().ProjectFile, project);
+    }
+    EXPECT_TRUE(boxes.Shown.isEmpty()) << boxes.Shown.join(" | ").toStdString();
+}
+
 // The port is lost: within seconds no watch is good (no old value shown as fresh), and
 // none turns good while it stays lost. Once it is back the values are fresh again, the
 // set point poked meanwhile among them, in the project that was open.
