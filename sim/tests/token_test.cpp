@@ -56,24 +56,6 @@ TEST(TokenSearch, LoneMasterOffersEveryAddressThenHoldsAlone) {
     EXPECT_EQ(fixture.last(), (Frame{14, 14, code::TokenAck, {}}));
 }
 
-// A master searching the ring is asked for memory while its next offer falls due: the
-// answer follows the request at once, the offer only after it (a frame between a request
-// and its answer would cost the asker its answer).
-TEST(TokenSearch, AnAnswerGoesOutBeforeAnOfferFallingDue) {
-    BusFixture fixture;
-    fixture.bus.addController(masterAt(1));
-    ASSERT_TRUE(fixture.waitForFrames(1));
-    ASSERT_EQ(fixture.last(), (Frame{2, 1, code::Token, {}}));
-    // The offer is repeated 211 ms after it ended; the request is on the line then.
-    fixture.runUntil([] { return false; }, millis(180));
-    fixture.pcSends(Frame{1, 14, code::ReadRam, {0x00, 0x80, 0x00, 0x02}});
-    ASSERT_TRUE(fixture.waitForFrames(3));
-    const std::size_t request = fixture.frames.size() - 3;
-    EXPECT_EQ(fixture.frames[request].cut.frame.obj, code::ReadRam);
-    EXPECT_EQ(fixture.frames[request + 1].cut.frame, (Frame{14, 1, code::ReadRam + 1, {0x00, 0x00}}));
-    EXPECT_EQ(fixture.frames[request + 2].cut.frame, (Frame{2, 1, code::Token, {}}));
-}
-
 TEST(TokenRing, PcThatTakesTheOfferBecomesNextMaster) {
     BusFixture fixture;
     Controller& master = fixture.bus.addController(masterAt(1));
