@@ -31,6 +31,11 @@ constexpr bool isRequest(uint8_t code) {
     return (code & 1) != 0;
 }
 
+// A request that changes a station's memory.
+constexpr bool isMemoryWrite(uint8_t code) {
+    return code == obj::kWriteRam || code == obj::kWriteEeprom || code == obj::kWriteXram;
+}
+
 // The name of a code, or "UNKNOWN".
 const char* objectName(uint8_t code);
 

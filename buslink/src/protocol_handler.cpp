@@ -183,6 +183,8 @@ void ProtocolHandler::recheckIdentity(const FrameView& frame) {
         parts_.cache.endHolding(frame.sa, sum != 0);
         return;
     }
+    const uint8_t station = frame.sa;
+    parts_.queue.drop([station](const FrameRecord& r) { return r.da == station && isMemoryWrite(r.obj); });
     forgetStation(frame.sa);
 }
 
@@ -407,8 +409,18 @@ void ProtocolHandler::tokenStep(Millis now) {
     }
 }
 
+// A memory write to a station whose firmware is being asked for again waits for the answer:
+// it is aimed at the addresses of the firmware the station had, which another firmware
+// may use for something else.
+bool ProtocolHandler::writeWaitsForIdentity(const FrameRecord& record) const {
+    const DeviceTable& devices = parts_.devices;
+    return isMemoryWrite(record.obj) && devices.recheckPending(record.da) &&
+           devices.wanted(record.da, DeviceTable::Half::Checksum);
+}
+
 bool ProtocolHandler::sendQueuedFrame(Millis now) {
-    const auto record = parts_.queue.pop();
+    const auto record =
+        parts_.queue.popFirst([this](const FrameRecord& r) { return writeWaitsForIdentity(r); });
     if (!record) {
         return false;
     }

@@ -91,6 +91,7 @@ private:
     void noteRefusal(const FrameView& nack);
     void learnIdentity(const FrameView& frame, Millis now);
     void recheckIdentity(const FrameView& frame);
+    bool writeWaitsForIdentity(const FrameRecord& record) const;
     void noteTokenOffer(const FrameView& frame);
     void forgetStation(uint8_t station);
     void dropUnasked(Millis now);

@@ -41,6 +41,23 @@ std::optional<FrameRecord> TransmitQueue::pop() {
     return record;
 }
 
+std::optional<FrameRecord> TransmitQueue::popFirst(
+    const std::function<bool(const FrameRecord&)>& waits) {
+    std::lock_guard lock(mutex_);
+    const auto at = std::find_if_not(records_.begin(), records_.end(), waits);
+    if (at == records_.end()) {
+        return std::nullopt;
+    }
+    FrameRecord record = std::move(*at);
+    records_.erase(at);
+    return record;
+}
+
+void TransmitQueue::drop(const std::function<bool(const FrameRecord&)>& unwanted) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(records_, unwanted);
+}
+
 void TransmitQueue::clear() {
     std::lock_guard lock(mutex_);
     records_.clear();

@@ -30,6 +30,11 @@ public:
     // already: it is answered once, whichever copy goes out.
     void pushUnlessWaiting(uint8_t da, uint8_t sa, uint8_t obj);
     std::optional<FrameRecord> pop();
+    // The first record that need not wait (`waits` false), taken out; those that wait keep
+    // their place and order.
+    std::optional<FrameRecord> popFirst(const std::function<bool(const FrameRecord&)>& waits);
+    // Removes every record that `unwanted` names.
+    void drop(const std::function<bool(const FrameRecord&)>& unwanted);
     void clear();
     size_t size() const;
     // Writes one debug trace line per record, when tracing is on.

@@ -665,6 +665,32 @@ TEST(Identity, AStationThatMissedAnAnswerIsAskedItsChecksumAgain) {
     }
 }
 
+// A write queued for a station whose checksum is asked again waits for the answer: the same
+// checksum lets it out after the question, another firmware's drops it unsent.
+TEST(Identity, AWriteToAStationCheckedAgainWaitsForItsChecksum) {
+    for (const auto& [checksum, sent] : {std::pair{0x12345678u, true}, std::pair{0x0BADF00Du, false}}) {
+        TroubledRing f;
+        f.devices.setLastAnswer(1, f.clock.time);
+        f.station.mode = TroubledStation::Silent;
+        holdOnce(f);
+        ASSERT_TRUE(f.devices.recheckPending(1));
+        f.station.mode = TroubledStation::Answers;
+        f.station.checksum = checksum;
+        f.queue.push({1, f.settings.ownAddress, obj::kWriteRam, {0x00, 0x60, 0x00, 0x01, 0x0E}});
+        for (int i = 0; i < 4; ++i) {
+            holdOnce(f);
+        }
+        const auto question = f.written(obj::kReadRomChecksum);
+        const auto writes = f.written(obj::kWriteRam);
+        ASSERT_FALSE(question.empty());
+        EXPECT_EQ(writes.size(), sent ? 1u : 0u) << std::hex << checksum;
+        if (!writes.empty()) {
+            EXPECT_GT(writes.front().at, question.back().at) << "written only once confirmed";
+        }
+        EXPECT_EQ(f.queue.size(), 0u);
+    }
+}
+
 TEST(Handler, AnEngineEndingAfterTheNextOneBeganLeavesTheNewLinkInPlace) {
     LibraryState state;
     state.settings.ownAddress = 20;
