@@ -557,6 +557,16 @@ struct TroubledRing : HoldingInRing {
     TroubledStation station;
 };
 
+// Station 1 misses an answer (so its checksum is asked again), then answers again, with
+// `checksum` when asked for it.
+void missAnAnswer(TroubledRing& f, uint32_t checksum) {
+    f.devices.setLastAnswer(1, f.clock.time);
+    f.station.mode = TroubledStation::Silent;
+    holdOnce(f);
+    f.station.mode = TroubledStation::Answers;
+    f.station.checksum = checksum;
+}
+
 // Fresh means the station said so: a read the station did not answer with the bytes asked
 // for leaves its range stale once the PC has finished with it.
 TEST(Freshness, AReadEndingWithoutItsAnswerLeavesItsRangeStale) {
@@ -632,12 +642,8 @@ TEST(Identity, AStationThatMissedAnAnswerIsAskedItsChecksumAgain) {
     };
     for (const Case& c : {Case{0x12345678, false}, Case{0x0BADF00D, true}}) {
         TroubledRing f;
-        f.devices.setLastAnswer(1, f.clock.time);
-        f.station.mode = TroubledStation::Silent;
-        holdOnce(f);
+        missAnAnswer(f, c.checksum);
         ASSERT_TRUE(f.devices.recheckPending(1));
-        f.station.mode = TroubledStation::Answers;
-        f.station.checksum = c.checksum;
         f.recorder.events.clear();
         bool freshWhileChecked = false;
         std::optional<bool> freshWhenChecked;
@@ -670,12 +676,8 @@ TEST(Identity, AStationThatMissedAnAnswerIsAskedItsChecksumAgain) {
 TEST(Identity, AWriteToAStationCheckedAgainWaitsForItsChecksum) {
     for (const auto& [checksum, sent] : {std::pair{0x12345678u, true}, std::pair{0x0BADF00Du, false}}) {
         TroubledRing f;
-        f.devices.setLastAnswer(1, f.clock.time);
-        f.station.mode = TroubledStation::Silent;
-        holdOnce(f);
+        missAnAnswer(f, checksum);
         ASSERT_TRUE(f.devices.recheckPending(1));
-        f.station.mode = TroubledStation::Answers;
-        f.station.checksum = checksum;
         f.queue.push({1, f.settings.ownAddress, obj::kWriteRam, {0x00, 0x60, 0x00, 0x01, 0x0E}});
         for (int i = 0; i < 4; ++i) {
             holdOnce(f);
