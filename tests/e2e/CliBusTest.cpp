@@ -34,7 +34,9 @@ TEST(CliBus, FindsTheDemoDevicesAndPrintsTheirConfirmedListFiles) {
     EXPECT_TRUE(run.out[0] == "1\tDemo boiler\t5E1A 3C4D\t" + boilerFile ||
                 run.out[0] == "1[T]\tDemo boiler\t5E1A 3C4D\t" + boilerFile)
         << run.out[0].toStdString();
-    EXPECT_TRUE(run.out[1].startsWith("14\t")) << run.out[1].toStdString();
+    // Either master may hold the token ("[T]") when the list is printed.
+    EXPECT_TRUE(run.out[1].startsWith("14\t") || run.out[1].startsWith("14[T]\t"))
+        << run.out[1].toStdString();
     EXPECT_TRUE(run.out[2].endsWith("\tDemo room unit\t7C2E 91B5\t" + roomFile))
         << run.out[2].toStdString();
 }
