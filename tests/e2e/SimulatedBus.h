@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,13 @@ inline constexpr TMonotonicMs kSearchMs = 90'000;
 inline constexpr TMonotonicMs kConfirmMs = 30'000;
 inline constexpr int kBoiler = 1;
 inline constexpr int kRoomUnit = 100;
+
+// The environment of a program run as its own process, offscreen.
+inline QProcessEnvironment OffscreenEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
 
 inline bool WaitUntil(const std::function<bool()>& done, TMonotonicMs limitMs) {
     UiApplication();
