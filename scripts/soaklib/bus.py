@@ -35,8 +35,10 @@ class Simulator:
     """orvane-sim on a scenario with a control socket, its ports and files in `work`."""
 
     def __init__(self, binary, scenario, work, seconds):
-        # A kept work folder also gets the line trace (line.trace), to follow the bus.
-        trace = ["--trace-file", os.path.join(work, "line.trace")] if os.environ.get("SOAK_KEEP") else []
+        # The line trace: what the controllers answered, and when (seconds since the start).
+        self.line_trace = os.path.join(work, "line.trace")
+        trace = ["--trace-file", self.line_trace]
+        self.started = time.time()
         self.ports = os.path.join(work, "ports")
         self.files = os.path.join(work, "files")
         self.socket_path = os.path.join(work, "sim.sock")
@@ -80,6 +82,7 @@ class MemoryHistory:
     def __init__(self):
         self._blocks = {}   # (device, type) -> [low, high)
         self._segments = {}  # (device, type) -> ([first times], [segments])
+        self._answers = {}   # (device, type) -> ([times], [(address, bytes)])
         self._lock = threading.Lock()
 
     def cover(self, device, memory_type, address, length):
@@ -106,9 +109,21 @@ class MemoryHistory:
             firsts.append(moment)
             segments.append([moment, moment, data, block[0]])
 
+    def add_answer(self, key, address, data, moment):
+        """A controller's answer: its memory held these bytes at that moment, however short
+        a time (a sample 50 ms later may have missed them). Answers come in time order."""
+        times, answers = self._answers.setdefault(key, ([], []))
+        times.append(moment)
+        answers.append((address, data))
+
     def held(self, device, memory_type, address, data, since, until):
-        """The last sample time, between the two times, at which the bytes were held at
-        the address; None when they were not."""
+        """The last time, between the two times, at which the bytes were held at the
+        address, by a sample or an answer; None when they were not."""
+        sampled = self._sampled(device, memory_type, address, data, since, until)
+        answered = self._answered(device, memory_type, address, data, since, until)
+        return max((t for t in (sampled, answered) if t is not None), default=None)
+
+    def _sampled(self, device, memory_type, address, data, since, until):
         firsts, segments = self._segments.get((device, memory_type), ([], []))
         for index in range(bisect.bisect_right(firsts, until) - 1, -1, -1):
             first, last, block, low = segments[index]
@@ -117,6 +132,17 @@ class MemoryHistory:
             offset = address - low
             if 0 <= offset and block[offset:offset + len(data)] == data:
                 return min(last, until)
+        return None
+
+    def _answered(self, device, memory_type, address, data, since, until):
+        times, answers = self._answers.get((device, memory_type), ([], []))
+        for index in range(bisect.bisect_right(times, until) - 1, -1, -1):
+            if times[index] < since:
+                break
+            low, block = answers[index]
+            offset = address - low
+            if 0 <= offset and block[offset:offset + len(data)] == data:
+                return times[index]
         return None
 
     def covered_since(self, device, memory_type, address, length):
@@ -161,3 +187,46 @@ class Sampler(threading.Thread):
     def stop(self):
         self._halt.set()
         self.join()
+
+
+# The read requests of the line trace and their memory types.
+READ_CODES = {0x01: 0, 0x05: 1, 0x11: 2, 0x15: 3}
+
+
+def add_answers(history, line_trace, started):
+    """Every read answered in the simulator's line trace (whole, right after its request)
+    into the history, at the simulator's start plus its line time."""
+    try:
+        lines = open(line_trace, encoding="ascii", errors="replace").read().splitlines()
+    except OSError:
+        return 0
+    request, count = None, 0
+    for line in lines:
+        frame = _frame(line)
+        if frame is None:
+            request = None
+            continue
+        moment, da, sa, code, data = frame
+        if (request and code == request[2] + 1 and sa == request[0] and da == request[1]
+                and len(data) == request[4]):
+            history.add_answer((sa, READ_CODES[request[2]]), request[3], bytes(data), started + moment)
+            count += 1
+        request = None
+        if code in READ_CODES and len(data) == 4:
+            request = (da, sa, code, data[0] << 8 | data[1], data[2] << 8 | data[3])
+    return count
+
+
+def _frame(line):
+    """(time, DA, SA, OBJ, data) of a good frame's line, None for anything else."""
+    parts = line.split()
+    if len(parts) < 5 or not parts[1].startswith("DA=") or not parts[2].startswith("SA="):
+        return None
+    try:
+        data_at = next(i for i, part in enumerate(parts) if part.startswith("D="))
+        data = [int(parts[data_at][2:], 16)] if parts[data_at] != "D=" else []
+        data += [int(byte, 16) for byte in parts[data_at + 1:]]
+        return (float(parts[0]), int(parts[1][3:], 16), int(parts[2][3:], 16),
+                int(parts[3][4:], 16), data)
+    except (StopIteration, ValueError):
+        return None
