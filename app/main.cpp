@@ -91,7 +91,8 @@ void NameTheApplication() {
 
 // The exit status when the command line is answered with a text alone (a refusal, the
 // help, the version); nothing when the program is to run.
-std::optional<int> AnswerWithText(const std::optional<TProgramOptions>& options, const QString& error) {
+std::optional<int> AnswerWithText(const std::optional<TProgramOptions>& options,
+                                  const QString& error) {
     if (!options) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;

@@ -54,7 +54,8 @@ QString ListFileFolder(const TDeviceRecord& device) {
 // that rebooted into another firmware of its product loaded one from the same folder: the
 // list stays as it is, and rebuilding it would let its load timer replace or close the
 // open project.
-void Confirm(TDeviceListHost& host, int busAddress, std::uint32_t deviceChecksum, bool listFolderChanged) {
+void Confirm(TDeviceListHost& host, int busAddress, std::uint32_t deviceChecksum,
+             bool listFolderChanged) {
     LoadDeviceList(host);
     TDeviceRecord& device = host.DeviceList()[busAddress];
     RecordConfirmedPair(device, deviceChecksum);
@@ -107,7 +108,8 @@ bool DoChecksumCheck(TDeviceListHost& host, int busAddress) {
         }
     }
     if (result)
-        Confirm(host, busAddress, deviceChecksum, loadListFile && ListFileFolder(device) != folderBefore);
+        Confirm(host, busAddress, deviceChecksum,
+                loadListFile && ListFileFolder(device) != folderBefore);
     return result;
 }
 

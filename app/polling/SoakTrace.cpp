@@ -89,8 +89,8 @@ void TSoakTrace::RunComplete(const QDateTime& runTime, const TWatchList& activeE
                  read.Bytes.toHex() + ' ' + element.ActualValue.trimmed().toUtf8() + '\n';
     }
     reads_.clear();
-    Write("run " + QByteArray::number(runTime.toMSecsSinceEpoch()) + ' ' + QByteArray::number(good) + StatusCounts(activeElements) + '\n' +
-          lines);
+    Write("run " + QByteArray::number(runTime.toMSecsSinceEpoch()) + ' ' +
+          QByteArray::number(good) + StatusCounts(activeElements) + '\n' + lines);
 }
 
 void TSoakTrace::Beat() {

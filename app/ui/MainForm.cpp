@@ -78,8 +78,8 @@ TMainForm::TMainForm(TMainFormOptions options, std::optional<TStartUpEnvironment
     screen_->OnModified = [this] { ProjectModified(); };
     screen_->UserLevel = [this] { return startUp_->User.UserLevel; };
     projects_->Host().ResolutionChanged = [this] { CalcResolution(); };
-    languages_ =
-        std::make_unique<TLanguageSelection>(LanguageDirFor(options.Files.DataDir, options.Files.LibraryDir), *this);
+    languages_ = std::make_unique<TLanguageSelection>(
+        LanguageDirFor(options.Files.DataDir, options.Files.LibraryDir), *this);
     searchForm_ = std::make_unique<TSearchDeviceForm>(Session(), this);
     monitor_ = new TMonitorForm(Session(), this);
     statistics_ = new TMMPInfo(Session(), this);

@@ -184,8 +184,9 @@ void ProtocolHandler::recheckIdentity(const FrameView& frame) {
         return;
     }
     const uint8_t station = frame.sa;
-    parts_.queue.drop([station](const FrameRecord& r) { return r.da == station && isMemoryWrite(r.obj); });
-    forgetStation(frame.sa);
+    parts_.queue.drop(
+        [station](const FrameRecord& r) { return r.da == station && isMemoryWrite(r.obj); });
+    forgetStation(station);
 }
 
 // A master whose token offer nobody takes is searching for the ring: it may have just

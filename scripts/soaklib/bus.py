@@ -197,7 +197,8 @@ def add_answers(history, line_trace, started):
     """Every read answered in the simulator's line trace (whole, right after its request)
     into the history, at the simulator's start plus its line time."""
     try:
-        lines = open(line_trace, encoding="ascii", errors="replace").read().splitlines()
+        with open(line_trace, encoding="ascii", errors="replace") as trace:
+            lines = trace.read().splitlines()
     except OSError:
         return 0
     request, count = None, 0
