@@ -76,5 +76,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Our own maintainer scripts apply the udev rule to adapters already plugged in. They also
+# keep CPack from adding ldconfig calls: the libraries lie in the program's own folder,
+# which the dynamic loader never searches.
+foreach(script postinst postrm)
+  configure_file(${package_dir}/udev-refresh ${CMAKE_BINARY_DIR}/package/${script} COPYONLY)
+  list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/package/${script})
+endforeach()
 set(CPACK_STRIP_FILES ON)
 include(CPack)
