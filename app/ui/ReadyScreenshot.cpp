@@ -60,11 +60,24 @@ QString TReadyScreenshot::ShownProject(TMainForm& form) {
         .arg(form.ActiveElements().size());
 }
 
+bool TReadyScreenshot::AllShownGood() const {
+    return Ready(form_) && !form_.LoadProjectTimer().isActive() && WatchesNotGood(form_).isEmpty();
+}
+
+// The picture is taken once everything has stayed good while the status bar settles. A
+// watch that lost its value meanwhile (written by the clock synchronisation, or the cache
+// cleared when a device's PC-address label is first seen) sends the run back to waiting.
 void TReadyScreenshot::Poll() {
-    if (!Ready(form_) || form_.LoadProjectTimer().isActive() || !WatchesNotGood(form_).isEmpty())
+    if (!AllShownGood())
         return;
     poll_.stop();
-    QTimer::singleShot(kSettleMs, this, [this] { Finish(0); });
+    QTimer::singleShot(kSettleMs, this, [this] {
+        if (AllShownGood()) {
+            Finish(0);
+            return;
+        }
+        poll_.start(kPollMs);
+    });
 }
 
 // Without a picture the time limit is the planned end; with one, the picture was

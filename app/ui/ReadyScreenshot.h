@@ -1,9 +1,9 @@
 // Ends an unattended run: saves a PNG of the main window once the device search has
 // finished with communication running, the devices found are confirmed by their
 // checksums, a project waiting to load has loaded and every active watch of the open
-// project shows a good value (or when the time limit comes first: then the watches that
-// were not good are named and the program ends with status 1), then ends the program;
-// without a picture to take, ends it at the time limit.
+// project shows a good value, still at the moment of the picture (or when the time limit
+// comes first: then the watches that were not good are named and the program ends with
+// status 1), then ends the program; without a picture to take, ends it at the time limit.
 #pragma once
 
 #include <QObject>
@@ -38,6 +38,7 @@ public:
     int Status() const { return status_; }
 
 private:
+    bool AllShownGood() const;
     void Poll();
     void Save();
     int TimeLimitStatus();
