@@ -200,8 +200,8 @@ def add_answers(history, line_trace, started):
         with open(line_trace, encoding="ascii", errors="replace") as trace:
             lines = trace.read().splitlines()
     except OSError:
-        return 0
-    request, count = None, 0
+        return
+    request = None
     for line in lines:
         frame = _frame(line)
         if frame is None:
@@ -210,12 +210,11 @@ def add_answers(history, line_trace, started):
         moment, da, sa, code, data = frame
         if (request and code == request[2] + 1 and sa == request[0] and da == request[1]
                 and len(data) == request[4]):
-            history.add_answer((sa, READ_CODES[request[2]]), request[3], bytes(data), started + moment)
-            count += 1
+            key = (sa, READ_CODES[request[2]])
+            history.add_answer(key, request[3], bytes(data), started + moment)
         request = None
         if code in READ_CODES and len(data) == 4:
             request = (da, sa, code, data[0] << 8 | data[1], data[2] << 8 | data[3])
-    return count
 
 
 def _frame(line):
